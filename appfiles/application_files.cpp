@@ -1,0 +1,1 @@
+#include "appfiles/application_files.h"

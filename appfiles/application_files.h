@@ -1,0 +1,51 @@
+#pragma once
+// The per-user data folder with options.ini (the output folder), and where the language files lie.
+
+#include <functional>
+#include <string>
+
+namespace appfiles {
+
+enum class Language { English, Chinese };
+
+// The application-wide values of the application files; the window owns the one instance.
+struct ApplicationFiles {
+  std::string outputFolder;      // set by Convert and Browse; ends with '/' once set
+  std::string optionsFilePath;   // <documents>/Tarnvox/AudioConverter/Data/options.ini
+  std::string languageFolder;    // <executable folder>/Language/
+  std::string languageFilePath;  // the language file last applied; empty before the first
+  bool languageIsEnglish = true;
+};
+
+// Shows a message to the user (the window passes its prompter).
+using ShowMessage = std::function<void(const std::string& text)>;
+
+// Start-up: builds languageFolder and optionsFilePath, makes the data folder and options.ini
+// exist, stores the default output folder, and returns the stored output folder for the
+// output-folder field. Shows "error!" when the executable's path is unknown.
+std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage& showMessage);
+
+// The value of "Destina" in options.ini; empty when absent.
+std::string readStoredOutputFolder(const ApplicationFiles& files);
+void storeOutputFolder(const ApplicationFiles& files, const std::string& folder);
+
+// <documents>/Tarnvox/AudioConverter/ (with the trailing separator).
+std::string defaultOutputFolder();
+
+// The language file of `language`: languageFolder + "English.ini" or "Chinese.ini".
+std::string languageFileOf(const ApplicationFiles& files, Language language);
+
+// The file logic of a language command: Chinese clears languageIsEnglish at once; when the file
+// exists, languageFilePath becomes its path and languageIsEnglish follows the language, and the
+// result is true; when it does not, nothing else changes and the result is false (the window then
+// shows missingLanguageFileWarning).
+bool applyLanguageFile(ApplicationFiles& files, Language language);
+
+struct Warning {
+  std::string text;
+  std::string caption;
+};
+// "The file does not exist" / "Error", or "文件不存在" / "错误".
+Warning missingLanguageFileWarning(Language language);
+
+}  // namespace appfiles

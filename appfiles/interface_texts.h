@@ -1,0 +1,108 @@
+#pragma once
+// Interface texts: every text the user reads comes from the current language file, by section
+// and key, read at the moment of use into a buffer of 30, 50 or 260 characters.
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "appfiles/application_files.h"
+
+namespace appfiles {
+
+struct TextKey {
+  const char* section;
+  const char* key;
+  int bufferSize;  // the value is cut to bufferSize - 1 characters
+  const char* purpose;
+};
+
+namespace texts {
+// Section "static"
+inline constexpr TextKey kConvertToLabel{"static", "ID_STATIC1", 30, "label 1090 beside the format list"};
+inline constexpr TextKey kSaveToLabel{"static", "ID_STATIC2", 30, "label 1089 beside the output-folder field"};
+
+// Section "list": the six column titles of the file list, column 0 to 5.
+inline constexpr std::array<TextKey, 6> kColumnTitles{{
+    {"list", "GetHeaderCtrl()->SetItem(0,&hd)", 30, "column 0 title, File Name"},
+    {"list", "GetHeaderCtrl()->SetItem(1,&hd)", 30, "column 1 title, Time Length"},
+    {"list", "GetHeaderCtrl()->SetItem(2,&hd)", 30, "column 2 title, Progress"},
+    {"list", "GetHeaderCtrl()->SetItem(3,&hd)", 30, "column 3 title, Size"},
+    {"list", "GetHeaderCtrl()->SetItem(4,&hd)", 30, "column 4 title, Output"},
+    {"list", "GetHeaderCtrl()->SetItem(5,&hd)", 30, "column 5 title, File Size"},
+}};
+
+// Section "menu": the five menu-bar titles, left to right.
+inline constexpr std::array<TextKey, 5> kMenuTitles{{
+    {"menu", "MF_POPUP0", 30, "menu title File"},
+    {"menu", "MF_POPUP1", 30, "menu title Edit"},
+    {"menu", "MF_POPUP2", 30, "menu title View"},
+    {"menu", "MF_POPUP3", 30, "menu title Active"},
+    {"menu", "MF_POPUP4", 30, "menu title Help"},
+}};
+
+// Section "menubutton": the fifteen menu items, in the order they are applied.
+inline constexpr TextKey kAddFilesItem{"menubutton", "ID_fileadd", 30, "File > Add Files (32793)"};
+inline constexpr TextKey kRemoveFilesItem{"menubutton", "ID_fileremove", 30, "File > Remove Files (32794)"};
+inline constexpr TextKey kExitItem{"menubutton", "ID_exit", 30, "File > Exit (32795)"};
+inline constexpr TextKey kClearAllItem{"menubutton", "ID_clearall", 30, "Edit > Clear All (32796)"};
+inline constexpr TextKey kCheckAllItem{"menubutton", "ID_selectedall", 30, "Edit > Check All (32797)"};
+inline constexpr TextKey kUncheckAllItem{"menubutton", "ID_unselectedall", 30, "Edit > Uncheck All (32799)"};
+inline constexpr TextKey kInvertCheckItem{"menubutton", "ID_selectoppsite", 30, "Edit > Invert Check (32801)"};
+inline constexpr TextKey kToolbarItem{"menubutton", "ID_toolbar", 30, "View > Toolbar (32802)"};
+inline constexpr TextKey kGridLinesItem{"menubutton", "ID_gridlines", 30, "View > List Grid Line (32803)"};
+inline constexpr TextKey kLanguageMenu{"menubutton", "ID_Language", 30, "View > Language submenu"};
+inline constexpr TextKey kEnglishItem{"menubutton", "ID_English", 30, "View > Language > English (32810)"};
+inline constexpr TextKey kChineseItem{"menubutton", "ID_Chinese", 30, "View > Language > Chinese (32811)"};
+inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Star Converting (32804)"};
+inline constexpr TextKey kHomePageItem{"menubutton", "ID_visithomepage", 30, "Help > Visit Home Page (32806)"};
+inline constexpr TextKey kAboutItem{"menubutton", "ID_aboutversion", 30, "Help > About (32807)"};
+inline constexpr std::array<TextKey, 15> kMenuItems{
+    kAddFilesItem,   kRemoveFilesItem, kExitItem,     kClearAllItem,    kCheckAllItem,
+    kUncheckAllItem, kInvertCheckItem, kToolbarItem,  kGridLinesItem,   kLanguageMenu,
+    kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem};
+
+// Section "buttonTIPS": tooltips, in the order they are registered.
+inline constexpr std::array<TextKey, 8> kButtonTips{{
+    {"buttonTIPS", "IDC_ButtAddFiles", 30, "tooltip of 1015, add files"},
+    {"buttonTIPS", "IDC_ButtRemove", 30, "tooltip of 1016, remove checked entries"},
+    {"buttonTIPS", "IDConvert", 30, "tooltip of 1011, start or stop converting"},
+    {"buttonTIPS", "IDC_Butt_website", 30, "tooltip of 1054, visit the home page"},
+    {"buttonTIPS", "IDC_ButtAbout", 30, "tooltip of 1050, About"},
+    {"buttonTIPS", "IDC_BUTT_Close", 30, "tooltip of 1043, close the window"},
+    {"buttonTIPS", "IDC_browse", 30, "tooltip of 1022, choose the output folder"},
+    {"buttonTIPS", "IDC_open", 30, "tooltip of 1023, open the output folder"},
+}};
+
+// Section "StopConvert": status texts and messages.
+inline constexpr TextKey kStatusStart{"StopConvert", "ID_StatusStart", 50, "status of an added file"};
+inline constexpr TextKey kCanSpot{"StopConvert", "ID_CanSpot", 50, "Time Length of a file with no duration"};
+inline constexpr TextKey kStatusEnd{"StopConvert", "ID_StatusEnd", 50, "status of a converted file"};
+inline constexpr TextKey kCannot{"StopConvert", "ID_Cannot", 50, "refusal while converting"};
+inline constexpr TextKey kBrowseInfo{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
+inline constexpr TextKey kDesInfo{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
+inline constexpr TextKey kCreatDesFalse{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};
+inline constexpr TextKey kIfStop{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
+inline constexpr TextKey kIfStopPrompt{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
+inline constexpr TextKey kStop{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
+
+// Section "aboutdialog", read from the file of the interface language at each opening.
+inline constexpr TextKey kAboutWebsite{"aboutdialog", "ID_website", 50, "About: Visit website button (1065)"};
+inline constexpr TextKey kAboutOk{"aboutdialog", "ID_OK", 50, "About: OK button"};
+inline constexpr TextKey kAboutCopyright{"aboutdialog", "ID_Copyright", 50, "About: copyright line (1042)"};
+inline constexpr TextKey kAboutSoftName{"aboutdialog", "ID_SoftName", 50, "About: product name line (1041)"};
+inline constexpr TextKey kAboutCaption{"aboutdialog", "ID_caption", 50, "About: caption"};
+}  // namespace texts
+
+// Every key a language file holds.
+std::span<const TextKey> allTextKeys();
+
+// The text of `key` in the current language file (languageFilePath), cut to its buffer (never
+// in the middle of a character); empty when the key, the file or the path is missing. Text that is
+// not UTF-8 is taken as GBK, as a Windows install writes Chinese.ini.
+std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
+
+// The same, from a given language file.
+std::string readTextFrom(const std::string& languageFile, const TextKey& key);
+
+}  // namespace appfiles

@@ -1,0 +1,23 @@
+#pragma once
+// Argument vectors for the encoder, built from a preset's command template.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// Splits `commandTemplate` at blanks outside double quotes, drops the quotes, and puts each
+// "%s" value in, in order. A value always stays inside its one argument: blanks, quotes or a
+// leading dash in a path never make another argument or an option.
+std::vector<std::string> commandArguments(std::string_view commandTemplate,
+                                          const std::vector<std::string>& values);
+
+// The encoder program: "ffmpeg" in the executable's own folder when it lies there, else the bare
+// name, which is looked up on PATH.
+std::string encoderProgram();
+
+// The probe's arguments: the program, "-i" and the input path.
+std::vector<std::string> probeArguments(const std::string& program, const std::string& inputPath);
+
+}  // namespace core

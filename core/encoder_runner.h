@@ -1,0 +1,61 @@
+#pragma once
+// Runs of the encoder program: a conversion, read chunk by chunk as its output arrives, and the
+// probe that asks it about an input file.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace core {
+
+// How a run ended.
+struct EncoderOutcome {
+  bool started = false;
+  std::string startError;  // the system's reason when it could not start
+  platform::ExitStatus status;
+  bool succeeded() const { return started && status.succeeded(); }
+};
+
+class EncoderRun {
+ public:
+  static constexpr std::size_t kChunkSize = 4096;
+
+  explicit EncoderRun(const std::vector<std::string>& arguments);
+  EncoderRun(EncoderRun&&) = default;
+  ~EncoderRun();
+
+  bool started() const { return child_ != nullptr; }
+  // The encoder's process id, 0 when it did not start.
+  std::uint32_t processId() const { return child_ ? child_->id() : 0; }
+
+  // Hands each read of at most kChunkSize bytes to `onChunk`, exactly as read, until the encoder
+  // and everything that shares its output have ended (or it was stopped).
+  void readOutput(const std::function<void(std::string_view chunk)>& onChunk);
+
+  // Waits for the encoder to end.
+  EncoderOutcome finish();
+
+ private:
+  std::unique_ptr<platform::ChildProcess> child_;
+  std::string startError_;
+};
+
+// Starts the encoder with the given argument vector.
+EncoderRun startEncoder(const std::vector<std::string>& arguments);
+
+// The whole console output of `program -i inputPath`; empty when the program cannot start.
+std::string probeMediaInfo(const std::string& program, const std::string& inputPath);
+
+// Stops the encoder with this id (started by this program): 50 ms to end by itself, then killed.
+// 0, or any process this program did not start, is left alone.
+void stopEncoderProcess(std::uint32_t processId);
+
+bool pathExists(const std::string& path);
+
+}  // namespace core

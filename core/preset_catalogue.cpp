@@ -1,0 +1,93 @@
+#include "core/preset_catalogue.h"
+
+namespace core {
+namespace {
+
+struct PresetRow {
+  PresetKind kind;
+  const char* displayName;
+  const char* commandTemplate;
+  const char* extension;
+};
+
+// In catalogue order. The audio rows pass bit rates in kilobits ("128k"), as their names say, and
+// the AC-3 row encodes AC-3; the video rows are never offered and stay as they were.
+constexpr PresetRow kPresetTable[] = {
+    {PresetKind::Audio, R"(MP3 CD Quality(128 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f mp3 "%s")", R"(.MP3)"},
+    {PresetKind::Audio, R"(MP3 High Quality(160 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 160k -f mp3 "%s")", R"(.MP3)"},
+    {PresetKind::Audio, R"(AIFF High Quality(1400 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f aiff "%s")", R"(.AIFF)"},
+    {PresetKind::Audio, R"(AMR High Quality)", R"("%s" -y -i "%s" -ar 8000 -ac 1 -f amr "%s")", R"(.AMR)"},
+    {PresetKind::Audio, R"(AU High Quality(1400 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f au "%s")", R"(.AU)"},
+    {PresetKind::Audio, R"(MPEG High Quality(160 Kbps))", R"("%s" -y -i "%s" -f mpeg "%s")", R"(.MPEG)"},
+    {PresetKind::Audio, R"(WAV High Quality(1400 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f wav "%s")", R"(.WAV)"},
+    {PresetKind::Audio, R"(AC3 High Quality(1400 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -acodec ac3 -ab 256k -f ac3 "%s")", R"(.AC3)"},
+    {PresetKind::Audio, R"(OGG High Quality(128 Kbps))", R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)"},
+    {PresetKind::Video, R"(iPod H.264 Video(29.97 fps; 320x240; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 320x240 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod H.264 Video for TV(29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 640x480 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod MPEG4 Video(29.97 fps; 320x240; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 320x240 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod MPEG4 Video for TV(29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 640x480 -b 2000000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod touch H.264 Video(29.97 fps; 480x320; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 480x320 -b 1000000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod touch H.264 Video AVC for TV(29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 640x480 -b 1000000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod touch MPEG4 Video(29.97 fps; 480x320; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 480x320 -b 1000000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPod touch MPEG4 Video for TV(29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 640x480 -b 1000000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPhone Video(MP4 H.264; 29.97 fps; 480x320; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 480x320 -b 1000000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPhone Video(MP4 H.264; 29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 640x480 -b 1000000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPhone Video(MP4 MPEG4; 30 fps; 480x320; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 30.00 -s 480x320 -b 900000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(iPhone Video(MP4 MPEG4; 29.97 fps; 640x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 30.00 -s 640x480 -b 900000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PSP H.264 Video(29.97 fps; 480x272; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 480x272 -b 768000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PSP H.264 Video for TV(29.97 fps; 720x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 720x480 -b 768000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PSP MPEG4 Video(29.97 fps; 368x208; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 368x208 -b 900000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PSP AVI MJPEG Video(29.97 fps; 480x272; PCM))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mjpeg -r 29.97 -s 480x272 -b 900000 -acodec pcm_s16le -ab 128000 -ar 44100 -ac 2 -f avi "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(Apple TV H.264 Video(29.97 fps; 720x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 720x480 -b 4000000 -acodec libfaac -ab 128000 -ar 48000 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Apple TV H.264 HD Video(24 fps; 1280x720; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 1280x720 -b 4000000 -acodec libfaac -ab 128000 -ar 48000 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Apple TV MPEG4 Video(29.97 fps; 720x432; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 720x432 -b 1500000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Zune WMV(WMV2; 25 fps; 320x240; wma))", R"("%s" -y -i "%s" -ss 0.00 -vcodec wmv2 -r 25.00 -s 320x240 -b 512000 -acodec wmav2 -ab 32000 -ar 44100 -ac 2 "%s")", R"(.WMV)"},
+    {PresetKind::Video, R"(Zune MPEG Video(29.97 fps; 320x240; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 320x240 -b 1200000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Zune H.264 Video(29.97 fps; 320x240; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 320x240 -b 1200000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Zune MPEG4 Video(29.97 fps; 320x240; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 320x240 -b 1200000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Xbox360 DIVX Video(AVI; 29.97 fps; 720x480; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libxvid -r 29.97 -s 720x480 -b 2000000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f avi "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(Xbox360 DIVX HD Video(AVI; 29.97 fps; 1280x720; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libxvid -r 29.97 -s 1280x720 -b 5000000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f avi "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(Xbox360 MPEG4 Video(29.97 fps; 640x480; AC3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 640x480 -b 2500000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Xbox360 XVID Video(29.97 fps; 720x480; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libxvid -r 29.97 -s 720x480 -b 2000000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f avi "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(Xbox360 XVID HD Video(29.97 fps; 1280x720; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libxvid -r 29.97 -s 1280x720 -b 5000000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f avi "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(PS3 H.264 Video(29.97 fps; 720x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 720x480 -b 1200000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PS3 H.264 HD Video(29.97 fps; 1280x720; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 1280x720 -b 4000000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(PS3 DivX Video(29.97 fps; 720x480; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 720x480 -b 1200000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f psp -vtag DX50 "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(PS3 DivX HD Video(29.97 fps; 1280x720; MP3))", R"("%s" -y -i "%s" -ss 0.00 -vcodec mpeg4 -r 29.97 -s 1280x720 -b 5000000 -acodec libmp3lame -ab 128000 -ar 44100 -ac 2 -f psp -vtag DX50 "%s")", R"(.AVI)"},
+    {PresetKind::Video, R"(PS3 H.264 HD Video(29.97 fps; 1920x1080; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 1920x1080 -b 4000000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f psp "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Blackberry Storm (MP4 H.264; 15 fps; 480x360; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 15.00 -s 480x360 -b 256000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(3GP Video(29.97 fps; 352x288; AAC))", R"("%s" -y -i "%s" -ab 15k -acodec libfaac -ac 1 -ar 16000 -vcodec h263 -r 29.97 -b 256000 -s 352x288 -qscale 4 "%s")", R"(.3GP)"},
+    {PresetKind::Video, R"(3GP Video(29.97 fps; 704x576; AAC))", R"("%s" -y -i "%s" -ab 15k -acodec libfaac -ac 1 -ar 16000 -vcodec h263 -r 29.97 -b 2000000 -s 704x576 -qscale 4 "%s")", R"(.3GP)"},
+    {PresetKind::Video, R"(Archos (MP4 H.264; 29.97 fps; 800x480; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 800x480 -b 3000000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+    {PresetKind::Video, R"(Archos (WMV; 29.97 fps; 800x480; wmav1))", R"("%s" -y -i "%s" -ss 0.00 -vcodec wmv2 -r 29.97 -s 800x480 -b 2500000 -acodec wmav2 -ab 128000 -ar 44100 -ac 2 "%s")", R"(.WMV)"},
+    {PresetKind::Video, R"(Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC))", R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 480x272 -b 768000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")", R"(.MP4)"},
+};
+
+}  // namespace
+
+void buildPresetCatalogue(PresetCatalogue& catalogue) {
+  int number = 0;
+  for (const PresetRow& row : kPresetTable) {
+    FormatPreset& slot = catalogue.slots[number++];
+    slot = FormatPreset{row.kind, 0, row.displayName, row.commandTemplate, row.extension};
+  }
+  catalogue.presetCount = number;
+}
+
+int findPresetByName(const PresetCatalogue& catalogue, std::string_view text) {
+  for (int number = 1; number <= catalogue.presetCount; ++number) {
+    if (catalogue.preset(number).displayName == text) return number;
+  }
+  return 0;
+}
+
+const PresetCatalogue& presetCatalogue() {
+  static const PresetCatalogue catalogue = [] {
+    PresetCatalogue built;
+    buildPresetCatalogue(built);
+    return built;
+  }();
+  return catalogue;
+}
+
+}  // namespace core

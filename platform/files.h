@@ -1,0 +1,28 @@
+#pragma once
+// Files and folders.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// True when anything (file, folder, even a dangling link) stands at `path`.
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+// Size in bytes of the file at `path`, or nothing when it cannot be read.
+std::optional<std::uint64_t> fileSize(const std::string& path);
+// Removes the file at `path`; true when it is gone.
+bool removeFile(const std::string& path);
+// Creates one folder level; true when it was created.
+bool createFolder(const std::string& path);
+// The running executable's full path, or empty when the system cannot tell.
+std::string executablePath();
+// The folder of the running executable, ending with a separator (empty when unknown).
+std::string executableFolder();
+// The last component of a path.
+std::string fileNameOf(const std::string& path);
+// `path` when an executable file stands there, else nothing.
+bool isExecutableFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (window tests under xvfb-run).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps
+scripts/build
+cd build
+ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,102 @@
+// A stand-in for ffmpeg in tests, for what the real encoder cannot show on demand: slow progress,
+// a failure with a given status, a hang until stopped.
+//
+// Called the way the window calls ffmpeg, it reads its behaviour from the input file, lines of
+// key=value:
+//   duration=SECONDS   what a probe ("-i FILE" alone) reports; without it the probe fails
+//   steps=N            progress lines to print (default 4), one each interval_ms (default 20)
+//   bytes_per_step=B   bytes appended to the output per step (default 1000)
+//   exit=CODE          status to end with after the steps (default 0)
+//   reason=TEXT        a line printed before a non-zero exit
+//   hang=1             after the steps, wait until killed
+// Called with "--echo ARGS...", it prints each argument as <ARG> on a line of its own.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::map<std::string, std::string> readBehaviour(const std::string& path) {
+  std::map<std::string, std::string> behaviour;
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    auto equals = line.find('=');
+    if (equals != std::string::npos) behaviour[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return behaviour;
+}
+
+long number(const std::map<std::string, std::string>& behaviour, const std::string& key,
+            long fallback) {
+  auto found = behaviour.find(key);
+  return found == behaviour.end() ? fallback : std::strtol(found->second.c_str(), nullptr, 10);
+}
+
+std::string clock(double seconds) {
+  char text[32];
+  int whole = static_cast<int>(seconds);
+  std::snprintf(text, sizeof text, "%02d:%02d:%05.2f", whole / 3600, whole / 60 % 60,
+                seconds - whole / 60 * 60);
+  return text;
+}
+
+std::string unprefixed(std::string path) { return path.rfind("./", 0) == 0 ? path.substr(2) : path; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  if (argc >= 2 && std::string(argv[1]) == "--echo") {
+    for (int i = 2; i < argc; ++i) std::printf("<%s>\n", argv[i]);
+    return 0;
+  }
+  std::string input;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "-i") input = unprefixed(argv[i + 1]);
+  }
+  auto behaviour = readBehaviour(input);
+  bool probe = argc == 3;
+  if (behaviour.find("duration") == behaviour.end()) {
+    std::fprintf(stderr, "%s: Invalid data found when processing input\n", input.c_str());
+    return 1;
+  }
+  double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
+  std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
+               input.c_str(), clock(duration).c_str());
+  if (probe) {
+    std::fprintf(stderr, "At least one output file must be specified\n");
+    return 1;
+  }
+
+  std::string output = unprefixed(argv[argc - 1]);
+  std::FILE* out = std::fopen(output.c_str(), "wb");
+  if (!out) {
+    std::fprintf(stderr, "%s: Permission denied\n", output.c_str());
+    return 1;
+  }
+  long steps = number(behaviour, "steps", 4);
+  long interval = number(behaviour, "interval_ms", 20);
+  std::string block(static_cast<std::size_t>(number(behaviour, "bytes_per_step", 1000)), 'x');
+  for (long step = 1; step <= steps; ++step) {
+    std::fwrite(block.data(), 1, block.size(), out);
+    std::fflush(out);
+    double reached = duration * step / steps;
+    std::fprintf(stderr, "size=%8ldkB time=%s bitrate= 128.0kbits/s speed=1.0x\r",
+                 static_cast<long>(block.size() * step / 1024), clock(reached).c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+  }
+  std::fclose(out);
+  if (number(behaviour, "hang", 0) != 0) {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  long code = number(behaviour, "exit", 0);
+  if (code != 0 && behaviour.count("reason")) {
+    std::fprintf(stderr, "\n%s\nConversion failed!\n", behaviour["reason"].c_str());
+  }
+  return static_cast<int>(code);
+}

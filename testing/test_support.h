@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the tests: temporary folders and HOME, generated tones, the encoders.
+
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  // The folder's path, without a trailing separator.
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Writes `content` to `name` and returns its path.
+  std::string write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string path_;
+};
+
+// Points HOME (and the XDG variables derived from it) at a temporary folder for as long as it lives.
+class TemporaryHome {
+ public:
+  TemporaryHome();
+  ~TemporaryHome();
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  TemporaryFolder folder_;
+  std::string previousHome_;
+};
+
+// Generates a sine tone WAV with the real ffmpeg; true on success.
+bool generateTone(const std::string& path, double seconds, int frequency = 440);
+
+// Runs a command line through the shell and returns its standard output (tests only).
+std::string commandOutput(const std::string& commandLine);
+
+// Quotes a text for the shell (tests only).
+std::string shellQuoted(const std::string& text);
+
+// The stand-in encoder built beside the tests.
+std::string fakeEncoder();
+
+// Writes a behaviour file for the stand-in encoder; see testing/fake_encoder.cpp.
+std::string writeFakeMedia(const TemporaryFolder& folder, const std::string& name,
+                           const std::string& behaviour);
+
+}  // namespace testing_support
