@@ -58,8 +58,13 @@ std::string encoderProgram() {
   return platform::isExecutableFile(beside) ? beside : kEncoderFileName;
 }
 
+std::string encoderPathArgument(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  return "./" + path;
+}
+
 std::vector<std::string> probeArguments(const std::string& program, const std::string& inputPath) {
-  return {program, "-i", inputPath};
+  return {program, "-i", encoderPathArgument(inputPath)};
 }
 
 }  // namespace core

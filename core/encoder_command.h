@@ -17,6 +17,10 @@ std::vector<std::string> commandArguments(std::string_view commandTemplate,
 // name, which is looked up on PATH.
 std::string encoderProgram();
 
+// A path as the encoder must be given it: ffmpeg reads "name:..." as a protocol and "-" as a
+// standard stream, so a relative path gets a leading "./".
+std::string encoderPathArgument(const std::string& path);
+
 // The probe's arguments: the program, "-i" and the input path.
 std::vector<std::string> probeArguments(const std::string& program, const std::string& inputPath);
 

@@ -26,6 +26,9 @@ TEST(CommandArguments, SplitsTemplateAndKeepsEachValueWhole) {
 
 TEST(CommandArguments, ProbeIsProgramDashIAndPath) {
   EXPECT_EQ(probeArguments("ffmpeg", "/in/a b.wav"), (Arguments{"ffmpeg", "-i", "/in/a b.wav"}));
+  // Relative names that ffmpeg would read as a protocol or a standard stream.
+  EXPECT_EQ(probeArguments("ffmpeg", "http:x.wav")[2], "./http:x.wav");
+  EXPECT_EQ(probeArguments("ffmpeg", "-")[2], "./-");
 }
 
 }  // namespace

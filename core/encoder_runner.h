@@ -42,8 +42,8 @@ class EncoderRun {
   EncoderOutcome finish();
 
  private:
+  std::string startError_;  // before child_, which fills it as it is built
   std::unique_ptr<platform::ChildProcess> child_;
-  std::string startError_;
 };
 
 // Starts the encoder with the given argument vector.

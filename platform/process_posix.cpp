@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +17,12 @@ extern char** environ;
 
 namespace platform {
 namespace {
+
+// Through syscall(): glibc 2.36's <sys/pidfd.h> declares these without C linkage for C++.
+int openPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+int killThroughPidfd(int pidfd) {
+  return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0));
+}
 
 // Children started here and not yet collected, each with a pidfd opened while it could not have
 // been collected yet. stopChild signals through the pidfd, which never names a reused id.
@@ -102,7 +108,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     return nullptr;
   }
 
-  int pidfd = pidfd_open(pid, 0);
+  int pidfd = openPidfd(pid);
   if (pidfd >= 0) registry().add(pid, pidfd);
   return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pidfd, pipeFds[0]));
 }
@@ -152,7 +158,7 @@ void stopChild(ProcessId id, std::chrono::milliseconds grace) {
   int ready;
   while ((ready = poll(&ended, 1, static_cast<int>(grace.count()))) < 0 && errno == EINTR) {
   }
-  if (ready == 0) pidfd_send_signal(pidfd, SIGKILL, nullptr, 0);
+  if (ready == 0) killThroughPidfd(pidfd);
   close(pidfd);
 }
 
