@@ -1,0 +1,207 @@
+#include "core/conversion_batch.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/encoder_command.h"
+#include "core/encoder_output.h"
+#include "core/encoder_runner.h"
+#include "core/output_path.h"
+#include "platform/files.h"
+
+namespace core {
+
+struct ConversionBatch::Shared {
+  Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
+         const PresetCatalogue& catalogue)
+      : session(std::move(session)), view(std::move(view)), catalogue(catalogue) {}
+
+  std::shared_ptr<ConversionSession> session;
+  std::shared_ptr<BatchView> view;
+  const PresetCatalogue& catalogue;
+
+  std::mutex mutex;  // guards the fields below and the end of a batch
+  std::atomic<int> generation{0};  // the number of the newest batch
+  std::thread worker;              // the newest worker; it joins the one before it
+  int runningWorkers = 0;
+  std::condition_variable idle;
+};
+
+namespace {
+
+// The last bytes of an encoder's output, enough to find its reason for failing.
+class OutputTail {
+ public:
+  void append(std::string_view chunk) {
+    text_.append(chunk);
+    if (text_.size() > kKeep) text_.erase(0, text_.size() - kKeep);
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  static constexpr std::size_t kKeep = 8192;
+  std::string text_;
+};
+
+class Worker {
+ public:
+  Worker(ConversionBatch::Shared& shared, int generation, BatchSettings settings)
+      : shared_(shared),
+        session_(*shared.session),
+        view_(*shared.view),
+        generation_(generation),
+        settings_(std::move(settings)) {}
+
+  void run() {
+    try {
+      session_.encoderProcessId = 0;
+      for (int row = 0; row < view_.rowCount(); ++row) {
+        if (convertRow(row) == RowEnd::EndsBatch) break;
+      }
+      endBatch();
+    } catch (const BatchViewGone&) {
+      // The window has closed: nobody is left to show the rest to.
+    }
+  }
+
+ private:
+  enum class RowEnd { Continues, EndsBatch };
+
+  // False once the user stopped this batch or a newer one has replaced it.
+  bool isCurrent() const {
+    return session_.converting != 0 && shared_.generation == generation_;
+  }
+
+  RowEnd convertRow(int row) {
+    session_.clearLatestOutput();
+    if (!view_.isChecked(row)) return RowEnd::Continues;
+    session_.currentRow = row + 1;
+
+    if (view_.cellText(row, kTimeLengthColumn) == kUnknownFormat) {
+      view_.setCellText(row, kProgressColumn, kErrorStatus);
+      view_.uncheck(row);
+      return RowEnd::Continues;
+    }
+    int presetNumber = findPresetByName(shared_.catalogue, view_.selectedPresetName());
+    if (presetNumber == 0) {
+      view_.setCellText(row, kProgressColumn, kErrorStatus);
+      return RowEnd::Continues;
+    }
+    const FormatPreset& preset = shared_.catalogue.preset(presetNumber);
+
+    std::string input = view_.cellText(row, kFileNameColumn);
+    std::string output =
+        freeOutputPath(settings_.outputFolder, input, preset.extension, &core::pathExists);
+    view_.setCellText(row, kOutputColumn, output);
+
+    std::vector<std::string> arguments = commandArguments(
+        preset.commandTemplate,
+        {settings_.encoderProgram, encoderPathArgument(input), encoderPathArgument(output)});
+    session_.encoderProcessId = 0;
+    EncoderRun run = startEncoder(arguments);
+    session_.encoderProcessId = run.processId();
+    // A stop that came before the id was known has found nothing to stop.
+    if (!isCurrent()) stopEncoderProcess(run.processId());
+
+    OutputTail tail;
+    run.readOutput([&](std::string_view chunk) {
+      session_.replaceLatestOutput(chunk);
+      tail.append(chunk);
+    });
+    EncoderOutcome outcome = run.finish();
+    bool stopped = !isCurrent();
+
+    if (outcome.succeeded() && platform::pathExists(output)) {
+      view_.setCellText(row, kFileSizeColumn,
+                        sizeText(platform::fileSize(output).value_or(0), "Kb"));
+      view_.postRowFinished(row + 1);
+    } else {
+      // The name was free before the run, so whatever stands there now is this run's partial file.
+      platform::removeFile(output);
+      view_.setCellText(row, kFileSizeColumn, "");
+      if (stopped) {
+        view_.markRowStopped(row);
+      } else {
+        view_.setCellText(row, kProgressColumn,
+                          std::string(kErrorStatus) + ": " + reasonFor(outcome, tail));
+      }
+    }
+    return stopped ? RowEnd::EndsBatch : RowEnd::Continues;
+  }
+
+  static std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail) {
+    if (!outcome.started) return outcome.startError;
+    std::string reason = failureReasonFromOutput(tail.text());
+    if (!reason.empty()) return reason;
+    if (outcome.status.exited) return "the encoder ended with status " + std::to_string(outcome.status.code);
+    return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+  }
+
+  void endBatch() {
+    {
+      std::lock_guard lock(shared_.mutex);
+      // A newer batch owns the session and the controls now.
+      if (shared_.generation != generation_) return;
+      session_.converting = 0;
+      session_.currentRow = 0;
+    }
+    view_.enableInputFields();
+    view_.showConvertIcon();
+    view_.showStartLabel();
+  }
+
+  ConversionBatch::Shared& shared_;
+  ConversionSession& session_;
+  BatchView& view_;
+  const int generation_;
+  const BatchSettings settings_;
+};
+
+}  // namespace
+
+ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
+                                 std::shared_ptr<BatchView> view, const PresetCatalogue& catalogue)
+    : shared_(std::make_shared<Shared>(std::move(session), std::move(view), catalogue)) {}
+
+ConversionBatch::~ConversionBatch() {
+  std::lock_guard lock(shared_->mutex);
+  // The worker keeps what it needs alive; when the program ends, its encoder finishes the file.
+  if (shared_->worker.joinable()) shared_->worker.detach();
+}
+
+void ConversionBatch::start(BatchSettings settings) {
+  std::lock_guard lock(shared_->mutex);
+  int generation = ++shared_->generation;
+  shared_->session->converting = 1;
+  ++shared_->runningWorkers;
+  std::thread previous = std::move(shared_->worker);
+  shared_->worker = std::thread([shared = shared_, previous = std::move(previous), generation,
+                                 settings = std::move(settings)]() mutable {
+    // At most one worker converts at a time.
+    if (previous.joinable()) previous.join();
+    Worker(*shared, generation, std::move(settings)).run();
+    std::lock_guard lock(shared->mutex);
+    --shared->runningWorkers;
+    shared->idle.notify_all();
+  });
+}
+
+void ConversionBatch::stop() {
+  shared_->session->converting = 0;
+  std::uint32_t encoder = shared_->session->encoderProcessId;
+  if (encoder > 0) stopEncoderProcess(encoder);
+}
+
+void ConversionBatch::waitUntilIdle() {
+  std::thread last;
+  {
+    std::unique_lock lock(shared_->mutex);
+    shared_->idle.wait(lock, [this] { return shared_->runningWorkers == 0; });
+    last = std::move(shared_->worker);
+  }
+  if (last.joinable()) last.join();
+}
+
+}  // namespace core
