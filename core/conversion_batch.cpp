@@ -22,7 +22,7 @@ struct ConversionBatch::Shared {
   std::shared_ptr<BatchView> view;
   const PresetCatalogue& catalogue;
 
-  std::mutex mutex;  // guards the fields below and the end of a batch
+  std::mutex mutex;                // guards the fields below and the end of a batch
   std::atomic<int> generation{0};  // the number of the newest batch
   std::thread worker;              // the newest worker; it joins the one before it
   int runningWorkers = 0;
@@ -70,9 +70,7 @@ class Worker {
   enum class RowEnd { Continues, EndsBatch };
 
   // False once the user stopped this batch or a newer one has replaced it.
-  bool isCurrent() const {
-    return session_.converting != 0 && shared_.generation == generation_;
-  }
+  bool isCurrent() const { return session_.converting != 0 && shared_.generation == generation_; }
 
   RowEnd convertRow(int row) {
     session_.clearLatestOutput();
@@ -135,7 +133,8 @@ class Worker {
     if (!outcome.started) return outcome.startError;
     std::string reason = failureReasonFromOutput(tail.text());
     if (!reason.empty()) return reason;
-    if (outcome.status.exited) return "the encoder ended with status " + std::to_string(outcome.status.code);
+    if (outcome.status.exited)
+      return "the encoder ended with status " + std::to_string(outcome.status.code);
     return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
   }
 

@@ -9,7 +9,9 @@
 namespace core {
 namespace {
 
-int length(std::string_view text) { return static_cast<int>(text.size()); }
+int length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
 
 // Hours and minutes before the last part: "h:m:s" is split at the first two colons.
 struct ClockParts {

@@ -44,6 +44,8 @@ void stopEncoderProcess(std::uint32_t processId) {
   platform::stopChild(processId, std::chrono::milliseconds(50));
 }
 
-bool pathExists(const std::string& path) { return platform::pathExists(path); }
+bool pathExists(const std::string& path) {
+  return platform::pathExists(path);
+}
 
 }  // namespace core

@@ -64,9 +64,10 @@ TEST(ProbeMediaInfo, RealEncoderNamesDurationOfMediaOnly) {
 
 // What ffprobe says of a file: "format_name codec_name".
 std::string probedFormatAndCodec(const std::string& path) {
-  return commandOutput("ffprobe -v error -show_entries format=format_name:stream=codec_name "
-                       "-of default=noprint_wrappers=1:nokey=1 " +
-                       shellQuoted(path));
+  return commandOutput(
+      "ffprobe -v error -show_entries format=format_name:stream=codec_name "
+      "-of default=noprint_wrappers=1:nokey=1 " +
+      shellQuoted(path));
 }
 
 bool encoderAvailable(const std::string& name) {
@@ -97,8 +98,8 @@ TEST(AudioPresets, RealEncoderWritesWhatEachNamePromises) {
   for (const Expectation& expected : expectations) {
     const FormatPreset& preset = catalogue.preset(findPresetByName(catalogue, expected.name));
     std::string output = folder.file("out" + preset.extension);
-    EncoderRun run = startEncoder(
-        commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
+    EncoderRun run =
+        startEncoder(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     std::string console;
     run.readOutput([&](std::string_view chunk) { console.append(chunk); });
     EncoderOutcome outcome = run.finish();
@@ -122,8 +123,8 @@ TEST(AudioPresets, BitRatesAreThoseTheNamesPromise) {
                                std::pair{"MP3 High Quality(160 Kbps)", "160000"}}) {
     const FormatPreset& preset = catalogue.preset(findPresetByName(catalogue, name));
     std::string output = folder.file(std::string(bitRate) + preset.extension);
-    EncoderRun run = startEncoder(
-        commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
+    EncoderRun run =
+        startEncoder(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     run.readOutput([](std::string_view) {});
     ASSERT_TRUE(run.finish().succeeded());
     EXPECT_EQ(commandOutput("ffprobe -v error -select_streams a:0 -show_entries stream=bit_rate "

@@ -68,7 +68,8 @@ double toReal(std::string_view text) {
   std::size_t end = 0;
   if (end < number.size() && (number[end] == '+' || number[end] == '-')) ++end;
   std::size_t digits = 0;
-  while (end < number.size() && std::isdigit(static_cast<unsigned char>(number[end]))) ++end, ++digits;
+  while (end < number.size() && std::isdigit(static_cast<unsigned char>(number[end])))
+    ++end, ++digits;
   if (end < number.size() && number[end] == '.') {
     ++end;
     while (end < number.size() && std::isdigit(static_cast<unsigned char>(number[end])))

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,5 +25,8 @@ std::string executableFolder();
 std::string fileNameOf(const std::string& path);
 // `path` when an executable file stands there, else nothing.
 bool isExecutableFile(const std::string& path);
+
+// Full paths of the regular files directly inside `folder`, in no particular order.
+std::vector<std::string> filesInFolder(const std::string& folder);
 
 }  // namespace platform

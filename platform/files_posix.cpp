@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +25,13 @@ std::optional<std::uint64_t> fileSize(const std::string& path) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool removeFile(const std::string& path) {
+  return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
-bool createFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+bool createFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0;
+}
 
 std::string executablePath() {
   char buffer[PATH_MAX];
@@ -50,6 +55,20 @@ bool isExecutableFile(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> filesInFolder(const std::string& folder) {
+  std::vector<std::string> files;
+  DIR* directory = opendir(folder.c_str());
+  if (!directory) return files;
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (dirent* entry = readdir(directory)) {
+    std::string path = prefix + entry->d_name;
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) files.push_back(path);
+  }
+  closedir(directory);
+  return files;
 }
 
 }  // namespace platform

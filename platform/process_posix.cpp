@@ -19,7 +19,9 @@ namespace platform {
 namespace {
 
 // Through syscall(): glibc 2.36's <sys/pidfd.h> declares these without C linkage for C++.
-int openPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+int openPidfd(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
 int killThroughPidfd(int pidfd) {
   return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0));
 }

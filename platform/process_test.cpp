@@ -17,7 +17,8 @@ using testing_support::fakeEncoder;
 std::string readAll(ChildProcess& child, std::size_t chunkSize = 4096) {
   std::string output;
   std::string buffer(chunkSize, '\0');
-  while (std::size_t count = child.read(buffer.data(), buffer.size())) output.append(buffer, 0, count);
+  while (std::size_t count = child.read(buffer.data(), buffer.size()))
+    output.append(buffer, 0, count);
   return output;
 }
 
@@ -33,7 +34,8 @@ TEST(ChildProcess, PassesEachArgumentWholeWithoutAShell) {
 
 TEST(ChildProcess, MergesStandardErrorAndReportsExitStatus) {
   testing_support::TemporaryFolder folder;
-  std::string input = folder.write("in.fake", "duration=1\nsteps=2\ninterval_ms=1\nexit=3\nreason=broken\n");
+  std::string input =
+      folder.write("in.fake", "duration=1\nsteps=2\ninterval_ms=1\nexit=3\nreason=broken\n");
   std::string error;
   auto child = ChildProcess::start({fakeEncoder(), "-y", "-i", input, folder.file("out")}, &error);
   ASSERT_TRUE(child) << error;
@@ -60,7 +62,7 @@ TEST(StopChild, KillsAChildThatWouldRunOnAndLeavesOthersAlone) {
   std::string error;
   auto child = ChildProcess::start({fakeEncoder(), "-y", "-i", input, folder.file("out")}, &error);
   ASSERT_TRUE(child) << error;
-  stopChild(0, std::chrono::milliseconds(50));                    // no process: nothing happens
+  stopChild(0, std::chrono::milliseconds(50));  // no process: nothing happens
   stopChild(static_cast<ProcessId>(getpid()), std::chrono::milliseconds(50));  // not our child
   stopChild(child->id(), std::chrono::milliseconds(50));
   readAll(*child);  // the pipe closes once the child is gone

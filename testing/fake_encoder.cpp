@@ -45,7 +45,9 @@ std::string clock(double seconds) {
   return text;
 }
 
-std::string unprefixed(std::string path) { return path.rfind("./", 0) == 0 ? path.substr(2) : path; }
+std::string unprefixed(std::string path) {
+  return path.rfind("./", 0) == 0 ? path.substr(2) : path;
+}
 
 }  // namespace
 

@@ -32,7 +32,9 @@ TemporaryHome::TemporaryHome() {
   unsetenv("XDG_DOCUMENTS_DIR");
 }
 
-TemporaryHome::~TemporaryHome() { setenv("HOME", previousHome_.c_str(), 1); }
+TemporaryHome::~TemporaryHome() {
+  setenv("HOME", previousHome_.c_str(), 1);
+}
 
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
@@ -44,20 +46,24 @@ std::string commandOutput(const std::string& commandLine) {
   std::string output;
   if (std::FILE* pipe = popen(commandLine.c_str(), "r")) {
     char buffer[4096];
-    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+      output.append(buffer, count);
     pclose(pipe);
   }
   return output;
 }
 
 bool generateTone(const std::string& path, double seconds, int frequency) {
-  std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=" +
-                        std::to_string(frequency) + ":duration=" + std::to_string(seconds) +
-                        " -ac 2 -ar 44100 " + shellQuoted(path) + " 2>&1";
+  std::string command =
+      "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=" +
+      std::to_string(frequency) + ":duration=" + std::to_string(seconds) + " -ac 2 -ar 44100 " +
+      shellQuoted(path) + " 2>&1";
   return commandOutput(command).empty() && std::filesystem::exists(path);
 }
 
-std::string fakeEncoder() { return TARNVOX_FAKE_ENCODER; }
+std::string fakeEncoder() {
+  return TARNVOX_FAKE_ENCODER;
+}
 
 std::string writeFakeMedia(const TemporaryFolder& folder, const std::string& name,
                            const std::string& behaviour) {

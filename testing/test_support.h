@@ -25,7 +25,8 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// Points HOME (and the XDG variables derived from it) at a temporary folder for as long as it lives.
+// Points HOME (and the XDG variables derived from it) at a temporary folder for as long as it
+// lives.
 class TemporaryHome {
  public:
   TemporaryHome();

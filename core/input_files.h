@@ -1,0 +1,26 @@
+#pragma once
+// Adding input files to the list: what a new row shows of a file, and the files a dropped folder
+// stands for.
+
+#include <string>
+#include <vector>
+
+namespace core {
+
+// The texts of a new row, apart from the status.
+struct InputFileRow {
+  std::string path;      // column 0
+  std::string duration;  // column 1: the probed duration, or the "cannot spot" text
+  std::string size;      // column 3, e.g. "1024.00kb" or "1.00Mb"
+};
+
+// Probes `path` with the encoder program and reads its size (an unreadable size counts as 0).
+// `noDurationText` stands in column 1 when the probe names no duration.
+InputFileRow describeInputFile(const std::string& encoderProgram, const std::string& path,
+                               const std::string& noDurationText);
+
+// The files that dropped paths stand for: a file for itself, a folder for the files directly
+// inside it, sorted by name. Anything else is left out.
+std::vector<std::string> filesForDroppedPaths(const std::vector<std::string>& paths);
+
+}  // namespace core
