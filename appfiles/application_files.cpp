@@ -1,1 +1,73 @@
 #include "appfiles/application_files.h"
+
+#include "platform/file_content.h"
+#include "platform/files.h"
+#include "platform/profile_file.h"
+#include "platform/user_folders.h"
+
+namespace appfiles {
+namespace {
+
+constexpr const char* kOptionsSection = "destination";
+constexpr const char* kOutputFolderKey = "Destina";
+// Paths are read as into the 260-byte path buffers of Windows.
+constexpr std::size_t kPathBufferSize = 260;
+
+constexpr const char* kApplicationFolder = "/Tarnvox";
+constexpr const char* kProductFolder = "/AudioConverter";
+constexpr const char* kDataFolder = "/Data";
+constexpr const char* kOptionsFileName = "/options.ini";
+constexpr const char* kLanguageFolderName = "Language/";
+constexpr const char* kUnknownExecutableMessage = "error!";
+
+std::string languageFolderBesideExecutable(const ShowMessage& showMessage) {
+  std::string executableFolder = platform::executableFolder();
+  // Without the executable's path the folder is taken relative to the current folder.
+  if (executableFolder.empty()) showMessage(kUnknownExecutableMessage);
+  return executableFolder + kLanguageFolderName;
+}
+
+// <documents>/Tarnvox/AudioConverter/Data, each level created when missing.
+std::string preparedDataFolder(const std::string& documents) {
+  std::string folder = documents + kApplicationFolder + kProductFolder + kDataFolder;
+  if (platform::pathExists(folder)) return folder;
+  // Unlike a Windows profile, a Linux home need not hold its documents folder yet.
+  if (!documents.empty()) platform::createFolder(documents);
+  folder = documents + kApplicationFolder;
+  platform::createFolder(folder);
+  folder += kProductFolder;
+  platform::createFolder(folder);
+  folder += kDataFolder;
+  platform::createFolder(folder);
+  return folder;
+}
+
+}  // namespace
+
+std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage& showMessage) {
+  files.languageFolder = languageFolderBesideExecutable(showMessage);
+  files.optionsFilePath = preparedDataFolder(platform::documentsFolder()) + kOptionsFileName;
+  if (!platform::pathExists(files.optionsFilePath)) {
+    platform::createEmptyFile(files.optionsFilePath);
+    storeOutputFolder(files, defaultOutputFolder());
+  }
+  // Only Convert and Browse set outputFolder, so every start stores the default again.
+  if (files.outputFolder.empty()) storeOutputFolder(files, defaultOutputFolder());
+  return readStoredOutputFolder(files);
+}
+
+std::string readStoredOutputFolder(const ApplicationFiles& files) {
+  return platform::readProfileString(files.optionsFilePath, kOptionsSection, kOutputFolderKey, "",
+                                     kPathBufferSize);
+}
+
+void storeOutputFolder(const ApplicationFiles& files, const std::string& folder) {
+  // A failed write is not reported: the folder field still holds the folder for this run.
+  platform::writeProfileString(files.optionsFilePath, kOptionsSection, kOutputFolderKey, folder);
+}
+
+std::string defaultOutputFolder() {
+  return platform::documentsFolder() + kApplicationFolder + kProductFolder + "/";
+}
+
+}  // namespace appfiles

@@ -13,10 +13,12 @@ namespace appfiles {
 struct TextKey {
   const char* section;
   const char* key;
-  int bufferSize;  // the value is cut to bufferSize - 1 characters
+  int bufferSize;  // the value is cut to bufferSize - 1 characters (see readInterfaceText)
   const char* purpose;
 };
 
+// The key tables read best as one line per key.
+// clang-format off
 namespace texts {
 // Section "static"
 inline constexpr TextKey kConvertToLabel{"static", "ID_STATIC1", 30, "label 1090 beside the format list"};
@@ -93,13 +95,16 @@ inline constexpr TextKey kAboutCopyright{"aboutdialog", "ID_Copyright", 50, "Abo
 inline constexpr TextKey kAboutSoftName{"aboutdialog", "ID_SoftName", 50, "About: product name line (1041)"};
 inline constexpr TextKey kAboutCaption{"aboutdialog", "ID_caption", 50, "About: caption"};
 }  // namespace texts
+// clang-format on
 
 // Every key a language file holds.
 std::span<const TextKey> allTextKeys();
 
-// The text of `key` in the current language file (languageFilePath), cut to its buffer (never
-// in the middle of a character); empty when the key, the file or the path is missing. Text that is
-// not UTF-8 is taken as GBK, as a Windows install writes Chinese.ini.
+// The text of `key` in the current language file (languageFilePath), in UTF-8; empty when the key,
+// the file or the path is missing. A value that is not UTF-8 is taken as GBK, as a Windows install
+// writes Chinese.ini. The text is cut to bufferSize - 1 bytes as measured in GBK (an ASCII
+// character one, any other character two), never in the middle of a character, so a file gives
+// the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
 // The same, from a given language file.

@@ -1,0 +1,115 @@
+#include "appfiles/application_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_content.h"
+#include "test_support.h"
+
+namespace appfiles {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the start-up preparation as the window does, collecting the messages it shows.
+struct StartUp {
+  ApplicationFiles files;
+  std::vector<std::string> messages;
+  std::string shownFolder;
+
+  StartUp() {
+    shownFolder = prepareApplicationFolders(
+        files, [this](const std::string& text) { messages.push_back(text); });
+  }
+};
+
+std::string optionsFileFor(const std::string& outputFolder) {
+  return "[destination]\nDestina=" + outputFolder + "\n";
+}
+
+TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
+  testing_support::TemporaryHome home;
+  std::string product = home.path() + "/Documents/Tarnvox/AudioConverter/";
+
+  StartUp start;
+
+  EXPECT_TRUE(fs::is_directory(product + "Data"));
+  EXPECT_EQ(start.files.optionsFilePath, product + "Data/options.ini");
+  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath), optionsFileFor(product));
+  EXPECT_EQ(start.shownFolder, product);
+  EXPECT_EQ(defaultOutputFolder(), product);
+  EXPECT_TRUE(start.files.languageFolder.ends_with("/Language/"));
+  EXPECT_TRUE(fs::equivalent(start.files.languageFolder, TARNVOX_LANGUAGE_DIR));
+  EXPECT_TRUE(start.messages.empty());
+}
+
+TEST(PrepareApplicationFolders, EveryStartStoresTheDefaultAgain) {
+  struct Case {
+    const char* stored;  // options.ini before the start, or null to keep the first start's
+    const char* storedFolder;
+  } cases[] = {
+      {nullptr, "/home/someone/Music/"},
+      {"[destination]\nDestina=\n", nullptr},
+      {"[destination]\n", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::TemporaryHome home;
+    std::string defaultFolder = StartUp().shownFolder;
+    ApplicationFiles previous;
+    previous.optionsFilePath = defaultFolder + "Data/options.ini";
+    if (c.storedFolder) storeOutputFolder(previous, c.storedFolder);
+    if (c.stored) std::ofstream(previous.optionsFilePath) << c.stored;
+
+    StartUp later;
+
+    EXPECT_EQ(later.shownFolder, defaultFolder);
+    EXPECT_EQ(platform::readFileContent(later.files.optionsFilePath),
+              optionsFileFor(defaultFolder));
+  }
+}
+
+TEST(PrepareApplicationFolders, KeepsOtherLinesOfTheOptionsFile) {
+  testing_support::TemporaryHome home;
+  std::string defaultFolder = StartUp().shownFolder;
+  std::string optionsFile = defaultFolder + "Data/options.ini";
+  std::ofstream(optionsFile) << "; written by hand\n[destination]\nDestina=/old/\n";
+
+  StartUp later;
+
+  EXPECT_EQ(platform::readFileContent(optionsFile),
+            "; written by hand\n[destination]\nDestina=" + defaultFolder + "\n");
+}
+
+TEST(PrepareApplicationFolders, UsesTheDocumentsFolderOfUserDirs) {
+  testing_support::TemporaryHome home;
+  fs::create_directories(home.path() + "/.config");
+  std::ofstream(home.path() + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n";
+
+  StartUp start;
+
+  std::string product = home.path() + "/文档/Tarnvox/AudioConverter/";
+  EXPECT_EQ(start.shownFolder, product);
+  EXPECT_EQ(start.files.optionsFilePath, product + "Data/options.ini");
+  EXPECT_TRUE(fs::is_regular_file(start.files.optionsFilePath));
+}
+
+TEST(ReadStoredOutputFolder, ReadsWhatWasStoredAndEmptyWhenMissing) {
+  testing_support::TemporaryFolder folder;
+  ApplicationFiles files;
+  files.optionsFilePath = folder.file("options.ini");
+  EXPECT_EQ(readStoredOutputFolder(files), "");
+
+  folder.write("options.ini", "[destination]\n");
+  EXPECT_EQ(readStoredOutputFolder(files), "");
+
+  storeOutputFolder(files, "/home/someone/转换结果/");
+  EXPECT_EQ(readStoredOutputFolder(files), "/home/someone/转换结果/");
+}
+
+}  // namespace
+}  // namespace appfiles

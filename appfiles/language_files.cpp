@@ -1,0 +1,26 @@
+#include "appfiles/application_files.h"
+
+#include "platform/files.h"
+
+namespace appfiles {
+
+std::string languageFileOf(const ApplicationFiles& files, Language language) {
+  return files.languageFolder + (language == Language::English ? "English.ini" : "Chinese.ini");
+}
+
+bool applyLanguageFile(ApplicationFiles& files, Language language) {
+  // Choosing Chinese switches the About dialog to Chinese.ini even when that file is missing.
+  if (language == Language::Chinese) files.languageIsEnglish = false;
+  std::string path = languageFileOf(files, language);
+  if (!platform::pathExists(path)) return false;
+  files.languageFilePath = path;
+  files.languageIsEnglish = language == Language::English;
+  return true;
+}
+
+Warning missingLanguageFileWarning(Language language) {
+  if (language == Language::English) return {"The file does not exist", "Error"};
+  return {"文件不存在", "错误"};
+}
+
+}  // namespace appfiles

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "appfiles/application_files.h"
+#include "test_support.h"
+
+namespace appfiles {
+namespace {
+
+const std::string kShippedLanguageFolder = std::string(TARNVOX_LANGUAGE_DIR) + "/";
+
+TEST(ApplyLanguageFile, PointsAtTheChosenFile) {
+  ApplicationFiles files;
+  files.languageFolder = kShippedLanguageFolder;
+
+  ASSERT_TRUE(applyLanguageFile(files, Language::Chinese));
+  EXPECT_EQ(files.languageFilePath, kShippedLanguageFolder + "Chinese.ini");
+  EXPECT_FALSE(files.languageIsEnglish);
+
+  ASSERT_TRUE(applyLanguageFile(files, Language::English));
+  EXPECT_EQ(files.languageFilePath, kShippedLanguageFolder + "English.ini");
+  EXPECT_TRUE(files.languageIsEnglish);
+}
+
+TEST(ApplyLanguageFile, MissingFileChangesOnlyTheChineseFlag) {
+  testing_support::TemporaryFolder folder;
+  folder.write("English.ini", "[static]\n");
+  ApplicationFiles files;
+  files.languageFolder = folder.path() + "/";
+  ASSERT_TRUE(applyLanguageFile(files, Language::English));
+  std::string english = files.languageFilePath;
+
+  // Chinese clears the flag at once, so the About dialog then reads the missing Chinese.ini.
+  EXPECT_FALSE(applyLanguageFile(files, Language::Chinese));
+  EXPECT_EQ(files.languageFilePath, english);
+  EXPECT_FALSE(files.languageIsEnglish);
+  EXPECT_EQ(languageFileOf(files, Language::Chinese), folder.path() + "/Chinese.ini");
+
+  ApplicationFiles noFiles;
+  noFiles.languageFolder = folder.path() + "/missing/";
+  EXPECT_FALSE(applyLanguageFile(noFiles, Language::English));
+  EXPECT_EQ(noFiles.languageFilePath, "");
+  EXPECT_TRUE(noFiles.languageIsEnglish);
+}
+
+}  // namespace
+}  // namespace appfiles

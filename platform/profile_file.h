@@ -1,0 +1,33 @@
+#pragma once
+// One key of an initialisation file ("[section]" lines, each followed by "key=value" lines),
+// read and written the way the Windows profile calls do: section and key names match without
+// regard to letter case, blanks around names and values are ignored, the first matching section
+// and key count, and lines starting with ';' or '#' are comments.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of `key` in `section`, whole; nothing when the file, the section or the key is
+// missing. A pair of matching quotes around the value is removed, so a value can keep blanks at
+// its ends ("Cannot create: ").
+std::optional<std::string> readProfileValue(const std::string& path, std::string_view section,
+                                            std::string_view key);
+
+// The value, or `defaultValue` when it is missing, cut to bufferSize - 1 bytes but never inside a
+// UTF-8 character.
+std::string readProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view defaultValue,
+                              std::size_t bufferSize);
+
+// Sets `key` in `section` to `value`: replaces the key's line in place, or adds the key at the end
+// of its section, or adds the section at the end of the file (creating the file). Comments and
+// other lines stay as they are. The file is replaced as a whole (replaceFileContent), never left
+// half written. False when it cannot be written, or when a name or the value holds a line break.
+bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace platform

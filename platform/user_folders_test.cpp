@@ -1,0 +1,57 @@
+#include "platform/user_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace platform {
+namespace {
+
+TEST(DocumentsFolder, WithoutUserDirsFileIsDocumentsInHome) {
+  testing_support::TemporaryHome home;
+  EXPECT_EQ(documentsFolder(), home.path() + "/Documents");
+}
+
+TEST(DocumentsFolder, FollowsTheUserDirsFile) {
+  struct Case {
+    const char* content;
+    bool inHome;
+    std::string expected;
+  } cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", true, "/Dokumente"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_DOCUMENTS_DIR = \"$HOME/文档/\"\n",
+       true, "/文档"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/shared docs\"", false, "/srv/shared docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", true, "/My \"Docs\""},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", true, ""},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n", true, "/B"},
+      {"XDG_DOCUMENTS_DIR=\"docs\"\n", true, "/Documents"},
+      {"XDG_DOCUMENTS_DIR=$HOME/Unquoted\n", true, "/Documents"},
+      {"XDG_DOCUMENTS_DIR_OLD=\"$HOME/Old\"\n", true, "/Documents"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TemporaryHome home;
+    std::filesystem::create_directories(home.path() + "/.config");
+    std::ofstream(home.path() + "/.config/user-dirs.dirs") << c.content;
+    EXPECT_EQ(documentsFolder(), (c.inHome ? home.path() : "") + c.expected) << c.content;
+  }
+}
+
+TEST(DocumentsFolder, ReadsUserDirsFromAnAbsoluteConfigHome) {
+  testing_support::TemporaryHome home;
+  testing_support::TemporaryFolder config;
+  config.write("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Elsewhere\"\n");
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  EXPECT_EQ(documentsFolder(), home.path() + "/Elsewhere");
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  EXPECT_EQ(documentsFolder(), home.path() + "/Documents");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace platform
