@@ -36,6 +36,7 @@ class TemporaryHome {
  private:
   TemporaryFolder folder_;
   std::string previousHome_;
+  std::string previousConfigHome_;
 };
 
 // Generates a sine tone WAV with the real ffmpeg; true on success.
