@@ -1,9 +1,37 @@
 #include "ui/mainwindow/my_ide_app.h"
 
-#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/my_ide_dlg.h"
+
+std::string singleInstanceName() {
+  // A hidden lock file in the user's home folder.
+  return std::string(".") + kApplicationTitle + "-" + std::string(wxGetUserId().utf8_str());
+}
 
 bool CMyIDEApp::OnInit() {
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "Tarnvox Audio Converter");
-  frame->Show();
+  instanceLock_ = std::make_unique<wxSingleInstanceChecker>();
+  if (instanceLock_->Create(wxString::FromUTF8(singleInstanceName())) &&
+      instanceLock_->IsAnotherRunning()) {
+    // A second start ends silently, with nothing shown and the first instance left alone.
+    anotherInstanceRuns_ = true;
+    return true;
+  }
+  auto* window = new CMyIDEDlg(files_, session_, prompter_);
+  prompter_.setParent(window);
+  SetTopWindow(window);
+  window->OnInitDialog();
+  window->Show();
   return true;
+}
+
+int CMyIDEApp::OnRun() {
+  if (anotherInstanceRuns_) return 0;
+  return wxApp::OnRun();
+}
+
+int CMyIDEApp::OnExit() {
+  instanceLock_.reset();
+  return wxApp::OnExit();
 }

@@ -1,11 +1,32 @@
 #pragma once
 
-#include <wx/app.h>
+#include <memory>
+#include <string>
 
-// The application object: one instance per user, the main window for the whole run.
+#include <wx/app.h>
+#include <wx/snglinst.h>
+
+#include "appfiles/application_files.h"
+#include "core/conversion_session.h"
+#include "ui/mainwindow/wx_prompter.h"
+
+// The lock that keeps to one running instance per user: named after the program and the user.
+std::string singleInstanceName();
+
+// The application object: one instance per user, the main window for the whole run; the program
+// ends when the window closes.
 class CMyIDEApp : public wxApp {
  public:
   bool OnInit() override;
+  int OnRun() override;
+  int OnExit() override;
+
+ private:
+  std::unique_ptr<wxSingleInstanceChecker> instanceLock_;
+  bool anotherInstanceRuns_ = false;
+  appfiles::ApplicationFiles files_;
+  core::ConversionSession session_;
+  WxPrompter prompter_;
 };
 
 wxDECLARE_APP(CMyIDEApp);

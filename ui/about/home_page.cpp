@@ -1,0 +1,9 @@
+#include "ui/about/home_page.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+void openHomePage() {
+  wxLogNull quiet;  // a failure is not reported
+  wxLaunchDefaultBrowser(kHomePageAddress);
+}

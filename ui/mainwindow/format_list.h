@@ -1,0 +1,18 @@
+#pragma once
+// What the format list shows: the display names of one kind of preset, in alphabetical order with
+// letter case ignored, and which of them to select after a refill.
+
+#include <string>
+#include <vector>
+
+#include "core/preset_catalogue.h"
+
+// The display names of every preset of `kind`, compared byte by byte with ASCII letters folded to
+// lower case (ties keep catalogue order).
+std::vector<std::string> formatListNames(const core::PresetCatalogue& catalogue,
+                                         core::PresetKind kind);
+
+// The index of the first item that begins with `remembered`, ignoring letter case, searching from
+// the second item to the end and then the first item last; -1 when none does or `remembered` is
+// empty.
+int findRememberedItem(const std::vector<std::string>& items, const std::string& remembered);

@@ -1,0 +1,89 @@
+#pragma once
+// The window tests' fixture: a main window, set up and shown, on a temporary HOME with the real
+// language files, and a scripted prompter in place of the message boxes.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+// After the window headers: weakref.h does not include what it needs itself.
+#include <wx/weakref.h>
+
+#include "appfiles/application_files.h"
+#include "core/conversion_session.h"
+#include "test_support.h"
+#include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/my_ide_dlg.h"
+#include "ui/mainwindow/scripted_prompter.h"
+
+// Runs the event loop until `done` holds, for at most about ten seconds; returns `done()`.
+inline bool pumpUntil(const std::function<bool()>& done) {
+  for (int round = 0; round < 1000 && !done(); ++round) {
+    wxYield();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+// Lets posted messages, layout and painting run.
+inline void pumpEvents() {
+  for (int round = 0; round < 10; ++round) {
+    wxYield();
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(10);
+  }
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = new CMyIDEDlg(files, session, prompter);
+    window->OnInitDialog();
+    window->Show();
+    ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() > 0 && window->IsShown(); }));
+    pumpEvents();
+  }
+
+  void TearDown() override {
+    if (window && !closing()) window->Destroy();
+    pumpUntil([this] { return !window; });
+  }
+
+  // True once the window has been closed and waits to be destroyed.
+  bool closing() const { return !window || wxTheApp->IsScheduledForDestruction(window.get()); }
+
+  wxWindow* control(int id) const { return window->FindWindow(id); }
+  wxListCtrl* fileList() const { return static_cast<wxListCtrl*>(control(IDC_FILE_LIST)); }
+  wxComboBox* formatList() const { return static_cast<wxComboBox*>(control(IDC_FORMAT_LIST)); }
+  wxMenuBar* menuBar() const { return window->GetMenuBar(); }
+
+  // Chooses a menu command as the user does: the toolkit flips a check item's mark first.
+  void chooseMenu(int command) {
+    const int id = menuItemId(command);
+    wxMenuItem* item = menuBar()->FindItem(id);
+    if (item->IsCheckable()) item->Check(!item->IsChecked());
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window.get());
+    event.SetInt(item->IsCheckable() && item->IsChecked() ? 1 : 0);
+    window->ProcessWindowEvent(event);
+  }
+
+  void pressButton(int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(control(id));
+    control(id)->ProcessWindowEvent(event);
+  }
+
+  bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
+
+  testing_support::TemporaryHome home;
+  appfiles::ApplicationFiles files;
+  core::ConversionSession session;
+  ScriptedPrompter prompter;
+  wxWeakRef<CMyIDEDlg> window;
+};

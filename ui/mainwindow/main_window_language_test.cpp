@@ -1,0 +1,190 @@
+// Switching the interface language, and the About dialog's texts that follow it.
+
+#include <filesystem>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/tooltip.h>
+
+#include "appfiles/interface_texts.h"
+#include "ui/about/about_dlg.h"
+#include "ui/mainwindow/main_window_fixture.h"
+
+namespace {
+
+namespace texts = appfiles::texts;
+
+wxString textFrom(const std::string& file, const appfiles::TextKey& key) {
+  return wxString::FromUTF8(appfiles::readTextFrom(file, key));
+}
+
+// What a menu shows, without its mnemonic marks.
+wxString shown(const wxString& label) {
+  return wxMenuItem::GetLabelText(label);
+}
+
+struct AboutTexts {
+  wxString caption, softName, copyright, ok, website;
+};
+
+AboutTexts aboutTextsOf(wxDialog& about) {
+  // The two lines show ampersands as they are; the buttons take them as mnemonic marks.
+  auto line = [&about](int id) { return static_cast<wxStaticText*>(about.FindWindow(id)); };
+  return {about.GetTitle(), line(IDC_SOFT_NAME)->GetLabelText(),
+          line(IDC_COPYRIGHT)->GetLabelText(), about.FindWindow(IDC_ABOUT_OK)->GetLabel(),
+          about.FindWindow(IDC_WEBSITE)->GetLabel()};
+}
+
+AboutTexts aboutTextsFrom(const std::string& file) {
+  return {textFrom(file, texts::kAboutCaption), textFrom(file, texts::kAboutSoftName),
+          textFrom(file, texts::kAboutCopyright), textFrom(file, texts::kAboutOk),
+          textFrom(file, texts::kAboutWebsite)};
+}
+
+void expectAboutTexts(const AboutTexts& actual, const AboutTexts& expected) {
+  EXPECT_EQ(actual.caption, expected.caption);
+  EXPECT_EQ(actual.softName, expected.softName);
+  EXPECT_EQ(actual.copyright, expected.copyright);
+  EXPECT_EQ(actual.ok, expected.ok);
+  EXPECT_EQ(actual.website, expected.website);
+}
+
+bool holdsChinese(const wxString& text) {
+  for (wxUniChar c : text) {
+    if (c.GetValue() >= 0x4E00 && c.GetValue() <= 0x9FFF) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class LanguageTest : public MainWindowTest {
+ protected:
+  std::string languageFile(const char* name) const { return files.languageFolder + name; }
+
+  // Every text of the main window that a language file gives, compared with `file`.
+  void expectWindowTextsFrom(const std::string& file) {
+    EXPECT_EQ(control(IDC_FORMAT_LABEL)->GetLabel(), textFrom(file, texts::kConvertToLabel));
+    EXPECT_EQ(control(IDC_FOLDER_LABEL)->GetLabel(), textFrom(file, texts::kSaveToLabel));
+    for (int column = 0; column < 6; ++column) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      fileList()->GetColumn(column, item);
+      EXPECT_EQ(item.GetText(), textFrom(file, texts::kColumnTitles[column])) << column;
+    }
+    for (int menu = 0; menu < 5; ++menu) {
+      EXPECT_EQ(menuBar()->GetMenuLabelText(menu), shown(textFrom(file, texts::kMenuTitles[menu])))
+          << menu;
+    }
+    const int itemCommands[] = {ID_FILE_ADD,          ID_FILE_REMOVE,
+                                ID_FILE_EXIT,         ID_EDIT_CLEAR_ALL,
+                                ID_EDIT_CHECK_ALL,    ID_EDIT_UNCHECK_ALL,
+                                ID_EDIT_INVERT_CHECK, ID_VIEW_TOOLBAR,
+                                ID_VIEW_GRID_LINES,   0,
+                                ID_LANGUAGE_ENGLISH,  ID_LANGUAGE_CHINESE,
+                                ID_ACTIVE_CONVERT,    ID_HELP_HOME_PAGE,
+                                ID_HELP_ABOUT};
+    for (std::size_t i = 0; i < texts::kMenuItems.size(); ++i) {
+      // The Language submenu is the third entry of View.
+      wxMenuItem* item = itemCommands[i] != 0 ? menuBar()->FindItem(menuItemId(itemCommands[i]))
+                                              : menuBar()->GetMenu(2)->FindItemByPosition(2);
+      EXPECT_EQ(item->GetItemLabelText(), shown(textFrom(file, texts::kMenuItems[i])))
+          << texts::kMenuItems[i].key;
+    }
+    const int tipButtons[] = {IDC_ADD_FILES, IDC_REMOVE, IDC_CONVERT, IDC_HOME_PAGE,
+                              IDC_ABOUT,     IDC_CLOSE,  IDC_BROWSE,  IDC_OPEN_FOLDER};
+    for (std::size_t i = 0; i < texts::kButtonTips.size(); ++i) {
+      EXPECT_EQ(control(tipButtons[i])->GetToolTipText(), textFrom(file, texts::kButtonTips[i]))
+          << texts::kButtonTips[i].key;
+    }
+  }
+
+  // Opens the About dialog with its button and reads its texts while it is up.
+  AboutTexts aboutTextsShown() {
+    AboutTexts seen;
+    bool opened = false;
+    wxTheApp->CallAfter([&] {
+      for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* about = dynamic_cast<CAboutDlg*>(top); about && about->IsModal()) {
+          opened = true;
+          seen = aboutTextsOf(*about);
+          about->EndModal(wxID_OK);
+        }
+      }
+    });
+    pressButton(IDC_ABOUT);
+    EXPECT_TRUE(opened);
+    return seen;
+  }
+};
+
+TEST_F(LanguageTest, SetUpAppliesEnglish) {
+  expectWindowTextsFrom(languageFile("English.ini"));
+  EXPECT_FALSE(control(IDC_FORMAT_LABEL)->GetLabel().empty());
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_FALSE(isChecked(ID_LANGUAGE_CHINESE));
+  EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
+  EXPECT_TRUE(isChecked(ID_VIEW_GRID_LINES));
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(LanguageTest, SwitchingToChineseAndBackReplacesEveryText) {
+  struct Step {
+    int command;
+    const char* file;
+  };
+  for (const Step& step :
+       {Step{ID_LANGUAGE_CHINESE, "Chinese.ini"}, Step{ID_LANGUAGE_ENGLISH, "English.ini"},
+        Step{ID_LANGUAGE_CHINESE, "Chinese.ini"}}) {
+    SCOPED_TRACE(step.file);
+    chooseMenu(step.command);
+    expectWindowTextsFrom(languageFile(step.file));
+    EXPECT_EQ(isChecked(ID_LANGUAGE_CHINESE), step.command == ID_LANGUAGE_CHINESE);
+    EXPECT_EQ(isChecked(ID_LANGUAGE_ENGLISH), step.command == ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(holdsChinese(control(IDC_FORMAT_LABEL)->GetLabel()),
+              step.command == ID_LANGUAGE_CHINESE);
+    expectAboutTexts(aboutTextsShown(), aboutTextsFrom(languageFile(step.file)));
+  }
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(LanguageTest, SwitchingKeepsColumnWidthsAndTheViewChoices) {
+  chooseMenu(ID_VIEW_GRID_LINES);
+  chooseMenu(ID_LANGUAGE_CHINESE);
+  EXPECT_FALSE(isChecked(ID_VIEW_GRID_LINES));
+  EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
+  EXPECT_FALSE(fileList()->HasFlag(wxLC_HRULES));
+  EXPECT_TRUE(fileList()->HasCheckBoxes());
+  const int widths[] = {80, 80, 60, 80, 100, 80};
+  for (int column = 0; column < 6; ++column) {
+    EXPECT_EQ(fileList()->GetColumnWidth(column), widths[column]) << column;
+  }
+}
+
+TEST_F(LanguageTest, MissingChineseFileWarnsAndKeepsEnglish) {
+  testing_support::TemporaryFolder onlyEnglish;
+  std::filesystem::copy_file(languageFile("English.ini"), onlyEnglish.file("English.ini"));
+  files.languageFolder = onlyEnglish.path() + "/";
+
+  chooseMenu(ID_LANGUAGE_CHINESE);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, "文件不存在");
+  EXPECT_EQ(prompter.messages[0].caption, "错误");
+  EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
+  expectWindowTextsFrom(languageFile("English.ini"));
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_FALSE(isChecked(ID_LANGUAGE_CHINESE));
+  // The About dialog follows the choice all the same, and finds no texts.
+  expectAboutTexts(aboutTextsShown(), AboutTexts{});
+}
+
+TEST_F(LanguageTest, AboutTextsAreReadAtEachOpening) {
+  testing_support::TemporaryFolder languages;
+  const std::string file = languages.write(
+      "English.ini", "[aboutdialog]\nID_caption=First caption\nID_SoftName=Fish & Chips\n");
+  files.languageFolder = languages.path() + "/";
+  expectAboutTexts(aboutTextsShown(), {"First caption", "Fish & Chips", "", "", ""});
+
+  languages.write("English.ini", "[aboutdialog]\nID_OK=Fine\n");
+  expectAboutTexts(aboutTextsShown(), {"", "", "", "Fine", ""});
+}

@@ -1,0 +1,300 @@
+#include "ui/mainwindow/my_ide_dlg.h"
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "appfiles/interface_texts.h"
+#include "core/preset_catalogue.h"
+#include "resources/resource_bitmap.h"
+#include "resources/resource_ids.h"
+#include "ui/about/about_dlg.h"
+#include "ui/about/home_page.h"
+#include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/main_window_events.h"
+#include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace {
+
+const wxColour kWindowBackground(240, 240, 240);
+constexpr int kWindowFontPoints = 8;
+
+// The file list's columns before a language file gives them their titles.
+struct ColumnDefault {
+  const char* title;
+  int width;
+};
+constexpr ColumnDefault kColumns[] = {{"File Name", 80}, {"Time Length", 80}, {"Progress", 60},
+                                      {"Size", 80},      {"Output", 100},     {"File Size", 80}};
+
+wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
+  return new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition, wxDefaultSize, style);
+}
+
+wxMenuItem* appendItem(wxMenu* menu, int command, const char* text,
+                       wxItemKind kind = wxITEM_NORMAL) {
+  return menu->Append(menuItemId(command), text, wxEmptyString, kind);
+}
+
+}  // namespace
+
+CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files, core::ConversionSession& session,
+                     Prompter& prompter)
+    : wxFrame(nullptr, wxID_ANY, kApplicationTitle),
+      files_(files),
+      session_(session),
+      prompter_(prompter) {
+  createControls();
+  createMenuBar();
+  bindCommands();
+}
+
+void CMyIDEDlg::createControls() {
+  body_ = new wxPanel(this, wxID_ANY);
+  body_->SetBackgroundColour(kWindowBackground);
+  // The window's font is the desktop's face at 8 points, the size the fixed control rectangles
+  // were made for; the controls made below take it over.
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetPointSize(kWindowFontPoints);
+  body_->SetFont(font);
+
+  // Creation order is the keyboard order: the toolbar row, the list, then the fields.
+  newImageButton(body_, IDC_ADD_FILES);
+  newImageButton(body_, IDC_REMOVE);
+  newImageButton(body_, IDC_CONVERT);
+  newImageButton(body_, IDC_HOME_PAGE);
+  newImageButton(body_, IDC_ABOUT);
+  newImageButton(body_, IDC_CLOSE);
+  newImageButton(body_, IDC_CLEAR_LIST)
+      ->SetSize(kClearListButtonRect.left, kClearListButtonRect.top, kClearListButtonRect.width,
+                kClearListButtonRect.height);
+
+  fileList_ = new wxListCtrl(body_, IDC_FILE_LIST, wxDefaultPosition, wxDefaultSize,
+                             wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+
+  newImageButton(body_, IDC_AUDIO_SWITCH, wxBORDER_NONE);
+  newImageButton(body_, IDC_VIDEO_SWITCH, wxBORDER_NONE);
+  kindPicture_ = new wxStaticBitmap(body_, IDC_KIND_PICTURE, wxBitmapBundle());
+  // A label too long for its fixed width ends in an ellipsis rather than a cut second line.
+  formatLabel_ = new wxStaticText(body_, IDC_FORMAT_LABEL, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  // Sorted by the program, not the toolkit: GTK's sorting depends on the locale.
+  formatList_ = new wxComboBox(body_, IDC_FORMAT_LIST, wxEmptyString, wxDefaultPosition,
+                               wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+  folderLabel_ = new wxStaticText(body_, IDC_FOLDER_LABEL, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  outputFolder_ = new wxTextCtrl(body_, IDC_OUTPUT_FOLDER);
+  newImageButton(body_, IDC_BROWSE, wxBORDER_NONE);
+  newImageButton(body_, IDC_OPEN_FOLDER, wxBORDER_NONE);
+
+  dragger_ = std::make_unique<WindowDragger>(body_, this);
+}
+
+void CMyIDEDlg::createMenuBar() {
+  auto* file = new wxMenu;
+  appendItem(file, ID_FILE_ADD, "Add Files");
+  appendItem(file, ID_FILE_REMOVE, "Remove Files");
+  appendItem(file, ID_FILE_EXIT, "Exit");
+
+  auto* edit = new wxMenu;
+  appendItem(edit, ID_EDIT_CLEAR_ALL, "Clear All");
+  appendItem(edit, ID_EDIT_CHECK_ALL, "Check All");
+  appendItem(edit, ID_EDIT_UNCHECK_ALL, "Uncheck All");
+  appendItem(edit, ID_EDIT_INVERT_CHECK, "Invert Check");
+
+  auto* language = new wxMenu;
+  appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_CHECK);
+  appendItem(language, ID_LANGUAGE_CHINESE, "Chinese", wxITEM_CHECK);
+
+  auto* view = new wxMenu;
+  appendItem(view, ID_VIEW_TOOLBAR, "Toolbar", wxITEM_CHECK)->Check(state_.toolbarShown);
+  appendItem(view, ID_VIEW_GRID_LINES, "List Grid Line", wxITEM_CHECK)
+      ->Check(state_.gridLinesShown);
+  view->AppendSubMenu(language, "Language");
+
+  auto* active = new wxMenu;
+  appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
+
+  auto* help = new wxMenu;
+  appendItem(help, ID_HELP_HOME_PAGE, "Visit Home Page");
+  appendItem(help, ID_HELP_ABOUT, "About");
+
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "File");
+  bar->Append(edit, "Edit");
+  bar->Append(view, "View");
+  bar->Append(active, "Active");
+  bar->Append(help, "Help");
+  SetMenuBar(bar);
+}
+
+void CMyIDEDlg::bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)()) {
+  if (menuCommand != 0) {
+    Bind(
+        wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); },
+        menuItemId(menuCommand));
+  }
+  if (buttonId != 0) {
+    Bind(
+        wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, buttonId);
+  }
+}
+
+void CMyIDEDlg::bindCommands() {
+  bindMenuAndButton(ID_FILE_ADD, IDC_ADD_FILES, &CMyIDEDlg::addFiles);
+  bindMenuAndButton(ID_FILE_REMOVE, IDC_REMOVE, &CMyIDEDlg::removeCheckedEntries);
+  bindMenuAndButton(ID_FILE_EXIT, IDC_CLOSE, &CMyIDEDlg::exitWindow);
+  bindMenuAndButton(ID_EDIT_CLEAR_ALL, IDC_CLEAR_LIST, &CMyIDEDlg::clearFileList);
+  bindMenuAndButton(ID_EDIT_CHECK_ALL, 0, &CMyIDEDlg::checkAllEntries);
+  bindMenuAndButton(ID_EDIT_UNCHECK_ALL, 0, &CMyIDEDlg::uncheckAllEntries);
+  bindMenuAndButton(ID_EDIT_INVERT_CHECK, 0, &CMyIDEDlg::invertChecks);
+  bindMenuAndButton(ID_VIEW_TOOLBAR, 0, &CMyIDEDlg::toggleToolbar);
+  bindMenuAndButton(ID_VIEW_GRID_LINES, 0, &CMyIDEDlg::toggleGridLines);
+  bindMenuAndButton(ID_ACTIVE_CONVERT, IDC_CONVERT, &CMyIDEDlg::toggleConversion);
+  bindMenuAndButton(ID_HELP_ABOUT, IDC_ABOUT, &CMyIDEDlg::openAboutDialog);
+  bindMenuAndButton(0, IDC_BROWSE, &CMyIDEDlg::browseOutputFolder);
+  bindMenuAndButton(0, IDC_OPEN_FOLDER, &CMyIDEDlg::openOutputFolder);
+
+  Bind(
+      wxEVT_MENU, [](wxCommandEvent&) { openHomePage(); }, menuItemId(ID_HELP_HOME_PAGE));
+  Bind(
+      wxEVT_BUTTON, [](wxCommandEvent&) { openHomePage(); }, IDC_HOME_PAGE);
+
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectLanguage(appfiles::Language::English); },
+      menuItemId(ID_LANGUAGE_ENGLISH));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { selectLanguage(appfiles::Language::Chinese); },
+      menuItemId(ID_LANGUAGE_CHINESE));
+
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { switchPresetKind(core::PresetKind::Audio); },
+      IDC_AUDIO_SWITCH);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { switchPresetKind(core::PresetKind::Video); },
+      IDC_VIDEO_SWITCH);
+  Bind(
+      wxEVT_COMBOBOX, [this](wxCommandEvent&) { rememberFormatSelection(); }, IDC_FORMAT_LIST);
+  Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
+
+  Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
+  body_->Bind(wxEVT_SIZE, &CMyIDEDlg::onBodySize, this);
+}
+
+bool CMyIDEDlg::OnInitDialog() {
+  // The controls exist since construction. There is no system menu to extend on this platform.
+  SetIcons(resourceIconBundle(IDR_MAINFRAME));
+  placeMainWindow();
+  const wxRect outer = GetRect();
+  state_.windowRect = {outer.x, outer.y, outer.width, outer.height};
+  outputFolder_->ChangeValue(wxEmptyString);
+
+  fileList_->EnableCheckBoxes(true);
+  applyListStyle();
+  for (const ColumnDefault& column : kColumns) {
+    fileList_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, column.width);
+  }
+
+  outputFolder_->ChangeValue(fromUtf8(files_.outputFolder));
+  formatLabel_->SetLabel("Convert to");
+  folderLabel_->SetLabel("Save to folder");
+
+  core::presetCatalogue();
+  switchPresetKind(core::PresetKind::Video);
+  switchPresetKind(core::PresetKind::Audio);
+  FindWindow(IDC_AUDIO_SWITCH)->Hide();
+  FindWindow(IDC_VIDEO_SWITCH)->Hide();
+
+  setButtonImage(IDC_ADD_FILES, IDI_ADD_FILES);
+  setButtonImage(IDC_REMOVE, IDI_REMOVE);
+  setButtonImage(IDC_CLEAR_LIST, IDI_REMOVE);
+  FindWindow(IDC_CLEAR_LIST)->Hide();
+  setButtonImage(IDC_HOME_PAGE, IDI_HOME_PAGE);
+  setButtonImage(IDC_ABOUT, IDI_ABOUT);
+  setButtonImage(IDC_CLOSE, IDI_CLOSE);
+  setButtonImage(IDC_CONVERT, IDI_CONVERT);
+  setButtonImage(IDC_AUDIO_SWITCH, IDB_AUDIO_SWITCH_ON);
+  setButtonImage(IDC_VIDEO_SWITCH, IDB_VIDEO_SWITCH_OFF);
+  setButtonImage(IDC_BROWSE, IDB_BROWSE);
+  setButtonImage(IDC_OPEN_FOLDER, IDB_OPEN_FOLDER);
+
+  const std::string storedFolder =
+      appfiles::prepareApplicationFolders(files_, [this](const std::string& text) {
+        prompter_.showMessage(text, kApplicationTitle, MessageIcon::None);
+      });
+  outputFolder_->ChangeValue(fromUtf8(storedFolder));
+
+  selectLanguage(appfiles::Language::English);
+  state_.windowReady = true;
+  outputFolder_->SetFocus();
+  return true;
+}
+
+void CMyIDEDlg::setButtonImage(int buttonId, int imageNumber) {
+  if (auto* button = wxDynamicCast(FindWindow(buttonId), wxBitmapButton)) {
+    button->SetBitmapLabel(resourceBitmap(imageNumber));
+  }
+}
+
+void CMyIDEDlg::setPictureImage(int imageNumber) {
+  kindPicture_->SetBitmap(resourceBitmap(imageNumber));
+}
+
+void CMyIDEDlg::applyListStyle() {
+  long style = fileList_->GetWindowStyleFlag() & ~(wxLC_HRULES | wxLC_VRULES);
+  if (state_.gridLinesShown) style |= wxLC_HRULES | wxLC_VRULES;
+  fileList_->SetWindowStyleFlag(style);
+  fileList_->Refresh();  // or the old lines stay on screen
+}
+
+void CMyIDEDlg::onKeyHook(wxKeyEvent& event) {
+  // Escape ends the window at any time, as a dialog's Cancel does; Enter does nothing.
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    Close();
+    return;
+  }
+  event.Skip();
+}
+
+bool CMyIDEDlg::refuseWhileConverting() {
+  if (session_.converting.load() != 1) return false;
+  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kCannot),
+                        kApplicationTitle, MessageIcon::None);
+  return true;
+}
+
+void CMyIDEDlg::exitWindow() {
+  if (refuseWhileConverting()) return;
+  Close();
+}
+
+void CMyIDEDlg::openAboutDialog() {
+  CAboutDlg about(this, files_);
+  about.ShowModal();
+}
+
+void CMyIDEDlg::clearFileList() {
+  if (refuseWhileConverting()) return;
+  fileList_->DeleteAllItems();
+}
+
+// The check commands re-read the entry count at every step, as the list may change under them.
+void CMyIDEDlg::checkAllEntries() {
+  for (long item = 0; item < fileList_->GetItemCount(); ++item) fileList_->CheckItem(item, true);
+}
+
+void CMyIDEDlg::uncheckAllEntries() {
+  for (long item = 0; item < fileList_->GetItemCount(); ++item) fileList_->CheckItem(item, false);
+}
+
+void CMyIDEDlg::invertChecks() {
+  for (long item = 0; item < fileList_->GetItemCount(); ++item) {
+    fileList_->CheckItem(item, !fileList_->IsItemChecked(item));
+  }
+}
+
+void CMyIDEDlg::toggleGridLines() {
+  state_.gridLinesShown = !state_.gridLinesShown;
+  GetMenuBar()->Check(menuItemId(ID_VIEW_GRID_LINES), state_.gridLinesShown);
+  applyListStyle();
+}

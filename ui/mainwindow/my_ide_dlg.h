@@ -1,0 +1,97 @@
+#pragma once
+// The main window: the file list, the format list, the output folder, the buttons and the menu.
+
+#include <memory>
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "appfiles/application_files.h"
+#include "core/conversion_session.h"
+#include "ui/mainwindow/main_window_state.h"
+#include "ui/mainwindow/prompter.h"
+#include "ui/mainwindow/window_dragger.h"
+
+// A frame, since only frames carry a menu bar; it behaves as a dialog: Escape and the close box
+// end it, Enter does nothing, and the program ends when it closes.
+class CMyIDEDlg : public wxFrame {
+ public:
+  // The application files, the session and the prompter belong to the caller and must outlive
+  // the window.
+  CMyIDEDlg(appfiles::ApplicationFiles& files, core::ConversionSession& session,
+            Prompter& prompter);
+
+  // The set-up before the window is first shown. The format list is filled by two posted
+  // messages, once the caller's event loop runs again.
+  bool OnInitDialog();
+
+  const MainWindowState& state() const { return state_; }
+
+  // Language commands (View > Language), also the last step of the set-up.
+  void selectLanguage(appfiles::Language language);
+
+  // The format list.
+  void switchPresetKind(core::PresetKind kind);
+  void fillFormatList(int kind);
+  void rememberFormatSelection();
+
+  // Placement of the window and its controls.
+  void placeMainWindow();
+  void relayoutMainWindow(int cx, int cy);
+
+  // View commands.
+  void toggleToolbar();
+  void toggleGridLines();
+
+  // Edit commands.
+  void clearFileList();
+  void checkAllEntries();
+  void uncheckAllEntries();
+  void invertChecks();
+
+  // File > Exit and button 1043: refused while converting, otherwise closes the window.
+  void exitWindow();
+  void openAboutDialog();
+
+  // File commands, the conversion and the output folder.
+  void addFiles();
+  void removeCheckedEntries();
+  void toggleConversion();
+  void browseOutputFolder();
+  void openOutputFolder();
+
+ private:
+  void createControls();
+  void createMenuBar();
+  void bindCommands();
+  void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
+  void onKeyHook(wxKeyEvent& event);
+  void onBodySize(wxSizeEvent& event);
+  void setButtonImage(int buttonId, int imageNumber);
+  void setPictureImage(int imageNumber);
+  void applyListStyle();
+  void applyLanguageCheckMarks();
+  // Shows the refusal of a command while a batch runs; true when the command must not run.
+  bool refuseWhileConverting();
+
+  appfiles::ApplicationFiles& files_;
+  core::ConversionSession& session_;
+  Prompter& prompter_;
+  MainWindowState state_;
+
+  wxPanel* body_ = nullptr;
+  wxListCtrl* fileList_ = nullptr;
+  wxComboBox* formatList_ = nullptr;
+  wxTextCtrl* outputFolder_ = nullptr;
+  wxStaticText* formatLabel_ = nullptr;
+  wxStaticText* folderLabel_ = nullptr;
+  wxStaticBitmap* kindPicture_ = nullptr;
+  std::unique_ptr<WindowDragger> dragger_;
+  wxSize laidOutClientSize_;  // the client size the controls were last placed for
+};

@@ -1,0 +1,110 @@
+// The language commands: every text of the main window from the chosen language file.
+
+#include <array>
+
+#include <wx/menu.h>
+#include <wx/tooltip.h>
+
+#include "appfiles/interface_texts.h"
+#include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/my_ide_dlg.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace {
+
+namespace texts = appfiles::texts;
+
+// Where a "menubutton" text goes: the drop-down menu's position in the menu bar, the item's
+// position in it, and the position inside the item's submenu (-1 for the item itself).
+struct MenuTextPlace {
+  const appfiles::TextKey* key;
+  int menu;
+  int item;
+  int subItem;
+};
+
+constexpr MenuTextPlace kMenuTextPlaces[] = {
+    {&texts::kAddFilesItem, 0, 0, -1},    {&texts::kRemoveFilesItem, 0, 1, -1},
+    {&texts::kExitItem, 0, 2, -1},        {&texts::kClearAllItem, 1, 0, -1},
+    {&texts::kCheckAllItem, 1, 1, -1},    {&texts::kUncheckAllItem, 1, 2, -1},
+    {&texts::kInvertCheckItem, 1, 3, -1}, {&texts::kToolbarItem, 2, 0, -1},
+    {&texts::kGridLinesItem, 2, 1, -1},   {&texts::kLanguageMenu, 2, 2, -1},
+    {&texts::kEnglishItem, 2, 2, 0},      {&texts::kChineseItem, 2, 2, 1},
+    {&texts::kConvertItem, 3, 0, -1},     {&texts::kHomePageItem, 4, 0, -1},
+    {&texts::kAboutItem, 4, 1, -1},
+};
+static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
+
+// The buttons of the "buttonTIPS" texts, in the order of those texts.
+constexpr std::array<int, texts::kButtonTips.size()> kTipButtons{
+    IDC_ADD_FILES, IDC_REMOVE, IDC_CONVERT, IDC_HOME_PAGE,
+    IDC_ABOUT,     IDC_CLOSE,  IDC_BROWSE,  IDC_OPEN_FOLDER};
+
+wxMenuItem* menuItemAt(wxMenuBar* bar, const MenuTextPlace& place) {
+  wxMenuItem* item = bar->GetMenu(place.menu)->FindItemByPosition(place.item);
+  if (place.subItem < 0) return item;
+  return item->GetSubMenu()->FindItemByPosition(place.subItem);
+}
+
+}  // namespace
+
+void CMyIDEDlg::selectLanguage(appfiles::Language language) {
+  if (!appfiles::applyLanguageFile(files_, language)) {
+    const appfiles::Warning warning = appfiles::missingLanguageFileWarning(language);
+    // The toolkit has already flipped the chosen item's check mark; put it back.
+    applyLanguageCheckMarks();
+    prompter_.showMessage(warning.text, warning.caption, MessageIcon::Warning);
+    return;
+  }
+
+  formatLabel_->SetLabel(interfaceText(files_, texts::kConvertToLabel));
+  folderLabel_->SetLabel(interfaceText(files_, texts::kSaveToLabel));
+
+  for (int column = 0; column < static_cast<int>(texts::kColumnTitles.size()); ++column) {
+    wxListItem title;
+    title.SetMask(wxLIST_MASK_TEXT);
+    title.SetText(interfaceText(files_, texts::kColumnTitles[column]));
+    fileList_->SetColumn(column, title);
+  }
+
+  wxMenuBar* bar = GetMenuBar();
+  for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
+    bar->SetMenuLabel(menu, interfaceText(files_, texts::kMenuTitles[menu]));
+  }
+  for (const MenuTextPlace& place : kMenuTextPlaces) {
+    menuItemAt(bar, place)->SetItemLabel(interfaceText(files_, *place.key));
+  }
+
+  // Each button holds one tip, so the tips of an earlier language are gone.
+  for (std::size_t tip = 0; tip < kTipButtons.size(); ++tip) {
+    const wxString text = interfaceText(files_, texts::kButtonTips[tip]);
+    wxWindow* button = FindWindow(kTipButtons[tip]);
+    if (text.empty()) {
+      button->UnsetToolTip();
+    } else {
+      button->SetToolTip(text);
+    }
+  }
+  // Tips show after 200 ms and stay 2 s; the colours are the desktop theme's.
+  wxToolTip::SetDelay(200);
+  wxToolTip::SetAutoPop(2000);
+  wxToolTip::SetReshow(40);
+  wxToolTip::Enable(true);
+
+  // Replacing an item's text may drop its check mark, so both view marks are set again.
+  bar->Check(menuItemId(ID_VIEW_TOOLBAR), state_.toolbarShown);
+  bar->Check(menuItemId(ID_VIEW_GRID_LINES), state_.gridLinesShown);
+  applyListStyle();
+
+  state_.checkedLanguage = language;
+  applyLanguageCheckMarks();
+  Refresh();
+}
+
+void CMyIDEDlg::applyLanguageCheckMarks() {
+  wxMenuBar* bar = GetMenuBar();
+  bar->Check(menuItemId(ID_LANGUAGE_ENGLISH),
+             state_.checkedLanguage == appfiles::Language::English);
+  bar->Check(menuItemId(ID_LANGUAGE_CHINESE),
+             state_.checkedLanguage == appfiles::Language::Chinese);
+}

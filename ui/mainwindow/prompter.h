@@ -1,0 +1,27 @@
+#pragma once
+// Every message box, file dialog and folder dialog of the program goes through this interface, so
+// that the window never depends on a person being there to answer: the program passes a toolkit
+// implementation, the tests a scripted one.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MessageIcon { None, Warning };
+
+class Prompter {
+ public:
+  virtual ~Prompter() = default;
+
+  // A message with an OK button; returns once the user has closed it.
+  virtual void showMessage(const std::string& text, const std::string& caption,
+                           MessageIcon icon) = 0;
+  // A question with Yes and No buttons and the exclamation icon; true for Yes.
+  virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+  // The multi-select open dialog for input files ("All Files (*.*)"); the chosen full paths in
+  // the dialog's order, or none when the user cancels.
+  virtual std::vector<std::string> chooseFiles() = 0;
+  // The folder picker with an instruction text; the chosen folder, or nothing when cancelled.
+  virtual std::optional<std::string> chooseFolder(const std::string& title,
+                                                  const std::string& startFolder) = 0;
+};

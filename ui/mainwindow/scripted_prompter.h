@@ -1,0 +1,47 @@
+#pragma once
+// A prompter for the window tests: records every message and answers from queues that the test
+// fills beforehand. An unanswered question counts as No or Cancel.
+
+#include <deque>
+
+#include "ui/mainwindow/prompter.h"
+
+class ScriptedPrompter : public Prompter {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    MessageIcon icon;
+  };
+
+  std::vector<Message> messages;  // every message and question, in order
+  std::deque<bool> yesNoAnswers;
+  std::deque<std::vector<std::string>> fileChoices;
+  std::deque<std::optional<std::string>> folderChoices;
+  std::vector<std::string> folderTitles;
+
+  void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    messages.push_back({text, caption, icon});
+  }
+
+  bool askYesNo(const std::string& text, const std::string& caption) override {
+    messages.push_back({text, caption, MessageIcon::Warning});
+    return takeFront(yesNoAnswers, false);
+  }
+
+  std::vector<std::string> chooseFiles() override { return takeFront(fileChoices, {}); }
+
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string&) override {
+    folderTitles.push_back(title);
+    return takeFront(folderChoices, std::optional<std::string>());
+  }
+
+ private:
+  template <typename T>
+  static T takeFront(std::deque<T>& queue, T whenEmpty) {
+    if (queue.empty()) return whenEmpty;
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+  }
+};

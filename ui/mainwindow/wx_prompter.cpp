@@ -1,0 +1,48 @@
+#include "ui/mainwindow/wx_prompter.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+wxString fromUtf8(const std::string& text) {
+  return wxString::FromUTF8(text);
+}
+
+std::string toUtf8(const wxString& text) {
+  return std::string(text.utf8_str());
+}
+
+}  // namespace
+
+void WxPrompter::showMessage(const std::string& text, const std::string& caption,
+                             MessageIcon icon) {
+  long style = wxOK | (icon == MessageIcon::Warning ? wxICON_WARNING : wxICON_NONE);
+  wxMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), style);
+  dialog.ShowModal();
+}
+
+bool WxPrompter::askYesNo(const std::string& text, const std::string& caption) {
+  wxMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), wxYES_NO | wxICON_EXCLAMATION);
+  return dialog.ShowModal() == wxID_YES;
+}
+
+std::vector<std::string> WxPrompter::chooseFiles() {
+  wxFileDialog dialog(parent_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+                      "All Files (*.*)|*", wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+  std::vector<std::string> chosen;
+  if (dialog.ShowModal() != wxID_OK) return chosen;
+  wxArrayString paths;
+  dialog.GetPaths(paths);
+  for (const wxString& path : paths) chosen.push_back(toUtf8(path));
+  return chosen;
+}
+
+std::optional<std::string> WxPrompter::chooseFolder(const std::string& title,
+                                                    const std::string& startFolder) {
+  wxDirDialog dialog(parent_, fromUtf8(title), fromUtf8(startFolder),
+                     wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return toUtf8(dialog.GetPath());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The prompter of the running program: the toolkit's own message boxes and file dialogs.
+
+#include <wx/window.h>
+// After the window header: weakref.h does not include what it needs itself.
+#include <wx/weakref.h>
+
+#include "ui/mainwindow/prompter.h"
+
+class WxPrompter : public Prompter {
+ public:
+  // Dialogs are owned by `parent` (the main window) while it exists; otherwise they have none.
+  void setParent(wxWindow* parent) { parent_ = parent; }
+
+  void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool askYesNo(const std::string& text, const std::string& caption) override;
+  std::vector<std::string> chooseFiles() override;
+  std::optional<std::string> chooseFolder(const std::string& title,
+                                          const std::string& startFolder) override;
+
+ private:
+  wxWeakRef<wxWindow> parent_;
+};

@@ -1,0 +1,143 @@
+// Draws the pictures of the main window for the README: the window as it starts (English) and
+// the Chinese interface. Run by scripts/screenshots on a virtual display with a scratch HOME.
+//
+//   tarnvox_screenshots OUTPUT_FOLDER [INPUT_FILE...]
+//
+// The input files are what the Add command's file dialog answers, so the list shows real entries
+// once adding files works.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include "platform/process.h"
+#include "ui/mainwindow/my_ide_dlg.h"
+
+namespace {
+
+class ScreenshotApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+// Answers the file dialog with the given files and prints every message instead of showing it.
+class ScreenshotPrompter : public Prompter {
+ public:
+  explicit ScreenshotPrompter(std::vector<std::string> inputFiles)
+      : inputFiles_(std::move(inputFiles)) {}
+
+  void showMessage(const std::string& text, const std::string& caption, MessageIcon) override {
+    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
+  }
+  bool askYesNo(const std::string& text, const std::string& caption) override {
+    showMessage(text, caption, MessageIcon::Warning);
+    return false;
+  }
+  std::vector<std::string> chooseFiles() override { return inputFiles_; }
+  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<std::string> inputFiles_;
+};
+
+// Lets the window settle: posted messages, layout and painting.
+void settle() {
+  for (int round = 0; round < 20; ++round) {
+    wxYield();
+    wxMilliSleep(25);
+  }
+}
+
+// The toolkit's screen reading returns stale pictures on GTK 3, so the encoder's X11 grabber takes
+// the window's area from the display instead.
+bool saveWindowPicture(wxWindow* window, const std::string& path) {
+  window->Raise();
+  window->Update();
+  settle();
+  const char* display = std::getenv("DISPLAY");
+  const wxRect area = window->GetScreenRect();
+  const std::vector<std::string> grab{
+      "ffmpeg",
+      "-nostdin",
+      "-loglevel",
+      "error",
+      "-y",
+      "-f",
+      "x11grab",
+      "-draw_mouse",
+      "0",
+      "-video_size",
+      std::to_string(area.width) + "x" + std::to_string(area.height),
+      "-i",
+      std::string(display ? display : "") + "+" + std::to_string(area.x) + "," +
+          std::to_string(area.y),
+      "-frames:v",
+      "1",
+      path};
+  std::string error;
+  std::unique_ptr<platform::ChildProcess> grabber = platform::ChildProcess::start(grab, &error);
+  if (!grabber) {
+    std::fprintf(stderr, "cannot start ffmpeg: %s\n", error.c_str());
+    return false;
+  }
+  char output[4096];
+  while (std::size_t count = grabber->read(output, sizeof output)) {
+    std::fwrite(output, 1, count, stderr);
+  }
+  if (!grabber->wait().succeeded()) {
+    std::fprintf(stderr, "ffmpeg could not take %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
+int takeScreenshots(const std::string& outputFolder, std::vector<std::string> inputFiles) {
+  appfiles::ApplicationFiles files;
+  core::ConversionSession session;
+  ScreenshotPrompter prompter(std::move(inputFiles));
+  auto* window = new CMyIDEDlg(files, session, prompter);
+  window->OnInitDialog();
+  window->Show();
+  settle();
+  window->addFiles();
+  settle();
+
+  bool saved = saveWindowPicture(window, outputFolder + "/screenshot-english.png");
+  window->selectLanguage(appfiles::Language::Chinese);
+  settle();
+  saved = saveWindowPicture(window, outputFolder + "/screenshot-chinese.png") && saved;
+  window->Destroy();
+  settle();
+  return saved ? 0 : 1;
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [INPUT_FILE...]\n", argv[0]);
+    return 2;
+  }
+  const std::string outputFolder = argv[1];
+  std::vector<std::string> inputFiles(argv + 2, argv + argc);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "no display: run this under xvfb-run (see scripts/screenshots)\n");
+    return 1;
+  }
+  wxTheApp->CallOnInit();
+  const int status = takeScreenshots(outputFolder, std::move(inputFiles));
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return status;
+}
