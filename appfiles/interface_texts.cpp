@@ -91,4 +91,9 @@ std::string readTextFrom(const std::string& languageFile, const TextKey& key) {
   return cutToBuffer(utf8, key.bufferSize);
 }
 
+std::string convertMenuLabel(const ApplicationFiles& files, bool converting) {
+  if (files.languageIsEnglish) return converting ? "Stop Converting" : "Star Converting";
+  return converting ? "停止转换" : "开始转换";
+}
+
 }  // namespace appfiles

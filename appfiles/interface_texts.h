@@ -107,6 +107,10 @@ std::span<const TextKey> allTextKeys();
 // the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
+// The Active menu's first item: "Star Converting" while idle, "Stop Converting" while a batch
+// runs, or their Chinese forms. Fixed texts, chosen by the interface language.
+std::string convertMenuLabel(const ApplicationFiles& files, bool converting);
+
 // The same, from a given language file.
 std::string readTextFrom(const std::string& languageFile, const TextKey& key);
 

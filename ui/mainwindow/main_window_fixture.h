@@ -83,7 +83,7 @@ class MainWindowTest : public testing::Test {
 
   testing_support::TemporaryHome home;
   appfiles::ApplicationFiles files;
-  core::ConversionSession session;
+  std::shared_ptr<core::ConversionSession> session = std::make_shared<core::ConversionSession>();
   ScriptedPrompter prompter;
   wxWeakRef<CMyIDEDlg> window;
 };

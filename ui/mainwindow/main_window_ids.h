@@ -43,3 +43,7 @@ inline constexpr int kMenuIdOffset = 30000;
 constexpr int menuItemId(int command) {
   return command - kMenuIdOffset;
 }
+
+// The progress monitor's timer: 500 ms while a batch runs.
+inline constexpr int kProgressTimerId = 1;
+inline constexpr int kProgressTimerPeriodMs = 500;

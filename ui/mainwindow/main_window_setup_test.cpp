@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, SwitchToTheKindAlreadyShownPostsNoRefill) {
 }
 
 TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
-  session.converting = 1;
+  session->converting = 1;
   chooseMenu(ID_FILE_EXIT);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text,
@@ -226,13 +226,13 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
   EXPECT_EQ(prompter.messages[0].caption, "Tarnvox Audio Converter");
   EXPECT_FALSE(closing());
 
-  session.converting = 0;
+  session->converting = 0;
   pressButton(IDC_CLOSE);
   EXPECT_TRUE(closing());
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindowEvenWhileConvertingAndEnterDoesNothing) {
-  session.converting = 1;
+  session->converting = 1;
   auto press = [this](int key) {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
     event.m_keyCode = key;
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, EscapeClosesTheWindowEvenWhileConvertingAndEnterDoesNothi
 }
 
 TEST_F(MainWindowTest, CloseBoxClosesTheWindowWhileConverting) {
-  session.converting = 1;
+  session->converting = 1;
   window->Close();
   EXPECT_TRUE(closing());
 }

@@ -25,7 +25,7 @@ class CMyIDEApp : public wxApp {
   std::unique_ptr<wxSingleInstanceChecker> instanceLock_;
   bool anotherInstanceRuns_ = false;
   appfiles::ApplicationFiles files_;
-  core::ConversionSession session_;
+  std::shared_ptr<core::ConversionSession> session_ = std::make_shared<core::ConversionSession>();
   WxPrompter prompter_;
 };
 

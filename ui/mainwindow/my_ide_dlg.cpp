@@ -10,6 +10,8 @@
 #include "ui/about/about_dlg.h"
 #include "ui/about/home_page.h"
 #include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/file_list_drop_target.h"
+#include "ui/mainwindow/folder_opener.h"
 #include "ui/mainwindow/main_window_events.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
@@ -38,15 +40,27 @@ wxMenuItem* appendItem(wxMenu* menu, int command, const char* text,
 
 }  // namespace
 
-CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files, core::ConversionSession& session,
-                     Prompter& prompter)
+CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
+                     std::shared_ptr<core::ConversionSession> session, Prompter& prompter)
     : wxFrame(nullptr, wxID_ANY, kApplicationTitle),
       files_(files),
-      session_(session),
-      prompter_(prompter) {
+      session_(std::move(session)),
+      prompter_(prompter),
+      workerView_(std::make_shared<UiThreadBatchView>(static_cast<core::BatchView&>(*this))),
+      batch_(
+          std::make_unique<core::ConversionBatch>(session_, workerView_, core::presetCatalogue())),
+      progressTimer_(this, kProgressTimerId),
+      folderOpener_(openFolderInFileManager) {
   createControls();
   createMenuBar();
   bindCommands();
+}
+
+CMyIDEDlg::~CMyIDEDlg() {
+  progressTimer_.Stop();
+  // A batch still running ends with the window; its encoder finishes the file in hand.
+  workerView_->windowClosed();
+  batch_.reset();
 }
 
 void CMyIDEDlg::createControls() {
@@ -71,6 +85,8 @@ void CMyIDEDlg::createControls() {
 
   fileList_ = new wxListCtrl(body_, IDC_FILE_LIST, wxDefaultPosition, wxDefaultSize,
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+  fileList_->SetDropTarget(new FileListDropTarget(
+      [this](const std::vector<std::string>& paths) { addDroppedFiles(paths); }));
 
   newImageButton(body_, IDC_AUDIO_SWITCH, wxBORDER_NONE);
   newImageButton(body_, IDC_VIDEO_SWITCH, wxBORDER_NONE);
@@ -177,6 +193,8 @@ void CMyIDEDlg::bindCommands() {
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { rememberFormatSelection(); }, IDC_FORMAT_LIST);
   Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
 
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { updateProgress(); }, kProgressTimerId);
   Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
   body_->Bind(wxEVT_SIZE, &CMyIDEDlg::onBodySize, this);
 }
@@ -257,7 +275,7 @@ void CMyIDEDlg::onKeyHook(wxKeyEvent& event) {
 }
 
 bool CMyIDEDlg::refuseWhileConverting() {
-  if (session_.converting.load() != 1) return false;
+  if (session_->converting.load() != 1) return false;
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kCannot),
                         kApplicationTitle, MessageIcon::None);
   return true;

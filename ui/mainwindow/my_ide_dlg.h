@@ -1,7 +1,10 @@
 #pragma once
 // The main window: the file list, the format list, the output folder, the buttons and the menu.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -11,21 +14,28 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "core/batch_view.h"
+#include "core/conversion_batch.h"
 #include "core/conversion_session.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
+#include "ui/mainwindow/ui_thread_batch_view.h"
 #include "ui/mainwindow/window_dragger.h"
 
 // A frame, since only frames carry a menu bar; it behaves as a dialog: Escape and the close box
 // end it, Enter does nothing, and the program ends when it closes.
-class CMyIDEDlg : public wxFrame {
+// It is also the file list the batch worker reads and writes, through requests carried over to
+// the window's thread.
+class CMyIDEDlg : public wxFrame, private core::BatchView {
  public:
   // The application files, the session and the prompter belong to the caller and must outlive
   // the window.
-  CMyIDEDlg(appfiles::ApplicationFiles& files, core::ConversionSession& session,
+  CMyIDEDlg(appfiles::ApplicationFiles& files, std::shared_ptr<core::ConversionSession> session,
             Prompter& prompter);
+  ~CMyIDEDlg() override;
 
   // The set-up before the window is first shown. The format list is filled by two posted
   // messages, once the caller's event loop runs again.
@@ -66,6 +76,17 @@ class CMyIDEDlg : public wxFrame {
   void browseOutputFolder();
   void openOutputFolder();
 
+  // Files and folders dropped on the file list, added as if picked in the file dialog.
+  void addDroppedFiles(const std::vector<std::string>& paths);
+
+  // The handler of the worker's message that a row has been converted (1-based).
+  void onRowFinished(int rowNumber);
+  // The progress monitor's tick.
+  void updateProgress();
+
+  // How the output folder is shown in the desktop's file manager (tests replace it).
+  void setFolderOpener(std::function<void(const std::string& folder)> opener);
+
  private:
   void createControls();
   void createMenuBar();
@@ -79,9 +100,26 @@ class CMyIDEDlg : public wxFrame {
   void applyLanguageCheckMarks();
   // Shows the refusal of a command while a batch runs; true when the command must not run.
   bool refuseWhileConverting();
+  void appendFiles(const std::vector<std::string>& paths);
+  void startConversion();
+  void stopConversion();
+  void restoreIdleControls();
+
+  // The file list and controls as the batch worker sees them; called on the window's thread.
+  int rowCount() override;
+  bool isChecked(int row) override;
+  std::string cellText(int row, int column) override;
+  void setCellText(int row, int column, const std::string& text) override;
+  void uncheck(int row) override;
+  std::string selectedPresetName() override;
+  void enableInputFields() override;
+  void showConvertIcon() override;
+  void showStartLabel() override;
+  void postRowFinished(int rowNumber) override;
+  void markRowStopped(int row) override;
 
   appfiles::ApplicationFiles& files_;
-  core::ConversionSession& session_;
+  std::shared_ptr<core::ConversionSession> session_;
   Prompter& prompter_;
   MainWindowState state_;
 
@@ -94,4 +132,9 @@ class CMyIDEDlg : public wxFrame {
   wxStaticBitmap* kindPicture_ = nullptr;
   std::unique_ptr<WindowDragger> dragger_;
   wxSize laidOutClientSize_;  // the client size the controls were last placed for
+
+  std::shared_ptr<UiThreadBatchView> workerView_;
+  std::unique_ptr<core::ConversionBatch> batch_;
+  wxTimer progressTimer_;
+  std::function<void(const std::string& folder)> folderOpener_;
 };

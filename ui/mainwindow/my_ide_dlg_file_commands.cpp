@@ -1,14 +1,66 @@
-// The commands that add, remove and convert files, and Browse and Open of the output folder.
-// Their controls and menu items exist already; the commands do nothing yet.
+// The commands that add and remove files, and Browse and Open of the output folder.
 
+#include <wx/menu.h>
+
+#include "appfiles/interface_texts.h"
+#include "core/encoder_command.h"
+#include "core/input_files.h"
+#include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/browse_for_folder.h"
 #include "ui/mainwindow/my_ide_dlg.h"
+#include "ui/mainwindow/ui_text.h"
 
-void CMyIDEDlg::addFiles() {}
+void CMyIDEDlg::addFiles() {
+  if (refuseWhileConverting()) return;
+  appendFiles(prompter_.chooseFiles());
+}
 
-void CMyIDEDlg::removeCheckedEntries() {}
+void CMyIDEDlg::addDroppedFiles(const std::vector<std::string>& paths) {
+  if (refuseWhileConverting()) return;
+  appendFiles(core::filesForDroppedPaths(paths));
+}
 
-void CMyIDEDlg::toggleConversion() {}
+void CMyIDEDlg::appendFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const std::string program = core::encoderProgram();
+  wxBusyCursor busy;  // each file is probed before the next, on this thread
+  for (const std::string& path : paths) {
+    const std::string noDuration = appfiles::readInterfaceText(files_, appfiles::texts::kCanSpot);
+    const core::InputFileRow row = core::describeInputFile(program, path, noDuration);
+    const long item = fileList_->InsertItem(fileList_->GetItemCount(), fromUtf8(row.path));
+    fileList_->SetItem(item, core::kTimeLengthColumn, fromUtf8(row.duration));
+    fileList_->SetItem(item, core::kProgressColumn,
+                       interfaceText(files_, appfiles::texts::kStatusStart));
+    fileList_->SetItem(item, core::kSizeColumn, fromUtf8(row.size));
+    fileList_->CheckItem(item, true);
+  }
+}
 
-void CMyIDEDlg::browseOutputFolder() {}
+void CMyIDEDlg::removeCheckedEntries() {
+  if (refuseWhileConverting()) return;
+  // Backwards, so that the entries still to be visited keep their positions.
+  for (long item = fileList_->GetItemCount() - 1; item >= 0; --item) {
+    if (fileList_->IsItemChecked(item)) fileList_->DeleteItem(item);
+  }
+}
 
-void CMyIDEDlg::openOutputFolder() {}
+void CMyIDEDlg::browseOutputFolder() {
+  if (refuseWhileConverting()) return;
+  CBrowseForFolder picker(prompter_,
+                          appfiles::readInterfaceText(files_, appfiles::texts::kBrowseInfo),
+                          toUtf8(outputFolder_->GetValue()));
+  if (!picker.browse() || picker.chosenPath().empty()) return;
+  std::string folder = picker.chosenPath();
+  if (folder.back() != '/') folder += '/';
+  outputFolder_->ChangeValue(fromUtf8(folder));
+  files_.outputFolder = folder;
+  appfiles::storeOutputFolder(files_, folder);
+}
+
+void CMyIDEDlg::openOutputFolder() {
+  folderOpener_(toUtf8(outputFolder_->GetValue()));
+}
+
+void CMyIDEDlg::setFolderOpener(std::function<void(const std::string& folder)> opener) {
+  folderOpener_ = std::move(opener);
+}

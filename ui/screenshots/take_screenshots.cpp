@@ -102,7 +102,7 @@ bool saveWindowPicture(wxWindow* window, const std::string& path) {
 
 int takeScreenshots(const std::string& outputFolder, std::vector<std::string> inputFiles) {
   appfiles::ApplicationFiles files;
-  core::ConversionSession session;
+  auto session = std::make_shared<core::ConversionSession>();
   ScreenshotPrompter prompter(std::move(inputFiles));
   auto* window = new CMyIDEDlg(files, session, prompter);
   window->OnInitDialog();

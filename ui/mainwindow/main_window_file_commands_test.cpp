@@ -1,0 +1,112 @@
+// The file-list commands, Browse and Open of the output folder, and what a batch refuses.
+
+#include <filesystem>
+
+#include <wx/textctrl.h>
+
+#include "appfiles/interface_texts.h"
+#include "core/batch_view.h"
+#include "platform/profile_file.h"
+#include "ui/mainwindow/main_window_fixture.h"
+
+namespace {
+
+class FileCommandsTest : public MainWindowTest {
+ protected:
+  // Text files are added fastest: the probe rejects them at once.
+  void addNotes(int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) paths.push_back(folder.write("n" + std::to_string(i), "x"));
+    prompter.fileChoices.push_back(paths);
+    pressButton(IDC_ADD_FILES);
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> result;
+    for (int row = 0; row < fileList()->GetItemCount(); ++row)
+      result.push_back(
+          std::filesystem::path(fileList()->GetItemText(row).ToStdString()).filename());
+    return result;
+  }
+  wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
+
+  testing_support::TemporaryFolder folder;
+};
+
+TEST_F(FileCommandsTest, RemoveKeepsTheUncheckedRowsInOrder) {
+  addNotes(5);
+  chooseMenu(ID_EDIT_UNCHECK_ALL);
+  for (int row : {0, 2, 4}) fileList()->CheckItem(row, false);
+  for (int row : {1, 3}) fileList()->CheckItem(row, true);
+  pressButton(IDC_REMOVE);
+  EXPECT_EQ(names(), (std::vector<std::string>{"n0", "n2", "n4"}));
+  pressButton(IDC_REMOVE);  // nothing checked: nothing changes
+  EXPECT_EQ(names().size(), 3u);
+}
+
+TEST_F(FileCommandsTest, CommandsThatChangeTheListOrFolderAreRefusedDuringABatch) {
+  addNotes(2);
+  session->converting = 1;
+  const std::string cannot = appfiles::readInterfaceText(files, appfiles::texts::kCannot);
+  prompter.fileChoices.push_back({folder.write("late", "x")});
+  prompter.folderChoices.push_back(folder.path());
+  for (auto [name, command] :
+       {std::pair{"add", ID_FILE_ADD}, std::pair{"remove", ID_FILE_REMOVE},
+        std::pair{"clear", ID_EDIT_CLEAR_ALL}, std::pair{"exit", ID_FILE_EXIT}}) {
+    prompter.messages.clear();
+    chooseMenu(command);
+    ASSERT_EQ(prompter.messages.size(), 1u) << name;
+    EXPECT_EQ(prompter.messages[0].text, cannot) << name;
+  }
+  prompter.messages.clear();
+  pressButton(IDC_BROWSE);
+  window->addDroppedFiles({folder.path()});
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_TRUE(prompter.folderTitles.empty());
+  EXPECT_EQ(prompter.fileChoices.size(), 1u);  // no dialog opened
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
+  EXPECT_FALSE(closing());
+  session->converting = 0;
+}
+
+TEST_F(FileCommandsTest, DroppedFolderAddsItsFilesSortedByName) {
+  std::filesystem::create_directory(folder.file("album"));
+  for (const char* name : {"album/b", "album/a", "single"}) folder.write(name, "x");
+  window->addDroppedFiles({folder.file("single"), folder.file("album")});
+  EXPECT_EQ(names(), (std::vector<std::string>{"single", "a", "b"}));
+  EXPECT_TRUE(fileList()->IsItemChecked(2));
+}
+
+TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {
+  const std::string chosen = folder.path();
+  prompter.folderChoices.push_back(chosen);
+  prompter.folderChoices.push_back(chosen + "/");
+  prompter.folderChoices.push_back(folder.file("missing"));  // not a folder: ignored
+  for (int round = 0; round < 3; ++round) {
+    pressButton(IDC_BROWSE);
+    EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), chosen + "/");
+    EXPECT_EQ(files.outputFolder, chosen + "/");
+    EXPECT_EQ(appfiles::readStoredOutputFolder(files), chosen + "/");
+  }
+  EXPECT_EQ(prompter.folderTitles.front(),
+            appfiles::readInterfaceText(files, appfiles::texts::kBrowseInfo));
+}
+
+TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
+  std::vector<std::string> opened;
+  window->setFolderOpener([&](const std::string& path) { opened.push_back(path); });
+  outputField()->ChangeValue(wxString::FromUTF8("/typed by hand/文件夹"));
+  pressButton(IDC_OPEN_FOLDER);
+  EXPECT_EQ(opened, std::vector<std::string>{"/typed by hand/文件夹"});
+}
+
+TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
+  addNotes(1);
+  for (int row : {0, -1, 2}) window->onRowFinished(row);
+  EXPECT_TRUE(fileList()->IsItemChecked(0));
+  window->onRowFinished(1);
+  EXPECT_FALSE(fileList()->IsItemChecked(0));
+  EXPECT_EQ(std::string(fileList()->GetItemText(0, core::kProgressColumn).utf8_str()),
+            appfiles::readInterfaceText(files, appfiles::texts::kStatusEnd));
+}
+
+}  // namespace
