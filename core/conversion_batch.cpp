@@ -5,11 +5,10 @@
 #include <mutex>
 #include <thread>
 
-#include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
+#include "core/file_conversion.h"
 #include "core/output_path.h"
-#include "platform/files.h"
 
 namespace core {
 
@@ -30,20 +29,6 @@ struct ConversionBatch::Shared {
 };
 
 namespace {
-
-// The last bytes of an encoder's output, enough to find its reason for failing.
-class OutputTail {
- public:
-  void append(std::string_view chunk) {
-    text_.append(chunk);
-    if (text_.size() > kKeep) text_.erase(0, text_.size() - kKeep);
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  static constexpr std::size_t kKeep = 8192;
-  std::string text_;
-};
 
 class Worker {
  public:
@@ -94,48 +79,28 @@ class Worker {
         freeOutputPath(settings_.outputFolder, input, preset.extension, &core::pathExists);
     view_.setCellText(row, kOutputColumn, output);
 
-    std::vector<std::string> arguments = commandArguments(
-        preset.commandTemplate,
-        {settings_.encoderProgram, encoderPathArgument(input), encoderPathArgument(output)});
     session_.encoderProcessId = 0;
-    EncoderRun run = startEncoder(arguments);
-    session_.encoderProcessId = run.processId();
-    // A stop that came before the id was known has found nothing to stop.
-    if (!isCurrent()) stopEncoderProcess(run.processId());
-
-    OutputTail tail;
-    run.readOutput([&](std::string_view chunk) {
-      session_.replaceLatestOutput(chunk);
-      tail.append(chunk);
-    });
-    EncoderOutcome outcome = run.finish();
-    bool stopped = !isCurrent();
-
-    if (outcome.succeeded() && platform::pathExists(output)) {
-      view_.setCellText(row, kFileSizeColumn,
-                        sizeText(platform::fileSize(output).value_or(0), "Kb"));
-      view_.postRowFinished(row + 1);
-    } else {
-      // The name was free before the run, so whatever stands there now is this run's partial file.
-      platform::removeFile(output);
-      view_.setCellText(row, kFileSizeColumn, "");
-      if (stopped) {
+    FileConversionResult result = convertFile(
+        settings_.encoderProgram, preset, input, output,
+        {.started = [this](std::uint32_t id) { session_.encoderProcessId = id; },
+         .output = [this](std::string_view chunk) { session_.replaceLatestOutput(chunk); },
+         .stopRequested = [this] { return !isCurrent(); }});
+    switch (result.end) {
+      case FileConversionEnd::Converted:
+        view_.setCellText(row, kFileSizeColumn, sizeText(result.outputSize, "Kb"));
+        view_.postRowFinished(row + 1);
+        break;
+      case FileConversionEnd::Stopped:
+        view_.setCellText(row, kFileSizeColumn, "");
         view_.markRowStopped(row);
-      } else {
+        break;
+      case FileConversionEnd::Failed:
+        view_.setCellText(row, kFileSizeColumn, "");
         view_.setCellText(row, kProgressColumn,
-                          std::string(kErrorStatus) + ": " + reasonFor(outcome, tail));
-      }
+                          std::string(kErrorStatus) + ": " + result.failureReason);
+        break;
     }
-    return stopped ? RowEnd::EndsBatch : RowEnd::Continues;
-  }
-
-  static std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail) {
-    if (!outcome.started) return outcome.startError;
-    std::string reason = failureReasonFromOutput(tail.text());
-    if (!reason.empty()) return reason;
-    if (outcome.status.exited)
-      return "the encoder ended with status " + std::to_string(outcome.status.code);
-    return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+    return isCurrent() ? RowEnd::Continues : RowEnd::EndsBatch;
   }
 
   void endBatch() {

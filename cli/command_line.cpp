@@ -1,0 +1,147 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+#include <optional>
+
+namespace cli {
+namespace {
+
+// Options that take a value: the short form and the long one.
+struct ValueOption {
+  const char* shortName;
+  const char* longName;
+};
+constexpr ValueOption kPresetOption{"-p", "--preset"};
+constexpr ValueOption kOutputOption{"-o", "--output"};
+constexpr ValueOption kJobsOption{"-j", "--jobs"};
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  ParsedCommandLine read() {
+    bool optionsEnded = false;
+    for (next_ = 0; next_ < arguments_.size() && result_.error.empty();) {
+      const std::string& argument = arguments_[next_++];
+      if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+        result_.commandLine.files.push_back(argument);
+      } else if (argument == "--") {
+        optionsEnded = true;
+      } else if (!readOption(argument)) {
+        result_.error = "unknown option \"" + argument + "\"";
+      }
+    }
+    if (result_.error.empty()) checkWhole();
+    return result_;
+  }
+
+ private:
+  bool readOption(const std::string& argument) {
+    CommandLine& line = result_.commandLine;
+    if (argument == "-h" || argument == "--help") {
+      help_ = true;
+    } else if (argument == "--version") {
+      line.action = CommandLine::Action::Version;
+    } else if (argument == "--list-presets") {
+      line.action = CommandLine::Action::ListPresets;
+    } else if (argument == "--all") {
+      line.allPresets = true;
+    } else if (auto value = valueOf(argument, kPresetOption)) {
+      line.presetName = *value;
+      presetGiven_ = true;
+    } else if (auto value = valueOf(argument, kOutputOption)) {
+      line.outputFolder = *value;
+    } else if (auto value = valueOf(argument, kJobsOption)) {
+      readJobs(*value);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The value of `option` when `argument` is that option: "-pVALUE", "--preset=VALUE", or the
+  // next argument after "-p" or "--preset".
+  std::optional<std::string> valueOf(const std::string& argument, const ValueOption& option) {
+    std::string shortName = option.shortName;
+    std::string longName = option.longName;
+    if (argument == shortName || argument == longName) {
+      if (next_ < arguments_.size()) return arguments_[next_++];
+      result_.error = "option " + argument + " needs a value";
+      return std::string();
+    }
+    if (argument.starts_with(longName + "=")) return argument.substr(longName.size() + 1);
+    if (argument.starts_with(shortName) && !argument.starts_with("--"))
+      return argument.substr(shortName.size());
+    return std::nullopt;
+  }
+
+  void readJobs(const std::string& text) {
+    if (!result_.error.empty()) return;
+    int jobs = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (problem != std::errc() || end != text.data() + text.size() || jobs < 1) {
+      result_.error = "-j needs a whole number of at least 1, not \"" + text + "\"";
+      return;
+    }
+    result_.commandLine.jobs = jobs;
+  }
+
+  void checkWhole() {
+    CommandLine& line = result_.commandLine;
+    if (help_) {
+      line.action = CommandLine::Action::Help;
+    } else if (line.action == CommandLine::Action::Convert) {
+      if (line.allPresets) {
+        result_.error = "--all goes with --list-presets";
+      } else if (!presetGiven_) {
+        result_.error = "no preset given (-p NAME; " + std::string(kProgramName) +
+                        " --list-presets shows the names)";
+      } else if (line.files.empty()) {
+        result_.error = "no files to convert";
+      } else if (line.outputFolder.empty()) {
+        result_.error = "the output folder (-o) is empty";
+      }
+    }
+  }
+
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+  ParsedCommandLine result_;
+  bool help_ = false;
+  bool presetGiven_ = false;
+};
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  return Reader(arguments).read();
+}
+
+std::string usageText() {
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [--] FILE...
+       tarnvox-convert --list-presets [--all]
+
+Converts every FILE with the preset named PRESET, using ffmpeg, the way Tarnvox Audio Converter
+does: each output takes the input's name with the preset's extension, numbered "-1", "-2", ...
+when that name is taken, so no existing file is ever overwritten.
+
+  -p, --preset PRESET   the preset's name exactly as --list-presets shows it, e.g.
+                        "MP3 CD Quality(128 Kbps)"
+  -o, --output FOLDER   where the outputs go (created when missing); the current folder
+                        when not given
+  -j, --jobs JOBS       how many files to convert at once; one per core when not given
+      --list-presets    print the names of the audio presets, one a line
+      --all             with --list-presets: the video presets too
+  -h, --help            print this text
+      --version         print the program's version
+  --                    everything after it is a FILE, even when it begins with "-"
+
+Each file gets one line: its percentage while it converts (on a terminal), then "done" or
+"ERROR: " and the reason. A file that fails or is interrupted leaves no partial output behind.
+
+Exit status: 0 when every file was converted, 1 when any failed, 2 for wrong arguments,
+130 when interrupted with Ctrl+C (128 + the signal's number for other signals).
+)usage";
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+#pragma once
+// The arguments of tarnvox-convert, read into what the program is to do.
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+inline constexpr const char* kProgramName = "tarnvox-convert";
+
+struct CommandLine {
+  enum class Action { Convert, ListPresets, Help, Version };
+  Action action = Action::Convert;
+  bool allPresets = false;         // --all: the video presets too
+  std::string presetName;          // -p, a display name
+  std::string outputFolder = ".";  // -o
+  int jobs = 0;                    // -j; 0 for one per core
+  std::vector<std::string> files;  // in the order given
+};
+
+struct ParsedCommandLine {
+  CommandLine commandLine;
+  std::string error;  // what is wrong with the arguments; empty when nothing is
+};
+
+// `arguments` without the program's name. "--" ends the options, so a file whose name begins
+// with "-" can follow it.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace cli {
+namespace {
+
+TEST(CommandLine, EachSpellingOfTheOptionsReadsTheSame) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"-p", "AU High Quality(1400 Kbps)", "-o", "out", "-j", "3", "a.wav", "--", "-b.wav"},
+           {"-pAU High Quality(1400 Kbps)", "-oout", "-j3", "a.wav", "--", "-b.wav"},
+           {"a.wav", "--preset=AU High Quality(1400 Kbps)", "--output=out", "--jobs=3", "--",
+            "-b.wav"},
+           {"--preset", "AU High Quality(1400 Kbps)", "--output", "out", "--jobs", "3", "a.wav",
+            "--", "-b.wav"}}) {
+    ParsedCommandLine parsed = parseCommandLine(arguments);
+    ASSERT_EQ(parsed.error, "") << arguments[0];
+    const CommandLine& line = parsed.commandLine;
+    EXPECT_EQ(line.action, CommandLine::Action::Convert);
+    EXPECT_EQ(line.presetName, "AU High Quality(1400 Kbps)");
+    EXPECT_EQ(line.outputFolder, "out");
+    EXPECT_EQ(line.jobs, 3);
+    EXPECT_EQ(line.files, (std::vector<std::string>{"a.wav", "-b.wav"}));
+  }
+}
+
+TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
+  ParsedCommandLine convert = parseCommandLine({"-p", "x", "-", "a.wav"});
+  EXPECT_EQ(convert.commandLine.outputFolder, ".");
+  EXPECT_EQ(convert.commandLine.jobs, 0);  // one per core
+  EXPECT_EQ(convert.commandLine.files, (std::vector<std::string>{"-", "a.wav"}));
+
+  EXPECT_EQ(parseCommandLine({"--list-presets", "--all"}).commandLine.allPresets, true);
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--help"}).commandLine.action, CommandLine::Action::Help);
+  EXPECT_EQ(parseCommandLine({"--all", "-p", "x", "a.wav"}).error,
+            "--all goes with --list-presets");
+  EXPECT_EQ(parseCommandLine({"-p", "x", "-j", "2x", "a.wav"}).error,
+            "-j needs a whole number of at least 1, not \"2x\"");
+}
+
+}  // namespace
+}  // namespace cli

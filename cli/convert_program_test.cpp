@@ -1,0 +1,277 @@
+// The built tarnvox-convert, run on generated tones with the real ffmpeg.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "cli/program_run.h"
+#include "core/encoder_output.h"
+#include "test_support.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using cli_testing::ProgramOptions;
+using cli_testing::ProgramRun;
+using cli_testing::RunningProgram;
+using cli_testing::runProgram;
+using testing_support::TemporaryFolder;
+
+constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
+
+// What ffprobe says of a file's first stream: its codec.
+std::string codecOf(const std::string& path) {
+  return testing_support::commandOutput(
+      "ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 " +
+      testing_support::shellQuoted(path));
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) result.push_back(line);
+  return result;
+}
+
+std::set<std::string> fileNamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string doneLine(const std::string& input, const std::string& output) {
+  return input + " -> " + output + ": done (" + core::sizeText(fs::file_size(output), "Kb") + ")";
+}
+
+class ConvertProgramTest : public ::testing::Test {
+ protected:
+  // A tone in the test's folder (made once per name); its path.
+  std::string tone(const std::string& name, double seconds = 1) {
+    std::string path = folder_.file(name);
+    fs::create_directories(fs::path(path).parent_path());
+    if (!fs::exists(path)) {
+      EXPECT_TRUE(testing_support::generateTone(path, seconds)) << path;
+    }
+    return path;
+  }
+  std::string out(const std::string& name = "") const {
+    return folder_.file("out") + (name.empty() ? "" : "/" + name);
+  }
+
+  TemporaryFolder folder_;
+};
+
+TEST_F(ConvertProgramTest, ListsThePresetNamesOneALine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::size_t count;
+    const char* last;
+  };
+  for (const Case& listing :
+       {Case{{"--list-presets"}, 9, "OGG High Quality(128 Kbps)"},
+        Case{{"--list-presets", "--all"}, 48, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"}}) {
+    ProgramRun run = runProgram(listing.arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> names = lines(run.out);
+    ASSERT_EQ(names.size(), listing.count);
+    EXPECT_EQ(names.front(), kMp3);
+    EXPECT_EQ(names.back(), listing.last);
+  }
+}
+
+TEST_F(ConvertProgramTest, HelpSaysHowToCallIt) {
+  ProgramRun run = runProgram({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(
+      run.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [--] FILE...\n", 0), 0u)
+      << run.out;
+}
+
+TEST_F(ConvertProgramTest, ConvertsWithEachPresetIntoAFolderItCreates) {
+  struct Case {
+    const char* preset;
+    const char* output;
+    const char* codec;
+  };
+  std::string input = tone("in/tone.wav");
+  for (const Case& target : {Case{kMp3, "tone.MP3", "mp3\n"},
+                             Case{"OGG High Quality(128 Kbps)", "tone.OGG", "vorbis\n"}}) {
+    std::string folder = out(std::string("new/") + target.codec);
+    ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
+    std::string output = folder + "/" + target.output;
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
+    EXPECT_EQ(run.out, doneLine(input, output) + "\n");
+    EXPECT_EQ(codecOf(output), target.codec);
+  }
+}
+
+TEST_F(ConvertProgramTest, NumbersTheOutputPastExistingFiles) {
+  fs::create_directories(out());
+  std::ofstream(out("tone.MP3")) << "keep";
+  std::ofstream(out("tone-1.MP3")) << "keep too";
+  std::string input = tone("tone.wav");
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, doneLine(input, out("tone-2.MP3")) + "\n");
+  EXPECT_EQ(fs::file_size(out("tone.MP3")), 4u);
+  EXPECT_EQ(fs::file_size(out("tone-1.MP3")), 8u);
+}
+
+TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  std::string input = tone("tone.wav");
+  for (const Case& bad : {
+           Case{{"-p", "MP3", "-o", out(), input}, "unknown preset \"MP3\""},
+           Case{{"-p", "mp3 cd quality(128 kbps)", "-o", out(), input},
+                "Did you mean \"MP3 CD Quality(128 Kbps)\"?"},
+           Case{{"-p", kMp3, "-o", out()}, "no files to convert"},
+           Case{{"-o", out(), input}, "no preset given"},
+           Case{{"-p", kMp3, "-j", "0", input}, "-j needs a whole number of at least 1, not \"0\""},
+           Case{{"-p", kMp3, "--fast", input}, "unknown option \"--fast\""},
+           Case{{"-p"}, "option -p needs a value"},
+       }) {
+    ProgramRun run = runProgram(bad.arguments);
+    EXPECT_EQ(run.status, 2) << bad.message;
+    EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Try 'tarnvox-convert --help'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
+  std::string text = folder_.write("notes.txt", "not a sound\n");
+  std::string first = tone("first.wav");
+  std::string last = tone("last.wav");
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", first, text, last});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(lines(run.out),
+            (std::vector<std::string>{
+                doneLine(first, out("first.MP3")),
+                text + ": ERROR: " + text + ": Invalid data found when processing input",
+                doneLine(last, out("last.MP3"))}));
+  EXPECT_NE(run.err.find("1 of 3 files failed"), std::string::npos) << run.err;
+  EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"first.MP3", "last.MP3"}));
+}
+
+TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
+  // The program beside a stand-in encoder, which it prefers to the one on PATH; the stand-in
+  // writes part of the output and then fails.
+  std::string program = folder_.file("bin/tarnvox-convert");
+  fs::create_directories(folder_.file("bin"));
+  fs::copy_file(TARNVOX_CONVERT, program);
+  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
+  std::string failing = folder_.write(
+      "failing.wav", "duration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n");
+  std::string good = folder_.write("good.wav", "duration=2\nsteps=2\n");
+
+  ProgramOptions beside;
+  beside.program = program;
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), failing, good}, beside);
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> printed = lines(run.out);
+  std::sort(printed.begin(), printed.end());
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
+                                      doneLine(good, out("good.MP3"))}));
+  EXPECT_EQ(fileNamesIn(out()), std::set<std::string>{"good.MP3"});
+}
+
+TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
+  std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
+  for (std::string name : {"long1.wav", "long2.wav", "long3.wav"})
+    arguments.push_back(tone(name, 300));
+  RunningProgram program(arguments);
+  // Both encoders have begun writing.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(fs::exists(out("long1.MP3")) && fs::exists(out("long2.MP3"))) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(fs::exists(out("long2.MP3")));
+  kill(program.pid(), SIGINT);
+  ProgramRun run = program.finish();
+
+  EXPECT_EQ(run.status, 130) << run.out << run.err;
+  EXPECT_TRUE(fs::is_empty(out())) << run.out;
+  std::vector<std::string> printed = lines(run.out);
+  std::sort(printed.begin(), printed.end());
+  EXPECT_EQ(printed, (std::vector<std::string>{folder_.file("long1.wav") + ": stopped",
+                                               folder_.file("long2.wav") + ": stopped"}));
+  EXPECT_NE(run.err.find("interrupted: 0 of 3 files converted"), std::string::npos) << run.err;
+}
+
+TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
+  // Three inputs share a base name: their names are handed out in input order, whichever encoder
+  // starts first.
+  std::vector<std::string> inputs{tone("a/x.wav", 3), tone("b/x.wav", 1), tone("c/y.wav", 2),
+                                  tone("d/x.wav", 1)};
+  std::map<std::string, std::string> codecsByJobs[2];
+  std::set<std::string> linesByJobs[2];
+  for (int jobs : {1, 2}) {
+    std::string folder = out(std::to_string(jobs));
+    std::vector<std::string> arguments{"-p", kMp3, "-o", folder, "-j", std::to_string(jobs)};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& name : fileNamesIn(folder))
+      codecsByJobs[jobs - 1][name] = codecOf(folder + "/" + name);
+    for (const std::string& line : lines(run.out)) {
+      std::string withoutFolder = line.substr(0, line.find(" -> ")) + " -> " +
+                                  line.substr(line.find(folder) + folder.size() + 1);
+      linesByJobs[jobs - 1].insert(withoutFolder.substr(0, withoutFolder.find(": done")));
+    }
+  }
+  EXPECT_EQ(
+      codecsByJobs[0],
+      (std::map<std::string, std::string>{
+          {"x.MP3", "mp3\n"}, {"x-1.MP3", "mp3\n"}, {"x-2.MP3", "mp3\n"}, {"y.MP3", "mp3\n"}}));
+  EXPECT_EQ(codecsByJobs[1], codecsByJobs[0]);
+  EXPECT_EQ(linesByJobs[0],
+            (std::set<std::string>{inputs[0] + " -> x.MP3", inputs[1] + " -> x-1.MP3",
+                                   inputs[2] + " -> y.MP3", inputs[3] + " -> x-2.MP3"}));
+  EXPECT_EQ(linesByJobs[1], linesByJobs[0]);
+}
+
+TEST_F(ConvertProgramTest, OddFileNameConvertsAndKeepsItsBaseName) {
+  // Quotes, blanks, a leading dash, a colon (ffmpeg's protocol mark) and non-ASCII letters; given
+  // as a relative path after "--".
+  std::string name = "-odd \"quoted\" it's: ünïcödé 音乐";
+  tone(name + ".wav");
+  ProgramRun run =
+      runProgram({"-p", kMp3, "-o", "out", "--", name + ".wav"}, {.folder = folder_.path()});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  std::string output = out(name + ".MP3");
+  ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
+  EXPECT_EQ(codecOf(output), "mp3\n");
+  EXPECT_EQ(run.out, name + ".wav -> out/" + name + ".MP3: done (" +
+                         core::sizeText(fs::file_size(output), "Kb") + ")\n");
+}
+
+TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
+  std::string input = tone("tone.wav", 60);
+  ProgramOptions terminal;
+  terminal.terminalOutput = true;
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input}, terminal);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string running = input + " -> " + out("tone.MP3") + ": 0.00%";
+  // Drawn as it starts, then taken back up ("\x1b[1F"), cleared and replaced by the last line.
+  std::string expectedEnd = "\x1b[1F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n";
+  EXPECT_EQ(run.out.rfind("\x1b[J" + running + "\r\n", 0), 0u) << run.out;
+  ASSERT_GE(run.out.size(), expectedEnd.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+
+}  // namespace
+}  // namespace cli

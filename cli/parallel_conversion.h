@@ -1,0 +1,90 @@
+#pragma once
+// Converting a list of files with up to N encoders at once. One thread probes the inputs in their
+// given order and reserves each one's output name; N job threads take the probed files in that
+// order and run their encoders. Names are therefore handed out in input order whatever N is.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/output_reservation.h"
+#include "core/preset_catalogue.h"
+
+namespace cli {
+
+// One input file, as the listener hears of it.
+struct FileReport {
+  std::size_t index = 0;  // among the inputs, from 0
+  std::string inputPath;
+  std::string outputPath;  // empty when the file never got one
+};
+
+// Told of every file's course, from the job threads (several at once).
+class ConversionListener {
+ public:
+  virtual ~ConversionListener() = default;
+  virtual void fileStarted(const FileReport& file) = 0;
+  // The percentage reached, e.g. "42.17%"; only ever growing.
+  virtual void fileProgress(const FileReport& file, const std::string& percent) = 0;
+  virtual void fileConverted(const FileReport& file, std::uint64_t outputSize) = 0;
+  virtual void fileFailed(const FileReport& file, const std::string& reason) = 0;
+  // Its encoder was stopped and its partial output removed.
+  virtual void fileStopped(const FileReport& file) = 0;
+};
+
+struct ConversionCounts {
+  int converted = 0;
+  int failed = 0;
+  int stopped = 0;
+  int notStarted = 0;  // left untouched by a stop
+};
+
+struct ConversionSettings {
+  std::string encoderProgram;
+  core::FormatPreset preset;
+  std::string outputFolder;  // ends with a separator
+  int jobs = 1;
+};
+
+class ParallelConversion {
+ public:
+  ParallelConversion(ConversionSettings settings, ConversionListener& listener);
+
+  // Converts `files`; returns once every file has ended or a stop has ended the running ones.
+  ConversionCounts run(const std::vector<std::string>& files);
+
+  // From any thread: no further file starts, and every running encoder is stopped.
+  void stop();
+
+ private:
+  // A file whose probe has been read: either its output path is reserved, or it failed.
+  struct ProbedFile {
+    FileReport report;
+    int durationSeconds = 0;
+    std::string failure;
+  };
+
+  void probeAll(const std::vector<std::string>& files);
+  void runJobs();
+  bool takeNext(ProbedFile& file);
+  void convert(ProbedFile& file);
+  void count(int ConversionCounts::*counter);
+
+  const ConversionSettings settings_;
+  ConversionListener& listener_;
+  core::OutputReservations reservations_;
+
+  std::mutex mutex_;  // guards everything below
+  std::condition_variable probed_;
+  std::deque<ProbedFile> waiting_;
+  bool probingDone_ = false;
+  bool stopping_ = false;
+  std::map<std::size_t, std::uint32_t> runningEncoders_;  // by file index
+  ConversionCounts counts_;
+};
+
+}  // namespace cli
