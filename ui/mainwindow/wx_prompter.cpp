@@ -4,17 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-namespace {
-
-wxString fromUtf8(const std::string& text) {
-  return wxString::FromUTF8(text);
-}
-
-std::string toUtf8(const wxString& text) {
-  return std::string(text.utf8_str());
-}
-
-}  // namespace
+#include "ui/mainwindow/ui_text.h"
 
 void WxPrompter::showMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
