@@ -69,7 +69,19 @@ class ConversionWindowTest : public MainWindowTest {
     return seen;
   }
 
+  // Whether the button shows the image of that number.
+  bool buttonShows(int buttonId, int imageNumber) {
+    wxImage shown =
+        static_cast<wxBitmapButton*>(control(buttonId))->GetBitmapLabel().ConvertToImage();
+    wxBitmapBundle bundle = resourceBitmap(imageNumber);
+    wxImage expected = bundle.GetBitmap(bundle.GetDefaultSize()).ConvertToImage();
+    return shown.IsOk() && shown.GetSize() == expected.GetSize() &&
+           std::equal(shown.GetData(), shown.GetData() + shown.GetWidth() * shown.GetHeight() * 3,
+                      expected.GetData());
+  }
+
   void expectIdleControls() {
+    EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
     EXPECT_EQ(session->converting, 0);
     EXPECT_TRUE(outputField()->IsEnabled());
     EXPECT_TRUE(formatList()->IsEnabled());
@@ -137,11 +149,16 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_EQ(outputField()->GetValue(), wxString::FromUTF8(folder.file("out") + "/"));
   EXPECT_FALSE(outputField()->IsEnabled());
   EXPECT_FALSE(formatList()->IsEnabled());
+  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
+  EXPECT_FALSE(buttonShows(IDC_CONVERT, IDI_CONVERT));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
     return session->currentRow == 2 && session->encoderProcessId != 0 &&
            std::filesystem::exists(out("tone 2.MP3"));
   }));
+  // Each finished row gives the button its start icon back, although the batch goes on.
+  ASSERT_TRUE(pumpUntil([&] { return cell(0, core::kProgressColumn) == text(texts::kStatusEnd); }));
+  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
