@@ -14,6 +14,7 @@ void UiThreadBatchView::windowClosed() {
 
 template <typename Function>
 auto UiThreadBatchView::onWindowThread(Function function) {
+  if (!*windowOpen_) throw core::BatchViewGone();
   // The application outlives the window, so the call is queued on it and checks the window there.
   try {
     return callOnUiThread(*wxTheApp, [open = windowOpen_, function] {
@@ -63,6 +64,7 @@ void UiThreadBatchView::showStartLabel() {
 }
 
 void UiThreadBatchView::postRowFinished(int rowNumber) {
+  if (!*windowOpen_) throw core::BatchViewGone();
   // Posted: the worker goes on with its next row while the window marks this one.
   wxTheApp->CallAfter([this, open = windowOpen_, rowNumber] {
     if (*open) window_.postRowFinished(rowNumber);

@@ -33,6 +33,7 @@ class UiThreadBatchView : public core::BatchView {
   auto onWindowThread(Function function);
 
   core::BatchView& window_;
-  // Read and written on the window's thread only.
-  std::shared_ptr<bool> windowOpen_ = std::make_shared<bool>(true);
+  // Cleared on the window's thread as the window goes. Once it is clear the worker no longer
+  // reaches for the application either, which may be gone by then too.
+  std::shared_ptr<std::atomic<bool>> windowOpen_ = std::make_shared<std::atomic<bool>>(true);
 };
