@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 // After the window headers: weakref.h does not include what it needs itself.
 #include <wx/weakref.h>
@@ -20,9 +21,11 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/scripted_prompter.h"
 
-// Runs the event loop until `done` holds, for at most about ten seconds; returns `done()`.
+// Runs the event loop until `done` holds, for at most a minute (conversions with the real
+// encoder take seconds, longer on a busy machine); returns `done()`.
 inline bool pumpUntil(const std::function<bool()>& done) {
-  for (int round = 0; round < 1000 && !done(); ++round) {
+  const wxLongLong deadline = wxGetLocalTimeMillis() + 60000;
+  while (!done() && wxGetLocalTimeMillis() < deadline) {
     wxYield();
     wxTheApp->ProcessIdle();
     wxMilliSleep(10);
