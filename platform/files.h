@@ -21,9 +21,7 @@ bool createFolder(const std::string& path);
 std::string executablePath();
 // The folder of the running executable, ending with a separator (empty when unknown).
 std::string executableFolder();
-// The last component of a path.
-std::string fileNameOf(const std::string& path);
-// `path` when an executable file stands there, else nothing.
+// True when an executable regular file stands at `path`.
 bool isExecutableFile(const std::string& path);
 
 // Full paths of the regular files directly inside `folder`, in no particular order.

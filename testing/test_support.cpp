@@ -65,9 +65,4 @@ std::string fakeEncoder() {
   return TARNVOX_FAKE_ENCODER;
 }
 
-std::string writeFakeMedia(const TemporaryFolder& folder, const std::string& name,
-                           const std::string& behaviour) {
-  return folder.write(name, behaviour);
-}
-
 }  // namespace testing_support

@@ -51,8 +51,4 @@ std::string shellQuoted(const std::string& text);
 // The stand-in encoder built beside the tests.
 std::string fakeEncoder();
 
-// Writes a behaviour file for the stand-in encoder; see testing/fake_encoder.cpp.
-std::string writeFakeMedia(const TemporaryFolder& folder, const std::string& name,
-                           const std::string& behaviour);
-
 }  // namespace testing_support

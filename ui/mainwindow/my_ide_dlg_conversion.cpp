@@ -4,6 +4,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_command.h"
+#include "core/output_folder.h"
 #include "core/progress_monitor.h"
 #include "platform/files.h"
 #include "resources/resource_ids.h"
@@ -40,13 +41,13 @@ void CMyIDEDlg::startConversion() {
     outputFolder_->SetFocus();
     return;
   }
-  if (folder.back() != '/') outputFolder_->ChangeValue(fromUtf8(folder + '/'));
+  if (folder.back() != '/') outputFolder_->ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
   if (!platform::pathExists(folder) && !platform::createFolder(folder)) {
     prompter_.showMessage(
         appfiles::readInterfaceText(files_, appfiles::texts::kCreatDesFalse) + folder,
         kApplicationTitle, MessageIcon::None);
   }
-  if (folder.back() != '/') folder += '/';
+  folder = core::folderWithSeparator(folder);
   files_.outputFolder = folder;
 
   batch_->start({core::encoderProgram(), folder});

@@ -5,6 +5,7 @@
 #include "appfiles/interface_texts.h"
 #include "core/encoder_command.h"
 #include "core/input_files.h"
+#include "core/output_folder.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/browse_for_folder.h"
 #include "ui/mainwindow/my_ide_dlg.h"
@@ -50,8 +51,7 @@ void CMyIDEDlg::browseOutputFolder() {
                           appfiles::readInterfaceText(files_, appfiles::texts::kBrowseInfo),
                           toUtf8(outputFolder_->GetValue()));
   if (!picker.browse() || picker.chosenPath().empty()) return;
-  std::string folder = picker.chosenPath();
-  if (folder.back() != '/') folder += '/';
+  const std::string folder = core::folderWithSeparator(picker.chosenPath());
   outputFolder_->ChangeValue(fromUtf8(folder));
   files_.outputFolder = folder;
   appfiles::storeOutputFolder(files_, folder);
