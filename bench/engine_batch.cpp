@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   auto session = std::make_shared<core::ConversionSession>();
   auto view = std::make_shared<testing_support::InMemoryBatchView>();
   view->setPresetName(argv[1]);
-  for (int i = 3; i < argc; ++i) view->addRow(argv[i], " 00:03:00");
+  for (int i = 3; i < argc; ++i) view->addRow(argv[i], 180.0);
   core::ConversionBatch batch(session, view, core::presetCatalogue());
 
   auto started = std::chrono::steady_clock::now();
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
 
   int failed = 0;
-  for (int row = 0; row < view->rowCount(); ++row) failed += view->row(row).checked ? 1 : 0;
+  for (int row = 0; row < *view->rowCount(); ++row) failed += view->rowAt(row).checked ? 1 : 0;
   std::printf("%.3f\n", seconds.count());
   return failed == 0 ? 0 : 1;
 }

@@ -1,54 +1,56 @@
 #pragma once
-// What the batch worker and the progress monitor reach of the window: the file list and the few
-// controls a batch changes. The window carries every call out on its own thread (the worker waits
-// for it); tests keep the list in memory.
+// What a batch reads of a front's file list and what it tells the front, in the batch's own terms.
+// Rows count from 0. Reads may wait for the front's thread and answer nothing once the front has
+// gone (the batch then starts no further row). Events never wait: the front queues them and shows
+// them in the order they were sent.
 
-#include <stdexcept>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
 
-// The file list's columns.
-enum ListColumn : int {
-  kFileNameColumn = 0,    // the input path
-  kTimeLengthColumn = 1,  // the duration text
-  kProgressColumn = 2,    // the status
-  kSizeColumn = 3,        // the input's size
-  kOutputColumn = 4,      // the output path
-  kFileSizeColumn = 5,    // the output's size
-};
+// The status a front shows for a skipped or failed row; a failure adds ": " and the reason.
+inline constexpr const char* kErrorStatus = "ERROR";
 
-// Thrown by a view whose window has closed; the worker then ends at once.
-class BatchViewGone : public std::runtime_error {
- public:
-  BatchViewGone() : std::runtime_error("the window has closed") {}
+// What the batch needs of one row when it takes the row up.
+struct BatchRow {
+  bool checked = false;
+  // The probe found no duration when the row was added: the row is skipped, whatever language the
+  // front shows its texts in.
+  bool unreadable = false;
+  std::string inputPath;
+  std::optional<double> durationSeconds;  // for the percentage; none when the probe gave none
 };
 
 class BatchView {
  public:
   virtual ~BatchView() = default;
 
-  // Rows are counted from 0.
-  virtual int rowCount() = 0;
-  virtual bool isChecked(int row) = 0;
-  virtual std::string cellText(int row, int column) = 0;
-  virtual void setCellText(int row, int column, const std::string& text) = 0;
-  virtual void uncheck(int row) = 0;
-  // The display name selected in the format list.
-  virtual std::string selectedPresetName() = 0;
+  // Reads.
+  virtual std::optional<int> rowCount() = 0;
+  virtual std::optional<BatchRow> row(int row) = 0;
+  // The display name of the preset the user has chosen; read for every row taken up.
+  virtual std::optional<std::string> selectedPresetName() = 0;
 
-  // The end of a batch: the output-folder field and the format list enabled again, the Convert
-  // button's start icon, the Active menu's first item with its start label.
-  virtual void enableInputFields() = 0;
-  virtual void showConvertIcon() = 0;
-  virtual void showStartLabel() = 0;
-
-  // A row converted: posted, the worker goes on at once; the window marks the row finished and
-  // unchecks it. `rowNumber` counts from 1.
-  virtual void postRowFinished(int rowNumber) = 0;
-  // The row in hand when the user stopped the batch: the window shows the stop text in its
-  // status column.
-  virtual void markRowStopped(int row) = 0;
+  // Events.
+  // The row's output path, chosen before its encoder starts.
+  virtual void outputChosen(int row, const std::string& outputPath) = 0;
+  // The progress monitor's news of a running row: the status (a percentage, or empty when the
+  // latest encoder output held none) and the output's size once the file exists.
+  virtual void progress(int row, const std::string& status,
+                        std::optional<std::uint64_t> outputSize) = 0;
+  virtual void rowFinished(int row, std::uint64_t outputSize) = 0;
+  // The row failed and keeps its check; an empty reason means no encoder ran (the preset named
+  // by the front is not in the catalogue). Its partial output is gone.
+  virtual void rowFailed(int row, const std::string& reason) = 0;
+  // An unreadable row: skipped and unchecked.
+  virtual void rowSkipped(int row) = 0;
+  // The row was running when the user stopped the batch; it keeps its check, its partial output
+  // is gone.
+  virtual void rowStopped(int row) = 0;
+  // No row runs any more and no further row starts.
+  virtual void batchEnded() = 0;
 };
 
 }  // namespace core

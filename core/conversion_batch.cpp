@@ -1,16 +1,32 @@
 #include "core/conversion_batch.h"
 
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
 #include "core/output_path.h"
+#include "platform/files.h"
 
 namespace core {
+
+namespace {
+
+// A row whose conversion has been handed to a thread and has not ended.
+struct RunningRow {
+  std::uint32_t processId = 0;  // 0 until the encoder runs
+  std::optional<double> durationSeconds;
+  std::string outputPath;
+  std::string latestOutput;
+};
+
+}  // namespace
 
 struct ConversionBatch::Shared {
   Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
@@ -26,6 +42,9 @@ struct ConversionBatch::Shared {
   std::thread worker;              // the newest worker; it joins the one before it
   int runningWorkers = 0;
   std::condition_variable idle;
+
+  mutable std::mutex rowsMutex;  // guards `running`
+  std::map<int, RunningRow> running;
 };
 
 namespace {
@@ -34,73 +53,132 @@ class Worker {
  public:
   Worker(ConversionBatch::Shared& shared, int generation, BatchSettings settings)
       : shared_(shared),
-        session_(*shared.session),
         view_(*shared.view),
         generation_(generation),
-        settings_(std::move(settings)) {}
+        settings_(std::move(settings)) {
+    settings_.filesAtOnce = std::max(1, settings_.filesAtOnce);
+  }
 
   void run() {
-    try {
-      session_.encoderProcessId = 0;
-      for (int row = 0; row < view_.rowCount(); ++row) {
-        if (convertRow(row) == RowEnd::EndsBatch) break;
-      }
-      endBatch();
-    } catch (const BatchViewGone&) {
-      // The window has closed: nobody is left to show the rest to.
+    for (int row = 0; waitForFreeSlot(); ++row) {
+      if (takeUpRow(row) == RowEnd::EndsBatch) break;
     }
+    joinConversions();
+    endBatch();
   }
 
  private:
   enum class RowEnd { Continues, EndsBatch };
 
   // False once the user stopped this batch or a newer one has replaced it.
-  bool isCurrent() const { return session_.converting != 0 && shared_.generation == generation_; }
+  bool isCurrent() const {
+    return shared_.session->converting != 0 && shared_.generation == generation_;
+  }
 
-  RowEnd convertRow(int row) {
-    session_.clearLatestOutput();
-    if (!view_.isChecked(row)) return RowEnd::Continues;
-    session_.currentRow = row + 1;
+  // Waits until fewer than `filesAtOnce` rows convert; false when the batch was stopped meanwhile.
+  bool waitForFreeSlot() {
+    std::unique_lock lock(slotMutex_);
+    slotFreed_.wait(lock, [this] {
+      return static_cast<int>(activeOutputs_.size()) < settings_.filesAtOnce || !isCurrent();
+    });
+    joinFinishedLocked();
+    return isCurrent();
+  }
 
-    if (view_.cellText(row, kTimeLengthColumn) == kUnknownFormat) {
-      view_.setCellText(row, kProgressColumn, kErrorStatus);
-      view_.uncheck(row);
+  RowEnd takeUpRow(int row) {
+    std::optional<int> count = view_.rowCount();
+    if (!count || row >= *count) return RowEnd::EndsBatch;
+    std::optional<BatchRow> details = view_.row(row);
+    if (!details) return RowEnd::EndsBatch;
+    if (!details->checked) return RowEnd::Continues;
+    if (details->unreadable) {
+      view_.rowSkipped(row);
       return RowEnd::Continues;
     }
-    int presetNumber = findPresetByName(shared_.catalogue, view_.selectedPresetName());
+    std::optional<std::string> presetName = view_.selectedPresetName();
+    if (!presetName) return RowEnd::EndsBatch;
+    int presetNumber = findPresetByName(shared_.catalogue, *presetName);
     if (presetNumber == 0) {
-      view_.setCellText(row, kProgressColumn, kErrorStatus);
+      view_.rowFailed(row, "");
       return RowEnd::Continues;
     }
     const FormatPreset& preset = shared_.catalogue.preset(presetNumber);
 
-    std::string input = view_.cellText(row, kFileNameColumn);
-    std::string output =
-        freeOutputPath(settings_.outputFolder, input, preset.extension, &core::pathExists);
-    view_.setCellText(row, kOutputColumn, output);
+    std::string output;
+    {
+      std::lock_guard lock(slotMutex_);
+      // A name counts as taken while another row of this batch is still writing it.
+      output = freeOutputPath(settings_.outputFolder, details->inputPath, preset.extension,
+                              [this](const std::string& path) {
+                                return activeOutputs_.count(path) > 0 || platform::pathExists(path);
+                              });
+      activeOutputs_.insert(output);
+    }
+    view_.outputChosen(row, output);
+    {
+      std::lock_guard lock(shared_.rowsMutex);
+      shared_.running[row] = RunningRow{0, details->durationSeconds, output, {}};
+    }
+    // Held while the thread starts, so it cannot report its end before it is on the list.
+    std::lock_guard lock(slotMutex_);
+    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, output] {
+                           convertRow(row, preset, input, output);
+                         }));
+    return RowEnd::Continues;
+  }
 
-    session_.encoderProcessId = 0;
-    FileConversionResult result = convertFile(
-        settings_.encoderProgram, preset, input, output,
-        {.started = [this](std::uint32_t id) { session_.encoderProcessId = id; },
-         .output = [this](std::string_view chunk) { session_.replaceLatestOutput(chunk); },
-         .stopRequested = [this] { return !isCurrent(); }});
+  void convertRow(int row, const FormatPreset& preset, const std::string& input,
+                  const std::string& output) {
+    FileConversionResult result =
+        convertFile(settings_.encoderProgram, preset, input, output,
+                    {.started =
+                         [this, row](std::uint32_t id) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].processId = id;
+                         },
+                     .output =
+                         [this, row](std::string_view chunk) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].latestOutput.assign(chunk);
+                         },
+                     .stopRequested = [this] { return !isCurrent(); }});
+    {
+      // Off the running rows before the event, so no later progress tick overwrites its status.
+      std::lock_guard lock(shared_.rowsMutex);
+      shared_.running.erase(row);
+    }
     switch (result.end) {
       case FileConversionEnd::Converted:
-        view_.setCellText(row, kFileSizeColumn, sizeText(result.outputSize, "Kb"));
-        view_.postRowFinished(row + 1);
+        view_.rowFinished(row, result.outputSize);
         break;
       case FileConversionEnd::Stopped:
-        view_.setCellText(row, kFileSizeColumn, "");
-        view_.markRowStopped(row);
+        view_.rowStopped(row);
         break;
       case FileConversionEnd::Failed:
-        view_.setCellText(row, kFileSizeColumn, "");
-        view_.setCellText(row, kProgressColumn,
-                          std::string(kErrorStatus) + ": " + result.failureReason);
+        view_.rowFailed(row, result.failureReason);
         break;
     }
-    return isCurrent() ? RowEnd::Continues : RowEnd::EndsBatch;
+    std::lock_guard lock(slotMutex_);
+    activeOutputs_.erase(output);
+    finishedRows_.push_back(row);
+    slotFreed_.notify_all();
+  }
+
+  // Joins the threads of rows that have ended; slotMutex_ is held.
+  void joinFinishedLocked() {
+    for (int row : finishedRows_) {
+      auto found = conversions_.find(row);
+      if (found == conversions_.end()) continue;
+      found->second.join();
+      conversions_.erase(found);
+    }
+    finishedRows_.clear();
+  }
+
+  void joinConversions() {
+    std::unique_lock lock(slotMutex_);
+    slotFreed_.wait(lock, [this] { return activeOutputs_.empty(); });
+    joinFinishedLocked();
   }
 
   void endBatch() {
@@ -108,19 +186,21 @@ class Worker {
       std::lock_guard lock(shared_.mutex);
       // A newer batch owns the session and the controls now.
       if (shared_.generation != generation_) return;
-      session_.converting = 0;
-      session_.currentRow = 0;
+      shared_.session->converting = 0;
     }
-    view_.enableInputFields();
-    view_.showConvertIcon();
-    view_.showStartLabel();
+    view_.batchEnded();
   }
 
   ConversionBatch::Shared& shared_;
-  ConversionSession& session_;
   BatchView& view_;
   const int generation_;
-  const BatchSettings settings_;
+  BatchSettings settings_;
+
+  std::mutex slotMutex_;  // guards the fields below
+  std::condition_variable slotFreed_;
+  std::set<std::string> activeOutputs_;  // one for each row converting now
+  std::map<int, std::thread> conversions_;
+  std::vector<int> finishedRows_;  // rows whose thread has ended and waits to be joined
 };
 
 }  // namespace
@@ -131,7 +211,7 @@ ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
 
 ConversionBatch::~ConversionBatch() {
   std::lock_guard lock(shared_->mutex);
-  // The worker keeps what it needs alive; when the program ends, its encoder finishes the file.
+  // The worker keeps what it needs alive; when the program ends, its encoders finish their files.
   if (shared_->worker.joinable()) shared_->worker.detach();
 }
 
@@ -143,7 +223,7 @@ void ConversionBatch::start(BatchSettings settings) {
   std::thread previous = std::move(shared_->worker);
   shared_->worker = std::thread([shared = shared_, previous = std::move(previous), generation,
                                  settings = std::move(settings)]() mutable {
-    // At most one worker converts at a time.
+    // One batch at a time: rows of a stopped batch finish before the next batch takes rows up.
     if (previous.joinable()) previous.join();
     Worker(*shared, generation, std::move(settings)).run();
     std::lock_guard lock(shared->mutex);
@@ -154,8 +234,10 @@ void ConversionBatch::start(BatchSettings settings) {
 
 void ConversionBatch::stop() {
   shared_->session->converting = 0;
-  std::uint32_t encoder = shared_->session->encoderProcessId;
-  if (encoder > 0) stopEncoderProcess(encoder);
+  std::lock_guard lock(shared_->rowsMutex);
+  for (const auto& [row, running] : shared_->running) {
+    if (running.processId > 0) stopEncoderProcess(running.processId);
+  }
 }
 
 void ConversionBatch::waitUntilIdle() {
@@ -166,6 +248,27 @@ void ConversionBatch::waitUntilIdle() {
     last = std::move(shared_->worker);
   }
   if (last.joinable()) last.join();
+}
+
+std::vector<int> ConversionBatch::runningRows() const {
+  std::lock_guard lock(shared_->rowsMutex);
+  std::vector<int> rows;
+  for (const auto& [row, running] : shared_->running) {
+    if (running.processId > 0) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<RunningRowOutput> ConversionBatch::takeRunningOutput() {
+  std::vector<RunningRowOutput> outputs;
+  if (shared_->session->converting == 0) return outputs;
+  std::lock_guard lock(shared_->rowsMutex);
+  for (auto& [row, running] : shared_->running) {
+    if (running.latestOutput.empty()) continue;
+    outputs.push_back({row, running.durationSeconds, running.outputPath,
+                       std::exchange(running.latestOutput, {})});
+  }
+  return outputs;
 }
 
 }  // namespace core

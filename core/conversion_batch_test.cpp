@@ -38,18 +38,26 @@ class ConversionBatchTest : public ::testing::Test {
   // A row for the stand-in encoder, which reads its behaviour from the input file.
   void addFakeRow(const std::string& name, const std::string& behaviour = "") {
     std::string path = folder_.write(name, "duration=2\nsteps=3\ninterval_ms=5\n" + behaviour);
-    view_->addRow(path, " 00:00:02");
+    view_->addRow(path, 2.0);
   }
 
-  void runBatch(const std::string& program = testing_support::fakeEncoder()) {
-    batch_.start({program, out() + "/"});
+  void runBatch(const std::string& program = testing_support::fakeEncoder(), int filesAtOnce = 1) {
+    batch_.start({program, out() + "/", filesAtOnce});
     batch_.waitUntilIdle();
   }
 
   void expectIdle() {
     EXPECT_EQ(session_->converting, 0);
-    EXPECT_EQ(session_->currentRow, 0);
-    EXPECT_TRUE(view_->idleControlsRestored());
+    EXPECT_TRUE(batch_.runningRows().empty());
+    EXPECT_EQ(view_->batchEnds(), 1);
+  }
+
+  std::vector<std::string> outputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out()))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   TemporaryFolder folder_;
@@ -60,34 +68,34 @@ class ConversionBatchTest : public ::testing::Test {
 
 TEST_F(ConversionBatchTest, NoCheckedRowEndsTheBatchAtOnce) {
   addFakeRow("a.fake");
-  view_->uncheck(0);
+  view_->changeRow(0, [](auto& row) { row.checked = false; });
   runBatch();
   expectIdle();
   EXPECT_TRUE(std::filesystem::is_empty(out()));
-  EXPECT_EQ(view_->cell(0, kProgressColumn), "Ready");
+  EXPECT_EQ(view_->rowAt(0).status, InMemoryBatchView::kReadyText);
   EXPECT_TRUE(view_->finishedRows().empty());
 }
 
-TEST_F(ConversionBatchTest, ConvertsCheckedRowsAndSkipsUnknownFormat) {
+TEST_F(ConversionBatchTest, ConvertsCheckedRowsAndSkipsUnreadableOnes) {
   addFakeRow("skipped.fake");
-  view_->setCellText(0, kTimeLengthColumn, "Unknown format");
+  view_->changeRow(0, [](auto& row) { row.unreadable = true; });
   addFakeRow("b.fake", "bytes_per_step=2048\n");
   runBatch();
   expectIdle();
-  EXPECT_EQ(view_->cell(0, kProgressColumn), "ERROR");
-  EXPECT_FALSE(view_->row(0).checked);
-  EXPECT_EQ(view_->cell(0, kOutputColumn), "");
-  EXPECT_EQ(view_->finishedRows(), std::vector<int>{2});
-  EXPECT_EQ(view_->cell(1, kOutputColumn), outFile("b.MP3"));
-  EXPECT_EQ(view_->cell(1, kFileSizeColumn), "6.00Kb");
-  EXPECT_FALSE(view_->row(1).checked);
+  EXPECT_EQ(view_->rowAt(0).status, "ERROR");
+  EXPECT_FALSE(view_->rowAt(0).checked);
+  EXPECT_EQ(view_->rowAt(0).outputPath, "");
+  EXPECT_EQ(view_->finishedRows(), std::vector<int>{1});
+  EXPECT_EQ(view_->rowAt(1).outputPath, outFile("b.MP3"));
+  EXPECT_EQ(view_->rowAt(1).outputSize, "6.00Kb");
+  EXPECT_FALSE(view_->rowAt(1).checked);
 }
 
 TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   std::ofstream(outFile("a.MP3")) << "keep me";
   addFakeRow("a.wav");
   runBatch();
-  EXPECT_EQ(view_->cell(0, kOutputColumn), outFile("a-1.MP3"));
+  EXPECT_EQ(view_->rowAt(0).outputPath, outFile("a-1.MP3"));
   EXPECT_TRUE(std::filesystem::exists(outFile("a-1.MP3")));
   EXPECT_EQ(std::filesystem::file_size(outFile("a.MP3")), 7u);
 }
@@ -98,20 +106,19 @@ TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   addFakeRow("next.fake");
   runBatch();
   expectIdle();
-  EXPECT_EQ(view_->cell(0, kProgressColumn),
+  EXPECT_EQ(view_->rowAt(0).status,
             "ERROR: Default encoder for format amr (codec amr_nb) is probably disabled");
-  EXPECT_TRUE(view_->row(0).checked);
-  EXPECT_EQ(view_->cell(0, kFileSizeColumn), "");
+  EXPECT_TRUE(view_->rowAt(0).checked);
+  EXPECT_EQ(view_->rowAt(0).outputSize, "");
   EXPECT_FALSE(std::filesystem::exists(outFile("amr.MP3")));
-  EXPECT_EQ(view_->finishedRows(), std::vector<int>{2});
+  EXPECT_EQ(view_->finishedRows(), std::vector<int>{1});
 }
 
 TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   addFakeRow("a.fake");
   runBatch("/nonexistent/ffmpeg");
-  EXPECT_EQ(view_->cell(0, kProgressColumn),
-            "ERROR: /nonexistent/ffmpeg: No such file or directory");
-  EXPECT_TRUE(view_->row(0).checked);
+  EXPECT_EQ(view_->rowAt(0).status, "ERROR: /nonexistent/ffmpeg: No such file or directory");
+  EXPECT_TRUE(view_->rowAt(0).checked);
   expectIdle();
 }
 
@@ -119,8 +126,8 @@ TEST_F(ConversionBatchTest, PresetNameNotInTheCatalogueRunsNoEncoder) {
   addFakeRow("a.fake");
   view_->setPresetName("MP3 CD Quality");
   runBatch();
-  EXPECT_EQ(view_->cell(0, kProgressColumn), "ERROR");
-  EXPECT_EQ(view_->cell(0, kOutputColumn), "");
+  EXPECT_EQ(view_->rowAt(0).status, "ERROR");
+  EXPECT_EQ(view_->rowAt(0).outputPath, "");
   EXPECT_TRUE(std::filesystem::is_empty(out()));
   expectIdle();
 }
@@ -131,22 +138,22 @@ TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
   }
   batch_.start({testing_support::fakeEncoder(), out() + "/"});
   ASSERT_TRUE(waitFor([&] {
-    return session_->currentRow == 3 && session_->encoderProcessId != 0 &&
+    return batch_.runningRows() == std::vector<int>{2} &&
            std::filesystem::exists(outFile("r3.MP3"));
   }));
   batch_.stop();
   batch_.waitUntilIdle();
   expectIdle();
 
-  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(view_->cell(2, kProgressColumn), InMemoryBatchView::kStoppedText);
-  EXPECT_TRUE(view_->row(2).checked);
-  EXPECT_EQ(view_->cell(2, kFileSizeColumn), "");
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(view_->rowAt(2).status, InMemoryBatchView::kStoppedText);
+  EXPECT_TRUE(view_->rowAt(2).checked);
+  EXPECT_EQ(view_->rowAt(2).outputSize, "");
   EXPECT_FALSE(std::filesystem::exists(outFile("r3.MP3")));
   for (int row : {3, 4}) {
-    EXPECT_TRUE(view_->row(row).checked);
-    EXPECT_EQ(view_->cell(row, kProgressColumn), "Ready");
-    EXPECT_EQ(view_->cell(row, kOutputColumn), "");
+    EXPECT_TRUE(view_->rowAt(row).checked);
+    EXPECT_EQ(view_->rowAt(row).status, InMemoryBatchView::kReadyText);
+    EXPECT_EQ(view_->rowAt(row).outputPath, "");
   }
 }
 
@@ -154,7 +161,7 @@ TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
   addFakeRow("slow.fake", "steps=10\ninterval_ms=30\n");
   addFakeRow("quick.fake");
   batch_.start({testing_support::fakeEncoder(), out() + "/"});
-  ASSERT_TRUE(waitFor([&] { return session_->encoderProcessId != 0; }));
+  ASSERT_TRUE(waitFor([&] { return !batch_.runningRows().empty(); }));
   // A stop that found no encoder to end: the worker goes on with its row.
   session_->converting = 0;
   batch_.start({testing_support::fakeEncoder(), out() + "/"});
@@ -162,31 +169,26 @@ TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
 
   expectIdle();
   EXPECT_EQ(view_->batchEnds(), 1);  // only the newer batch gives the controls back
-  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 1}));
   // Each row converted once: no numbered second output.
-  std::vector<std::string> outputs;
-  for (const auto& entry : std::filesystem::directory_iterator(out()))
-    outputs.push_back(entry.path().filename());
-  std::sort(outputs.begin(), outputs.end());
-  EXPECT_EQ(outputs, (std::vector<std::string>{"quick.MP3", "slow.MP3"}));
+  EXPECT_EQ(outputFiles(), (std::vector<std::string>{"quick.MP3", "slow.MP3"}));
 }
 
 TEST_F(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
   for (std::string name : {"first tone.wav", "second.tone.wav"}) {
     std::string path = folder_.file(name);
     ASSERT_TRUE(testing_support::generateTone(path, 1.5));
-    view_->addRow(path, " 00:00:01");
+    view_->addRow(path, 1.0);
   }
   runBatch(encoderProgram());
   expectIdle();
-  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 1}));
   int row = 0;
   for (std::string name : {"first tone.MP3", "second.tone.MP3"}) {
     std::string output = outFile(name);
-    EXPECT_EQ(view_->cell(row, kOutputColumn), output);
+    EXPECT_EQ(view_->rowAt(row).outputPath, output);
     ASSERT_TRUE(std::filesystem::exists(output)) << output;
-    EXPECT_EQ(view_->cell(row, kFileSizeColumn),
-              sizeText(std::filesystem::file_size(output), "Kb"));
+    EXPECT_EQ(view_->rowAt(row).outputSize, sizeText(std::filesystem::file_size(output), "Kb"));
     EXPECT_EQ(testing_support::commandOutput(
                   "ffprobe -v error -show_entries stream=codec_name,bit_rate -of "
                   "default=noprint_wrappers=1:nokey=1 " +
@@ -194,6 +196,65 @@ TEST_F(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
               "mp3\n128000\n");
     ++row;
   }
+}
+
+// The progress monitor takes each running encoder's latest output once, and nothing once the
+// user has stopped.
+TEST_F(ConversionBatchTest, RunningOutputIsTakenOnce) {
+  addFakeRow("a.fake", "steps=3\nhang=1\n");
+  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  RunningRowOutput last;
+  ASSERT_TRUE(waitFor([&] {
+    for (RunningRowOutput& output : batch_.takeRunningOutput()) last = output;
+    return last.latestOutput.find("time=00:00:02.00") != std::string::npos;
+  }));
+  EXPECT_EQ(last.row, 0);
+  EXPECT_EQ(last.outputPath, outFile("a.MP3"));
+  EXPECT_EQ(last.durationSeconds, 2.0);
+  EXPECT_TRUE(batch_.takeRunningOutput().empty());
+  batch_.stop();
+  EXPECT_TRUE(batch_.takeRunningOutput().empty());
+  batch_.waitUntilIdle();
+}
+
+// Several files at once: rows start in list order, two run side by side, a failure stays with its
+// row, and two inputs with one name get two outputs.
+TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
+  std::filesystem::create_directory(folder_.file("other"));
+  // The first row runs for two seconds; the others pass through the second slot meanwhile.
+  addFakeRow("a.fake", "steps=100\ninterval_ms=20\n");
+  addFakeRow("fails.fake", "exit=1\nreason=broken input\n");
+  addFakeRow("a.fake.other");
+  view_->addRow(folder_.write("other/a.fake", "duration=2\nsteps=3\ninterval_ms=5\n"), 2.0);
+  runBatch(testing_support::fakeEncoder(), 2);
+  expectIdle();
+
+  EXPECT_EQ(view_->startedRows(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{2, 3, 0}));
+  EXPECT_EQ(view_->rowAt(1).status, "ERROR: broken input");
+  EXPECT_TRUE(view_->rowAt(1).checked);
+  for (int row : {0, 2, 3}) EXPECT_EQ(view_->rowAt(row).status, InMemoryBatchView::kFinishedText);
+  EXPECT_EQ(view_->rowAt(0).outputPath, outFile("a.MP3"));
+  EXPECT_EQ(view_->rowAt(3).outputPath, outFile("a-1.MP3"));
+  EXPECT_EQ(outputFiles(), (std::vector<std::string>{"a-1.MP3", "a.MP3", "a.fake.MP3"}));
+}
+
+TEST_F(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {
+  for (std::string name : {"r1", "r2", "r3"}) addFakeRow(name + ".fake", "hang=1\n");
+  batch_.start({testing_support::fakeEncoder(), out() + "/", 2});
+  ASSERT_TRUE(waitFor([&] {
+    return batch_.runningRows() == std::vector<int>{0, 1} &&
+           std::filesystem::exists(outFile("r1.MP3")) && std::filesystem::exists(outFile("r2.MP3"));
+  }));
+  batch_.stop();
+  batch_.waitUntilIdle();
+  expectIdle();
+  for (int row : {0, 1}) {
+    EXPECT_EQ(view_->rowAt(row).status, InMemoryBatchView::kStoppedText);
+    EXPECT_TRUE(view_->rowAt(row).checked);
+  }
+  EXPECT_EQ(view_->rowAt(2).status, InMemoryBatchView::kReadyText);
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
 }
 
 }  // namespace

@@ -1,31 +1,27 @@
 #include "core/progress_monitor.h"
 
 #include "core/encoder_output.h"
+#include "core/text.h"
 #include "platform/files.h"
 
 namespace core {
 
-void updateProgress(ConversionSession& session, BatchView& view) {
-  bool hasOutput = session.trimLatestOutput();
-  if (session.converting == 0 || !hasOutput) return;
-  std::string chunk = session.latestOutput();
-  int row = session.currentRow - 1;
-  if (row >= 0) {
+void updateProgress(ConversionBatch& batch, BatchView& view) {
+  showProgress(batch.takeRunningOutput(), view);
+}
+
+void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view) {
+  for (const RunningRowOutput& running : outputs) {
+    const std::string chunk = trim(running.latestOutput);
+    if (chunk.empty()) continue;
     std::string status;
-    if (std::optional<double> elapsed = elapsedSecondsFromOutput(chunk)) {
-      std::string duration = view.cellText(row, kTimeLengthColumn);
-      if (duration != kUnknownFormat) {
-        status = progressText(*elapsed, durationSecondsFromText(duration));
-      }
+    if (std::optional<double> elapsed = elapsedSecondsFromOutput(chunk);
+        elapsed && running.durationSeconds) {
+      status = progressText(*elapsed, static_cast<int>(*running.durationSeconds));
     }
     // Until the encoder has made the file, there is no size to show.
-    std::string output = view.cellText(row, kOutputColumn);
-    if (std::optional<std::uint64_t> size = platform::fileSize(output)) {
-      view.setCellText(row, kFileSizeColumn, sizeText(*size, "Kb"));
-    }
-    view.setCellText(row, kProgressColumn, status);
+    view.progress(running.row, status, platform::fileSize(running.outputPath));
   }
-  session.clearLatestOutput();
 }
 
 }  // namespace core

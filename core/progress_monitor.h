@@ -1,13 +1,18 @@
 #pragma once
-// The progress monitor: on every tick of the window's timer, the latest chunk of encoder output
-// becomes the current row's percentage and output size.
+// The progress monitor: on every tick of the front's timer, the latest chunk of each running
+// encoder's output becomes that row's percentage and output size.
+
+#include <vector>
 
 #include "core/batch_view.h"
-#include "core/conversion_session.h"
+#include "core/conversion_batch.h"
 
 namespace core {
 
-// Runs on the window's thread, so `view` is the list itself, called directly.
-void updateProgress(ConversionSession& session, BatchView& view);
+// Runs on the front's thread, so `view` is the list itself, called directly.
+void updateProgress(ConversionBatch& batch, BatchView& view);
+
+// The same for outputs already taken from the batch.
+void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view);
 
 }  // namespace core

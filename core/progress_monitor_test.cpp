@@ -14,21 +14,15 @@ using testing_support::InMemoryBatchView;
 
 class ProgressMonitorTest : public ::testing::Test {
  protected:
-  ProgressMonitorTest() {
-    view_.addRow("/in/a.wav", " 00:03:25");
-    view_.setCellText(0, kOutputColumn, folder_.write("a.MP3", std::string(627046, 'x')));
-    session_.converting = 1;
-    session_.currentRow = 1;
-  }
+  ProgressMonitorTest() { view_.addRow("/in/a.wav", 205.0); }
 
-  // One tick with `chunk` as the latest output.
-  void tick(const std::string& chunk) {
-    session_.replaceLatestOutput(chunk);
-    updateProgress(session_, view_);
+  // One tick that finds `chunk` as row 0's latest output.
+  void tick(const std::string& chunk, std::optional<double> durationSeconds = 205.0) {
+    showProgress({{0, durationSeconds, output_, chunk}}, view_);
   }
 
   testing_support::TemporaryFolder folder_;
-  ConversionSession session_;
+  std::string output_ = folder_.write("a.MP3", std::string(627046, 'x'));
   InMemoryBatchView view_;
 };
 
@@ -36,60 +30,36 @@ constexpr const char* kProgressLine = "size=     612kB time=00:00:39.17 bitrate=
 
 TEST_F(ProgressMonitorTest, WritesPercentageAndOutputSize) {
   tick(kProgressLine);
-  EXPECT_EQ(view_.cell(0, kProgressColumn), "19.11%");
-  EXPECT_EQ(view_.cell(0, kFileSizeColumn), "612.35Kb");
-  EXPECT_EQ(session_.latestOutput(), "");
+  EXPECT_EQ(view_.rowAt(0).status, "19.11%");
+  EXPECT_EQ(view_.rowAt(0).outputSize, "612.35Kb");
 }
 
 TEST_F(ProgressMonitorTest, ChunkWithoutProgressBlanksStatusButRefreshesSize) {
-  view_.setCellText(0, kProgressColumn, "10.00%");
+  view_.progress(0, "10.00%", std::nullopt);
   tick("size=     612kB time=00:00:39.17");
-  EXPECT_EQ(view_.cell(0, kProgressColumn), "");
-  EXPECT_EQ(view_.cell(0, kFileSizeColumn), "612.35Kb");
+  EXPECT_EQ(view_.rowAt(0).status, "");
+  EXPECT_EQ(view_.rowAt(0).outputSize, "612.35Kb");
 }
 
-TEST_F(ProgressMonitorTest, SeesOnlyTheLastChunkBetweenTwoTicks) {
-  session_.replaceLatestOutput("size= 1kB time=00:00:20.50 bitrate= 128.0kbits/s");
-  tick("size= 2kB time=00:00:41.00 bitrate= 128.0kbits/s");
-  EXPECT_EQ(view_.cell(0, kProgressColumn), "20.00%");
-}
-
-TEST_F(ProgressMonitorTest, WritesNothingWhenThereIsNothingToShow) {
-  struct Case {
-    const char* name;
-    int converting;
-    int currentRow;
-    const char* chunk;
-    const char* leftOver;  // latestOutput after the tick
-  } cases[] = {
-      {"white space only", 1, 1, " \r\n\t", ""},
-      {"no row taken up yet", 1, 0, kProgressLine, ""},
-      {"idle", 0, 1, "  time=00:00:01.00 bitrate= \r", "time=00:00:01.00 bitrate="},
-  };
-  for (const Case& c : cases) {
-    session_.converting = c.converting;
-    session_.currentRow = c.currentRow;
-    tick(c.chunk);
-    EXPECT_EQ(view_.cell(0, kProgressColumn), "Ready") << c.name;
-    EXPECT_EQ(view_.cell(0, kFileSizeColumn), "") << c.name;
-    EXPECT_EQ(session_.latestOutput(), c.leftOver) << c.name;
-  }
+TEST_F(ProgressMonitorTest, WhiteSpaceOnlyWritesNothing) {
+  tick(" \r\n\t");
+  EXPECT_EQ(view_.rowAt(0).status, InMemoryBatchView::kReadyText);
+  EXPECT_EQ(view_.rowAt(0).outputSize, "");
 }
 
 TEST_F(ProgressMonitorTest, NoPercentageWithoutADuration) {
-  for (const char* duration : {" N/A, start: 0", "", "Unknown format", "Cannot read"}) {
-    view_.setCellText(0, kTimeLengthColumn, duration);
-    view_.setCellText(0, kProgressColumn, "x");
-    tick(kProgressLine);
-    EXPECT_EQ(view_.cell(0, kProgressColumn), "") << duration;
+  for (std::optional<double> duration : {std::optional<double>(), std::optional<double>(0.0)}) {
+    view_.progress(0, "x", std::nullopt);
+    tick(kProgressLine, duration);
+    EXPECT_EQ(view_.rowAt(0).status, "");
   }
 }
 
 TEST_F(ProgressMonitorTest, NoSizeBeforeTheOutputFileExists) {
-  view_.setCellText(0, kOutputColumn, folder_.file("not yet.MP3"));
+  output_ = folder_.file("not yet.MP3");
   tick(kProgressLine);
-  EXPECT_EQ(view_.cell(0, kProgressColumn), "19.11%");
-  EXPECT_EQ(view_.cell(0, kFileSizeColumn), "");
+  EXPECT_EQ(view_.rowAt(0).status, "19.11%");
+  EXPECT_EQ(view_.rowAt(0).outputSize, "");
 }
 
 }  // namespace

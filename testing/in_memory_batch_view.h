@@ -1,100 +1,122 @@
 #pragma once
-// The file list kept in memory, for tests of the batch worker and the progress monitor. It does
-// what the window does with the worker's messages: a finished row gets the finished text and loses
-// its check box; a stopped row gets the stop text.
+// The file list kept in memory, for tests of the batch worker and the progress monitor. It shows
+// the batch's events as the window does: a finished row gets the finished text and loses its check
+// box; a failed or stopped row keeps it and loses its output size.
 
-#include <array>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/batch_view.h"
+#include "core/encoder_output.h"
 
 namespace testing_support {
 
 class InMemoryBatchView : public core::BatchView {
  public:
+  static constexpr const char* kReadyText = "Ready";
   static constexpr const char* kFinishedText = "Converted";
   static constexpr const char* kStoppedText = "Stopped";
 
   struct Row {
     bool checked = true;
-    std::array<std::string, 6> cells;
+    bool unreadable = false;
+    std::string inputPath;
+    std::optional<double> durationSeconds;
+    std::string status = kReadyText;
+    std::string outputPath;
+    std::string outputSize;  // as the list shows it, e.g. "6.00Kb"
   };
 
   // Adds a checked row as adding a file does.
-  void addRow(const std::string& path, const std::string& duration) {
+  void addRow(const std::string& path, std::optional<double> durationSeconds) {
     std::lock_guard lock(mutex_);
     Row row;
-    row.cells[core::kFileNameColumn] = path;
-    row.cells[core::kTimeLengthColumn] = duration;
-    row.cells[core::kProgressColumn] = "Ready";
+    row.inputPath = path;
+    row.durationSeconds = durationSeconds;
+    row.unreadable = !durationSeconds.has_value();
     rows_.push_back(row);
   }
   void setPresetName(const std::string& name) {
     std::lock_guard lock(mutex_);
     presetName_ = name;
   }
-  Row row(int index) {
+  // A copy of the row, or a change to it through `change`.
+  Row rowAt(int index) {
     std::lock_guard lock(mutex_);
     return rows_.at(index);
   }
-  std::string cell(int index, int column) { return row(index).cells[column]; }
+  template <typename Change>
+  void changeRow(int index, Change change) {
+    std::lock_guard lock(mutex_);
+    change(rows_.at(index));
+  }
   std::vector<int> finishedRows() {
     std::lock_guard lock(mutex_);
     return finishedRows_;
   }
   int batchEnds() {
     std::lock_guard lock(mutex_);
-    return inputFieldsEnabled_;
+    return batchEnds_;
   }
-  bool idleControlsRestored() {
+  // Rows whose output was chosen, in the order the batch chose them.
+  std::vector<int> startedRows() {
     std::lock_guard lock(mutex_);
-    return inputFieldsEnabled_ > 0 && convertIcons_ == inputFieldsEnabled_ &&
-           startLabels_ == inputFieldsEnabled_;
+    return startedRows_;
   }
 
-  int rowCount() override {
+  std::optional<int> rowCount() override {
     std::lock_guard lock(mutex_);
     return static_cast<int>(rows_.size());
   }
-  bool isChecked(int index) override { return row(index).checked; }
-  std::string cellText(int index, int column) override { return cell(index, column); }
-  void setCellText(int index, int column, const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).cells[column] = text;
+  std::optional<core::BatchRow> row(int index) override {
+    Row row = rowAt(index);
+    return core::BatchRow{row.checked, row.unreadable, row.inputPath, row.durationSeconds};
   }
-  void uncheck(int index) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).checked = false;
-  }
-  std::string selectedPresetName() override {
+  std::optional<std::string> selectedPresetName() override {
     std::lock_guard lock(mutex_);
     return presetName_;
   }
-  void enableInputFields() override {
+
+  void outputChosen(int index, const std::string& outputPath) override {
     std::lock_guard lock(mutex_);
-    ++inputFieldsEnabled_;
+    rows_.at(index).outputPath = outputPath;
+    startedRows_.push_back(index);
   }
-  void showConvertIcon() override {
+  void progress(int index, const std::string& status,
+                std::optional<std::uint64_t> outputSize) override {
     std::lock_guard lock(mutex_);
-    ++convertIcons_;
+    rows_.at(index).status = status;
+    if (outputSize) rows_.at(index).outputSize = core::sizeText(*outputSize, "Kb");
   }
-  void showStartLabel() override {
+  void rowFinished(int index, std::uint64_t outputSize) override {
     std::lock_guard lock(mutex_);
-    ++startLabels_;
+    finishedRows_.push_back(index);
+    Row& row = rows_.at(index);
+    row.status = kFinishedText;
+    row.checked = false;
+    row.outputSize = core::sizeText(outputSize, "Kb");
   }
-  void postRowFinished(int rowNumber) override {
+  void rowFailed(int index, const std::string& reason) override {
     std::lock_guard lock(mutex_);
-    finishedRows_.push_back(rowNumber);
-    if (rowNumber >= 1 && rowNumber <= static_cast<int>(rows_.size())) {
-      rows_[rowNumber - 1].cells[core::kProgressColumn] = kFinishedText;
-      rows_[rowNumber - 1].checked = false;
-    }
+    rows_.at(index).status =
+        reason.empty() ? core::kErrorStatus : std::string(core::kErrorStatus) + ": " + reason;
+    rows_.at(index).outputSize.clear();
   }
-  void markRowStopped(int index) override {
+  void rowSkipped(int index) override {
     std::lock_guard lock(mutex_);
-    rows_.at(index).cells[core::kProgressColumn] = kStoppedText;
+    rows_.at(index).status = core::kErrorStatus;
+    rows_.at(index).checked = false;
+  }
+  void rowStopped(int index) override {
+    std::lock_guard lock(mutex_);
+    rows_.at(index).status = kStoppedText;
+    rows_.at(index).outputSize.clear();
+  }
+  void batchEnded() override {
+    std::lock_guard lock(mutex_);
+    ++batchEnds_;
   }
 
  private:
@@ -102,9 +124,8 @@ class InMemoryBatchView : public core::BatchView {
   std::vector<Row> rows_;
   std::string presetName_ = "MP3 CD Quality(128 Kbps)";
   std::vector<int> finishedRows_;
-  int inputFieldsEnabled_ = 0;
-  int convertIcons_ = 0;
-  int startLabels_ = 0;
+  std::vector<int> startedRows_;
+  int batchEnds_ = 0;
 };
 
 }  // namespace testing_support

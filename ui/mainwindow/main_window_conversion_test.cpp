@@ -8,10 +8,10 @@
 #include <wx/textctrl.h>
 
 #include "appfiles/interface_texts.h"
-#include "core/batch_view.h"
 #include "core/encoder_output.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
+#include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/main_window_fixture.h"
 
 namespace {
@@ -62,7 +62,7 @@ class ConversionWindowTest : public MainWindowTest {
     std::map<int, std::set<std::string>> seen;
     EXPECT_TRUE(pumpUntil([&] {
       for (int row = 0; row < fileList()->GetItemCount(); ++row)
-        seen[row].insert(cell(row, core::kProgressColumn));
+        seen[row].insert(cell(row, ui::kProgressColumn));
       return session->converting == 0;
     }));
     pumpEvents();
@@ -98,20 +98,20 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   addFiles({notes});
   ASSERT_EQ(fileList()->GetItemCount(), 4);
   for (int row = 1; row < 4; ++row) EXPECT_TRUE(fileList()->IsItemChecked(row));
-  EXPECT_EQ(cell(1, core::kFileNameColumn), folder.file("tone 2.wav"));
-  EXPECT_EQ(cell(1, core::kTimeLengthColumn), " 00:00:01");
-  EXPECT_EQ(cell(1, core::kSizeColumn), "172.34kb");
-  EXPECT_EQ(cell(3, core::kTimeLengthColumn), text(texts::kCanSpot));
-  EXPECT_EQ(cell(3, core::kSizeColumn), "0.02kb");
+  EXPECT_EQ(cell(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
+  EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
+  EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
+  EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kCanSpot));
+  EXPECT_EQ(cell(3, ui::kSizeColumn), "0.02kb");
   for (int row = 0; row < 4; ++row) {
-    EXPECT_EQ(cell(row, core::kProgressColumn), text(texts::kStatusStart));
-    EXPECT_EQ(cell(row, core::kOutputColumn), "");
-    EXPECT_EQ(cell(row, core::kFileSizeColumn), "");
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kStatusStart));
+    EXPECT_EQ(cell(row, ui::kOutputColumn), "");
+    EXPECT_EQ(cell(row, ui::kFileSizeColumn), "");
   }
   for (auto [bytes, size] : {std::pair{1048575, "1024.00kb"}, std::pair{1048576, "1.00Mb"}}) {
     std::filesystem::resize_file(notes, bytes);
     addFiles({notes});
-    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, core::kSizeColumn), size);
+    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kSizeColumn), size);
   }
 }
 
@@ -124,11 +124,11 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
     std::string output = out("tone " + std::to_string(row + 1) + ".MP3");
     EXPECT_TRUE(std::any_of(seen[row].begin(), seen[row].end(),
                             [](const std::string& s) { return s.ends_with("%"); }));
-    EXPECT_EQ(cell(row, core::kProgressColumn), text(texts::kStatusEnd));
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kStatusEnd));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
-    EXPECT_EQ(cell(row, core::kOutputColumn), output);
+    EXPECT_EQ(cell(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
-    EXPECT_EQ(cell(row, core::kFileSizeColumn),
+    EXPECT_EQ(cell(row, ui::kFileSizeColumn),
               core::sizeText(std::filesystem::file_size(output), "Kb"));
     EXPECT_EQ(probed(output), "mp3\nmp3\n");
   }
@@ -136,7 +136,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
   chooseMenu(ID_EDIT_CHECK_ALL);
   convert("MP3 CD Quality(128 Kbps)");
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(cell(row, core::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
+    EXPECT_EQ(cell(row, ui::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
     EXPECT_TRUE(std::filesystem::exists(out("tone " + std::to_string(row + 1) + "-1.MP3")));
   }
 }
@@ -153,16 +153,17 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(buttonShows(IDC_CONVERT, IDI_CONVERT));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
-    return session->currentRow == 2 && session->encoderProcessId != 0 &&
+    return window->conversion().batch().runningRows() == std::vector<int>{1} &&
            std::filesystem::exists(out("tone 2.MP3"));
   }));
-  // Each finished row gives the button its start icon back, although the batch goes on.
-  ASSERT_TRUE(pumpUntil([&] { return cell(0, core::kProgressColumn) == text(texts::kStatusEnd); }));
-  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
+  // A finished row leaves the button and the menu in their stop state while the batch goes on.
+  ASSERT_TRUE(pumpUntil([&] { return cell(0, ui::kProgressColumn) == text(texts::kStatusEnd); }));
+  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
+  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return cell(1, core::kProgressColumn) == text(texts::kStop); }));
+  ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStop); }));
   pumpEvents();
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);
@@ -170,13 +171,13 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_EQ(prompter.messages[0].caption, text(texts::kIfStopPrompt));
   EXPECT_EQ(prompter.messages[1].text, text(texts::kStop));
 
-  EXPECT_EQ(cell(0, core::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_TRUE(fileList()->IsItemChecked(1));
-  EXPECT_EQ(cell(1, core::kFileSizeColumn), "");
+  EXPECT_EQ(cell(1, ui::kFileSizeColumn), "");
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   EXPECT_TRUE(fileList()->IsItemChecked(2));
-  EXPECT_EQ(cell(2, core::kProgressColumn), text(texts::kStatusStart));
+  EXPECT_EQ(cell(2, ui::kProgressColumn), text(texts::kStatusStart));
   EXPECT_FALSE(std::filesystem::exists(out("tone 3.MP3")));
 }
 
@@ -188,7 +189,7 @@ TEST_F(ConversionWindowTest, StopAnsweredNoChangesNothing) {
   pressButton(IDC_CONVERT);
   EXPECT_EQ(session->converting, 1);
   EXPECT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  EXPECT_EQ(cell(0, core::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
 }
 
 TEST_F(ConversionWindowTest, OggAndAc3PresetsWriteRealFiles) {
@@ -207,8 +208,8 @@ TEST_F(ConversionWindowTest, FailingPresetShowsTheEncodersReason) {
   }
   addTones(1, 2.0);
   convert("AMR High Quality");
-  EXPECT_TRUE(cell(0, core::kProgressColumn).starts_with("ERROR: ")) << cell(0, 2);
-  EXPECT_NE(cell(0, core::kProgressColumn).find("amr"), std::string::npos) << cell(0, 2);
+  EXPECT_TRUE(cell(0, ui::kProgressColumn).starts_with("ERROR: ")) << cell(0, 2);
+  EXPECT_NE(cell(0, ui::kProgressColumn).find("amr"), std::string::npos) << cell(0, 2);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
   EXPECT_FALSE(std::filesystem::exists(out("tone 1.AMR")));
   expectIdleControls();

@@ -5,8 +5,8 @@
 #include <wx/textctrl.h>
 
 #include "appfiles/interface_texts.h"
-#include "core/batch_view.h"
 #include "platform/profile_file.h"
+#include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/main_window_fixture.h"
 
 namespace {
@@ -101,11 +101,11 @@ TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
 
 TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
   addNotes(1);
-  for (int row : {0, -1, 2}) window->onRowFinished(row);
+  for (int row : {-1, 1}) window->conversion().fileList().rowFinished(row, 0);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
-  window->onRowFinished(1);
+  window->conversion().fileList().rowFinished(0, 0);
   EXPECT_FALSE(fileList()->IsItemChecked(0));
-  EXPECT_EQ(std::string(fileList()->GetItemText(0, core::kProgressColumn).utf8_str()),
+  EXPECT_EQ(std::string(fileList()->GetItemText(0, ui::kProgressColumn).utf8_str()),
             appfiles::readInterfaceText(files, appfiles::texts::kStatusEnd));
 }
 

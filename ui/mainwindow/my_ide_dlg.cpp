@@ -46,21 +46,20 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
       files_(files),
       session_(std::move(session)),
       prompter_(prompter),
-      workerView_(std::make_shared<UiThreadBatchView>(static_cast<core::BatchView&>(*this))),
-      batch_(
-          std::make_unique<core::ConversionBatch>(session_, workerView_, core::presetCatalogue())),
-      progressTimer_(this, kProgressTimerId),
       folderOpener_(openFolderInFileManager) {
   createControls();
   createMenuBar();
+  conversion_ = std::make_unique<ui::ConversionController>(
+      ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_}, files_, session_,
+      prompter_);
   bindCommands();
 }
 
-CMyIDEDlg::~CMyIDEDlg() {
-  progressTimer_.Stop();
-  // A batch still running ends with the window; its encoder finishes the file in hand.
-  workerView_->windowClosed();
-  batch_.reset();
+// A batch still running ends with the window; its encoders finish their files.
+CMyIDEDlg::~CMyIDEDlg() = default;
+
+void CMyIDEDlg::toggleConversion() {
+  conversion_->toggle();
 }
 
 void CMyIDEDlg::createControls() {
@@ -193,8 +192,6 @@ void CMyIDEDlg::bindCommands() {
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { rememberFormatSelection(); }, IDC_FORMAT_LIST);
   Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
 
-  Bind(
-      wxEVT_TIMER, [this](wxTimerEvent&) { updateProgress(); }, kProgressTimerId);
   Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
   body_->Bind(wxEVT_SIZE, &CMyIDEDlg::onBodySize, this);
 }

@@ -14,22 +14,18 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include "appfiles/application_files.h"
-#include "core/batch_view.h"
-#include "core/conversion_batch.h"
 #include "core/conversion_session.h"
+#include "ui/mainwindow/conversion_controller.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
-#include "ui/mainwindow/ui_thread_batch_view.h"
 #include "ui/mainwindow/window_dragger.h"
 
 // A frame, since only frames carry a menu bar; it behaves as a dialog: Escape and the close box
 // end it, Enter does nothing, and the program ends when it closes.
-// It is also the file list the batch worker reads and writes, through requests carried over to
-// the window's thread.
-class CMyIDEDlg : public wxFrame, private core::BatchView {
+// The window's names are explained in docs/names.md.
+class CMyIDEDlg : public wxFrame {
  public:
   // The application files, the session and the prompter belong to the caller and must outlive
   // the window.
@@ -79,10 +75,8 @@ class CMyIDEDlg : public wxFrame, private core::BatchView {
   // Files and folders dropped on the file list, added as if picked in the file dialog.
   void addDroppedFiles(const std::vector<std::string>& paths);
 
-  // The handler of the worker's message that a row has been converted (1-based).
-  void onRowFinished(int rowNumber);
-  // The progress monitor's tick.
-  void updateProgress();
+  // The file list as the batch sees it, and convert and stop.
+  ui::ConversionController& conversion() { return *conversion_; }
 
   // How the output folder is shown in the desktop's file manager (tests replace it).
   void setFolderOpener(std::function<void(const std::string& folder)> opener);
@@ -101,22 +95,6 @@ class CMyIDEDlg : public wxFrame, private core::BatchView {
   // Shows the refusal of a command while a batch runs; true when the command must not run.
   bool refuseWhileConverting();
   void appendFiles(const std::vector<std::string>& paths);
-  void startConversion();
-  void stopConversion();
-  void restoreIdleControls();
-
-  // The file list and controls as the batch worker sees them; called on the window's thread.
-  int rowCount() override;
-  bool isChecked(int row) override;
-  std::string cellText(int row, int column) override;
-  void setCellText(int row, int column, const std::string& text) override;
-  void uncheck(int row) override;
-  std::string selectedPresetName() override;
-  void enableInputFields() override;
-  void showConvertIcon() override;
-  void showStartLabel() override;
-  void postRowFinished(int rowNumber) override;
-  void markRowStopped(int row) override;
 
   appfiles::ApplicationFiles& files_;
   std::shared_ptr<core::ConversionSession> session_;
@@ -133,8 +111,6 @@ class CMyIDEDlg : public wxFrame, private core::BatchView {
   std::unique_ptr<WindowDragger> dragger_;
   wxSize laidOutClientSize_;  // the client size the controls were last placed for
 
-  std::shared_ptr<UiThreadBatchView> workerView_;
-  std::unique_ptr<core::ConversionBatch> batch_;
-  wxTimer progressTimer_;
+  std::unique_ptr<ui::ConversionController> conversion_;
   std::function<void(const std::string& folder)> folderOpener_;
 };

@@ -28,12 +28,7 @@ void CMyIDEDlg::appendFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string noDuration = appfiles::readInterfaceText(files_, appfiles::texts::kCanSpot);
     const core::InputFileRow row = core::describeInputFile(program, path, noDuration);
-    const long item = fileList_->InsertItem(fileList_->GetItemCount(), fromUtf8(row.path));
-    fileList_->SetItem(item, core::kTimeLengthColumn, fromUtf8(row.duration));
-    fileList_->SetItem(item, core::kProgressColumn,
-                       interfaceText(files_, appfiles::texts::kStatusStart));
-    fileList_->SetItem(item, core::kSizeColumn, fromUtf8(row.size));
-    fileList_->CheckItem(item, true);
+    conversion_->fileList().appendRow(row, row.duration == noDuration);
   }
 }
 

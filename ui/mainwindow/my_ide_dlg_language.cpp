@@ -74,6 +74,8 @@ void CMyIDEDlg::selectLanguage(appfiles::Language language) {
   for (const MenuTextPlace& place : kMenuTextPlaces) {
     menuItemAt(bar, place)->SetItemLabel(interfaceText(files_, *place.key));
   }
+  // The language file names the start command; during a batch the item must still say stop.
+  conversion_->showConvertLabel();
 
   // Each button holds one tip, so the tips of an earlier language are gone.
   for (std::size_t tip = 0; tip < kTipButtons.size(); ++tip) {

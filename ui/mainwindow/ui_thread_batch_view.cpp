@@ -6,71 +6,75 @@
 
 #include "ui/mainwindow/ui_thread.h"
 
+namespace ui {
+
 UiThreadBatchView::UiThreadBatchView(core::BatchView& window) : window_(window) {}
 
 void UiThreadBatchView::windowClosed() {
   *windowOpen_ = false;
 }
 
-template <typename Function>
-auto UiThreadBatchView::onWindowThread(Function function) {
-  if (!*windowOpen_) throw core::BatchViewGone();
+template <typename Result, typename Read>
+std::optional<Result> UiThreadBatchView::read(Read read) {
+  if (!*windowOpen_) return std::nullopt;
   // The application outlives the window, so the call is queued on it and checks the window there.
   try {
-    return callOnUiThread(*wxTheApp, [open = windowOpen_, function] {
-      if (!*open) throw core::BatchViewGone();
-      return function();
+    return callOnUiThread(*wxTheApp, [open = windowOpen_, read]() -> std::optional<Result> {
+      if (!*open) return std::nullopt;
+      return read();
     });
   } catch (const std::future_error&) {
-    // The program ended before the call ran.
-    throw core::BatchViewGone();
+    return std::nullopt;  // the program ended before the call ran
   }
 }
 
-int UiThreadBatchView::rowCount() {
-  return onWindowThread([this] { return window_.rowCount(); });
-}
-
-bool UiThreadBatchView::isChecked(int row) {
-  return onWindowThread([this, row] { return window_.isChecked(row); });
-}
-
-std::string UiThreadBatchView::cellText(int row, int column) {
-  return onWindowThread([this, row, column] { return window_.cellText(row, column); });
-}
-
-void UiThreadBatchView::setCellText(int row, int column, const std::string& text) {
-  onWindowThread([this, row, column, text] { window_.setCellText(row, column, text); });
-}
-
-void UiThreadBatchView::uncheck(int row) {
-  onWindowThread([this, row] { window_.uncheck(row); });
-}
-
-std::string UiThreadBatchView::selectedPresetName() {
-  return onWindowThread([this] { return window_.selectedPresetName(); });
-}
-
-void UiThreadBatchView::enableInputFields() {
-  onWindowThread([this] { window_.enableInputFields(); });
-}
-
-void UiThreadBatchView::showConvertIcon() {
-  onWindowThread([this] { window_.showConvertIcon(); });
-}
-
-void UiThreadBatchView::showStartLabel() {
-  onWindowThread([this] { window_.showStartLabel(); });
-}
-
-void UiThreadBatchView::postRowFinished(int rowNumber) {
-  if (!*windowOpen_) throw core::BatchViewGone();
-  // Posted: the worker goes on with its next row while the window marks this one.
-  wxTheApp->CallAfter([this, open = windowOpen_, rowNumber] {
-    if (*open) window_.postRowFinished(rowNumber);
+template <typename Event>
+void UiThreadBatchView::post(Event event) {
+  if (!*windowOpen_) return;
+  wxTheApp->CallAfter([open = windowOpen_, event] {
+    if (*open) event();
   });
 }
 
-void UiThreadBatchView::markRowStopped(int row) {
-  onWindowThread([this, row] { window_.markRowStopped(row); });
+std::optional<int> UiThreadBatchView::rowCount() {
+  return read<int>([this] { return window_.rowCount(); });
 }
+
+std::optional<core::BatchRow> UiThreadBatchView::row(int row) {
+  return read<core::BatchRow>([this, row] { return window_.row(row); });
+}
+
+std::optional<std::string> UiThreadBatchView::selectedPresetName() {
+  return read<std::string>([this] { return window_.selectedPresetName(); });
+}
+
+void UiThreadBatchView::outputChosen(int row, const std::string& outputPath) {
+  post([this, row, outputPath] { window_.outputChosen(row, outputPath); });
+}
+
+void UiThreadBatchView::progress(int row, const std::string& status,
+                                 std::optional<std::uint64_t> outputSize) {
+  post([this, row, status, outputSize] { window_.progress(row, status, outputSize); });
+}
+
+void UiThreadBatchView::rowFinished(int row, std::uint64_t outputSize) {
+  post([this, row, outputSize] { window_.rowFinished(row, outputSize); });
+}
+
+void UiThreadBatchView::rowFailed(int row, const std::string& reason) {
+  post([this, row, reason] { window_.rowFailed(row, reason); });
+}
+
+void UiThreadBatchView::rowSkipped(int row) {
+  post([this, row] { window_.rowSkipped(row); });
+}
+
+void UiThreadBatchView::rowStopped(int row) {
+  post([this, row] { window_.rowStopped(row); });
+}
+
+void UiThreadBatchView::batchEnded() {
+  post([this] { window_.batchEnded(); });
+}
+
+}  // namespace ui

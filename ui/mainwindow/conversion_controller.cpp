@@ -1,0 +1,117 @@
+#include "ui/mainwindow/conversion_controller.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/menu.h>
+
+#include "appfiles/interface_texts.h"
+#include "core/encoder_command.h"
+#include "core/output_folder.h"
+#include "core/progress_monitor.h"
+#include "platform/files.h"
+#include "resources/resource_bitmap.h"
+#include "resources/resource_ids.h"
+#include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace ui {
+
+ConversionController::ConversionController(ConversionControls controls,
+                                           appfiles::ApplicationFiles& files,
+                                           std::shared_ptr<core::ConversionSession> session,
+                                           Prompter& prompter)
+    : controls_(controls),
+      files_(files),
+      session_(std::move(session)),
+      prompter_(prompter),
+      fileList_(controls.fileList, controls.formatList, files, [this] { showIdle(); }),
+      workerView_(std::make_shared<UiThreadBatchView>(fileList_)),
+      batch_(
+          std::make_unique<core::ConversionBatch>(session_, workerView_, core::presetCatalogue())),
+      progressTimer_(&controls.window, kProgressTimerId) {
+  controls_.window.Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { core::updateProgress(*batch_, fileList_); },
+      kProgressTimerId);
+}
+
+ConversionController::~ConversionController() {
+  progressTimer_.Stop();
+  workerView_->windowClosed();
+}
+
+void ConversionController::toggle() {
+  if (isConverting()) {
+    stop();
+  } else {
+    start();
+  }
+}
+
+void ConversionController::start() {
+  if (controls_.fileList.GetItemCount() == 0) return;
+  wxTextCtrl& field = controls_.outputFolder;
+  std::string folder = toUtf8(field.GetValue());
+  if (folder.empty()) {
+    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kDesInfo),
+                          kApplicationTitle, MessageIcon::None);
+    const std::string stored = appfiles::readStoredOutputFolder(files_);
+    if (stored.empty()) appfiles::storeOutputFolder(files_, appfiles::defaultOutputFolder());
+    field.ChangeValue(fromUtf8(stored));
+    field.SetFocus();
+    return;
+  }
+  if (folder.back() != '/') field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
+  if (!platform::pathExists(folder) && !platform::createFolder(folder)) {
+    prompter_.showMessage(
+        appfiles::readInterfaceText(files_, appfiles::texts::kCreatDesFalse) + folder,
+        kApplicationTitle, MessageIcon::None);
+  }
+  folder = core::folderWithSeparator(folder);
+  files_.outputFolder = folder;
+
+  batch_->start({core::encoderProgram(), folder});
+  progressTimer_.Start(kProgressTimerPeriodMs);
+  showConverting();
+}
+
+void ConversionController::stop() {
+  const bool stop =
+      prompter_.askYesNo(appfiles::readInterfaceText(files_, appfiles::texts::kIfStop),
+                         appfiles::readInterfaceText(files_, appfiles::texts::kIfStopPrompt));
+  // The batch may have ended while the question was open: then there is nothing to stop.
+  if (!stop || !isConverting()) return;
+  batch_->stop();
+  showIdle();
+  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStop),
+                        kApplicationTitle, MessageIcon::None);
+}
+
+void ConversionController::showConvertLabel() {
+  controls_.window.GetMenuBar()->SetLabel(
+      menuItemId(ID_ACTIVE_CONVERT), fromUtf8(appfiles::convertMenuLabel(files_, isConverting())));
+}
+
+void ConversionController::showConverting() {
+  if (auto* button = wxDynamicCast(controls_.window.FindWindow(IDC_CONVERT), wxBitmapButton)) {
+    button->SetBitmapLabel(resourceBitmap(IDI_STOP));
+  }
+  showConvertLabel();
+  controls_.outputFolder.Disable();
+  controls_.formatList.Disable();
+  controls_.window.Refresh();
+  controls_.window.Update();
+}
+
+void ConversionController::showIdle() {
+  // A newer batch may have started since this end was posted: its controls stay as they are.
+  if (isConverting()) return;
+  progressTimer_.Stop();
+  if (auto* button = wxDynamicCast(controls_.window.FindWindow(IDC_CONVERT), wxBitmapButton)) {
+    button->SetBitmapLabel(resourceBitmap(IDI_CONVERT));
+  }
+  showConvertLabel();
+  controls_.outputFolder.Enable();
+  controls_.formatList.Enable();
+}
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+// Convert and stop: starts a batch over the file list, follows it with the progress timer, and
+// gives the window its idle controls back when the batch ends.
+
+#include <memory>
+
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "appfiles/application_files.h"
+#include "core/conversion_batch.h"
+#include "core/conversion_session.h"
+#include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/prompter.h"
+#include "ui/mainwindow/ui_thread_batch_view.h"
+
+namespace ui {
+
+// The window's controls a batch reads or changes.
+struct ConversionControls {
+  wxFrame& window;  // holds the Convert button and the Active menu
+  wxListCtrl& fileList;
+  wxComboBox& formatList;
+  wxTextCtrl& outputFolder;
+};
+
+class ConversionController {
+ public:
+  // Everything passed in must outlive the controller.
+  ConversionController(ConversionControls controls, appfiles::ApplicationFiles& files,
+                       std::shared_ptr<core::ConversionSession> session, Prompter& prompter);
+  // A batch still running goes on without the window; its encoders finish their files.
+  ~ConversionController();
+
+  ConversionController(const ConversionController&) = delete;
+  ConversionController& operator=(const ConversionController&) = delete;
+
+  // The Convert button and Active > first item: starts a batch, or asks and stops the running one.
+  void toggle();
+  bool isConverting() const { return session_->converting != 0; }
+
+  // The Active menu's first item with the label for the current state (after a language switch).
+  void showConvertLabel();
+
+  FileListBatchView& fileList() { return fileList_; }
+  const core::ConversionBatch& batch() const { return *batch_; }
+
+ private:
+  void start();
+  void stop();
+  void showConverting();
+  void showIdle();
+
+  ConversionControls controls_;
+  appfiles::ApplicationFiles& files_;
+  std::shared_ptr<core::ConversionSession> session_;
+  Prompter& prompter_;
+  FileListBatchView fileList_;
+  std::shared_ptr<UiThreadBatchView> workerView_;
+  std::unique_ptr<core::ConversionBatch> batch_;
+  wxTimer progressTimer_;
+};
+
+}  // namespace ui
