@@ -16,9 +16,9 @@
 #include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
-#include "ui/mainwindow/scripted_prompter.h"
 
 namespace {
 
@@ -43,16 +43,16 @@ int main(int argc, char** argv) {
   {
     appfiles::ApplicationFiles files;
     auto session = std::make_shared<core::ConversionSession>();
-    ScriptedPrompter prompter;
+    ui::ScriptedPrompter prompter;
     prompter.fileChoices.push_back(std::vector<std::string>(argv + 2, argv + argc));
-    auto* window = new CMyIDEDlg(files, session, prompter);
+    auto* window = new ui::CMyIDEDlg(files, session, prompter);
     window->OnInitDialog();
     window->Show();
     wxYield();
     window->addFiles();
-    static_cast<wxComboBox*>(window->FindWindow(IDC_FORMAT_LIST))
+    static_cast<wxComboBox*>(window->FindWindow(ui::IDC_FORMAT_LIST))
         ->SetStringSelection("MP3 CD Quality(128 Kbps)");
-    static_cast<wxTextCtrl*>(window->FindWindow(IDC_OUTPUT_FOLDER))
+    static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER))
         ->ChangeValue(wxString::FromUTF8(argv[1]));
 
     std::vector<double> gaps;

@@ -10,6 +10,8 @@
 #include "ui/about/home_page.h"
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 namespace {
 
 // The layout in dialog units, which follow the dialog's font.
@@ -68,3 +70,5 @@ void CAboutDlg::applyTexts(const appfiles::ApplicationFiles& files) {
   static_cast<wxStaticText*>(FindWindow(IDC_SOFT_NAME))->SetLabelText(text(texts::kAboutSoftName));
   SetTitle(text(texts::kAboutCaption));
 }
+
+}  // namespace ui

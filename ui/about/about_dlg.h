@@ -6,6 +6,8 @@
 
 #include "appfiles/application_files.h"
 
+namespace ui {
+
 // The OK button keeps its number 1 rather than the toolkit's OK id, which would put the toolkit's
 // own label on it whenever the language file gives none.
 inline constexpr int IDC_ABOUT_OK = 1;
@@ -20,3 +22,5 @@ class CAboutDlg : public wxDialog {
  private:
   void applyTexts(const appfiles::ApplicationFiles& files);
 };
+
+}  // namespace ui

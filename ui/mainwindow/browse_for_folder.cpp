@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+namespace ui {
+
 CBrowseForFolder::CBrowseForFolder(Prompter& owner, std::string title, std::string startFolder)
     : owner_(owner), title_(std::move(title)), startFolder_(std::move(startFolder)) {}
 
@@ -11,3 +13,5 @@ bool CBrowseForFolder::browse() {
   chosenPath_ = *chosen;
   return true;
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 
 #include "ui/mainwindow/prompter.h"
 
+namespace ui {
+
 class CBrowseForFolder {
  public:
   // `owner` shows the picker on behalf of its window.
@@ -22,3 +24,5 @@ class CBrowseForFolder {
   const std::string startFolder_;
   std::string chosenPath_;
 };
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 
 #include <wx/dnd.h>
 
+namespace ui {
+
 class FileListDropTarget : public wxFileDropTarget {
  public:
   using Handler = std::function<void(const std::vector<std::string>& paths)>;
@@ -22,3 +24,5 @@ class FileListDropTarget : public wxFileDropTarget {
  private:
   Handler handler_;
 };
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 
 char foldCase(char c) {
@@ -42,3 +44,5 @@ int findRememberedItem(const std::vector<std::string>& items, const std::string&
   }
   return -1;
 }
+
+}  // namespace ui

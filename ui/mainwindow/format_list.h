@@ -7,6 +7,8 @@
 
 #include "core/preset_catalogue.h"
 
+namespace ui {
+
 // The display names of every preset of `kind`, compared byte by byte with ASCII letters folded to
 // lower case (ties keep catalogue order).
 std::vector<std::string> formatListNames(const core::PresetCatalogue& catalogue,
@@ -16,3 +18,5 @@ std::vector<std::string> formatListNames(const core::PresetCatalogue& catalogue,
 // the second item to the end and then the first item last; -1 when none does or `remembered` is
 // empty.
 int findRememberedItem(const std::vector<std::string>& items, const std::string& remembered);
+
+}  // namespace ui

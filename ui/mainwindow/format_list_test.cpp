@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ui {
+
 namespace {
 
 std::vector<std::string> namesOf(core::PresetKind kind) {
@@ -48,3 +50,5 @@ TEST(FindRememberedItem, SearchesFromTheSecondItemAndWrapsToTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace ui

@@ -5,7 +5,7 @@
 
 #include "ui/mainwindow/my_ide_app.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CMyIDEApp);
+wxIMPLEMENT_APP_NO_MAIN(ui::CMyIDEApp);
 
 namespace {
 

@@ -9,10 +9,12 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_output.h"
+#include "main_window_fixture.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/file_list_batch_view.h"
-#include "ui/mainwindow/main_window_fixture.h"
+
+namespace ui {
 
 namespace {
 
@@ -244,3 +246,5 @@ TEST_F(ConversionWindowTest, ClosingDuringABatchLetsTheEncoderFinishItsFile) {
 }
 
 }  // namespace
+
+}  // namespace ui

@@ -5,9 +5,11 @@
 #include <wx/textctrl.h>
 
 #include "appfiles/interface_texts.h"
+#include "main_window_fixture.h"
 #include "platform/profile_file.h"
 #include "ui/mainwindow/file_list_batch_view.h"
-#include "ui/mainwindow/main_window_fixture.h"
+
+namespace ui {
 
 namespace {
 
@@ -110,3 +112,5 @@ TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
 }
 
 }  // namespace
+
+}  // namespace ui

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace ui {
 // The numbers of the main window's controls and menu commands.
 
 // Controls; their numbers serve as window ids as they stand.
@@ -47,3 +49,5 @@ constexpr int menuItemId(int command) {
 // The progress monitor's timer: 500 ms while a batch runs.
 inline constexpr int kProgressTimerId = 1;
 inline constexpr int kProgressTimerPeriodMs = 500;
+
+}  // namespace ui

@@ -7,8 +7,10 @@
 #include <wx/tooltip.h>
 
 #include "appfiles/interface_texts.h"
+#include "main_window_fixture.h"
 #include "ui/about/about_dlg.h"
-#include "ui/mainwindow/main_window_fixture.h"
+
+namespace ui {
 
 namespace {
 
@@ -188,3 +190,5 @@ TEST_F(LanguageTest, AboutTextsAreReadAtEachOpening) {
   languages.write("English.ini", "[aboutdialog]\nID_OK=Fine\n");
   expectAboutTexts(aboutTextsShown(), {"", "", "", "Fine", ""});
 }
+
+}  // namespace ui

@@ -7,7 +7,9 @@
 #include <wx/uiaction.h>
 
 #include "appfiles/interface_texts.h"
-#include "ui/mainwindow/main_window_fixture.h"
+#include "main_window_fixture.h"
+
+namespace ui {
 
 namespace {
 
@@ -268,3 +270,5 @@ TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindow) {
   EXPECT_TRUE(pumpUntil([&] { return window->GetPosition() == start + wxPoint(60, 40); }))
       << "window at " << window->GetPosition().x << "," << window->GetPosition().y;
 }
+
+}  // namespace ui

@@ -6,7 +6,9 @@
 
 #include "appfiles/application_files.h"
 #include "core/preset_catalogue.h"
-#include "ui/mainwindow/main_window_layout.h"
+#include "ui/mainwindow/placement_tables.h"
+
+namespace ui {
 
 struct MainWindowState {
   bool toolbarShown = true;    // View > Toolbar: the row of buttons above the file list
@@ -19,3 +21,5 @@ struct MainWindowState {
   // The language whose menu item carries the check mark; none until a language has applied.
   std::optional<appfiles::Language> checkedLanguage;
 };
+
+}  // namespace ui

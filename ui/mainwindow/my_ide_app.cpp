@@ -5,6 +5,8 @@
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
+namespace ui {
+
 std::string singleInstanceName() {
   // A hidden lock file in the user's home folder.
   return std::string(".") + kApplicationTitle + "-" + std::string(wxGetUserId().utf8_str());
@@ -35,3 +37,5 @@ int CMyIDEApp::OnExit() {
   instanceLock_.reset();
   return wxApp::OnExit();
 }
+
+}  // namespace ui

@@ -10,6 +10,8 @@
 #include "core/conversion_session.h"
 #include "ui/mainwindow/wx_prompter.h"
 
+namespace ui {
+
 // The lock that keeps to one running instance per user: named after the program and the user.
 std::string singleInstanceName();
 
@@ -30,3 +32,5 @@ class CMyIDEApp : public wxApp {
 };
 
 wxDECLARE_APP(CMyIDEApp);
+
+}  // namespace ui

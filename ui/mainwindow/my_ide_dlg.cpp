@@ -16,6 +16,8 @@
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 namespace {
 
 const wxColour kWindowBackground(240, 240, 240);
@@ -200,8 +202,10 @@ bool CMyIDEDlg::OnInitDialog() {
   // The controls exist since construction. There is no system menu to extend on this platform.
   SetIcons(resourceIconBundle(IDR_MAINFRAME));
   placeMainWindow();
+  // View > Toolbar places the list from this stored outer rectangle.
   const wxRect outer = GetRect();
   state_.windowRect = {outer.x, outer.y, outer.width, outer.height};
+  // Empty until the application files have been prepared below.
   outputFolder_->ChangeValue(wxEmptyString);
 
   fileList_->EnableCheckBoxes(true);
@@ -210,19 +214,25 @@ bool CMyIDEDlg::OnInitDialog() {
     fileList_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, column.width);
   }
 
+  // English texts until the language file applies at the end of the set-up.
   outputFolder_->ChangeValue(fromUtf8(files_.outputFolder));
   formatLabel_->SetLabel("Convert to");
   folderLabel_->SetLabel("Save to folder");
 
+  // Builds the catalogue now rather than on the first posted refill.
   core::presetCatalogue();
+  // Each switch posts a refill of the list; audio comes last, so the list ends up holding the
+  // audio presets with the default one selected.
   switchPresetKind(core::PresetKind::Video);
   switchPresetKind(core::PresetKind::Audio);
+  // The kind switches stay hidden: the window offers the audio presets only.
   FindWindow(IDC_AUDIO_SWITCH)->Hide();
   FindWindow(IDC_VIDEO_SWITCH)->Hide();
 
   setButtonImage(IDC_ADD_FILES, IDI_ADD_FILES);
   setButtonImage(IDC_REMOVE, IDI_REMOVE);
   setButtonImage(IDC_CLEAR_LIST, IDI_REMOVE);
+  // Edit > Clear All does its work; its button is kept only for its id.
   FindWindow(IDC_CLEAR_LIST)->Hide();
   setButtonImage(IDC_HOME_PAGE, IDI_HOME_PAGE);
   setButtonImage(IDC_ABOUT, IDI_ABOUT);
@@ -313,3 +323,5 @@ void CMyIDEDlg::toggleGridLines() {
   GetMenuBar()->Check(menuItemId(ID_VIEW_GRID_LINES), state_.gridLinesShown);
   applyListStyle();
 }
+
+}  // namespace ui

@@ -22,6 +22,8 @@
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
 
+namespace ui {
+
 // A frame, since only frames carry a menu bar; it behaves as a dialog: Escape and the close box
 // end it, Enter does nothing, and the program ends when it closes.
 // The window's names are explained in docs/names.md.
@@ -41,15 +43,6 @@ class CMyIDEDlg : public wxFrame {
 
   // Language commands (View > Language), also the last step of the set-up.
   void selectLanguage(appfiles::Language language);
-
-  // The format list.
-  void switchPresetKind(core::PresetKind kind);
-  void fillFormatList(int kind);
-  void rememberFormatSelection();
-
-  // Placement of the window and its controls.
-  void placeMainWindow();
-  void relayoutMainWindow(int cx, int cy);
 
   // View commands.
   void toggleToolbar();
@@ -82,6 +75,15 @@ class CMyIDEDlg : public wxFrame {
   void setFolderOpener(std::function<void(const std::string& folder)> opener);
 
  private:
+  // The format list.
+  void switchPresetKind(core::PresetKind kind);
+  void fillFormatList(int kind);
+  void rememberFormatSelection();
+
+  // Placement of the window and its controls.
+  void placeMainWindow();
+  void relayoutMainWindow(int cx, int cy);
+
   void createControls();
   void createMenuBar();
   void bindCommands();
@@ -114,3 +116,5 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<ui::ConversionController> conversion_;
   std::function<void(const std::string& folder)> folderOpener_;
 };
+
+}  // namespace ui

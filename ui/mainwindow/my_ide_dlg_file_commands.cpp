@@ -11,6 +11,8 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 void CMyIDEDlg::addFiles() {
   if (refuseWhileConverting()) return;
   appendFiles(prompter_.chooseFiles());
@@ -59,3 +61,5 @@ void CMyIDEDlg::openOutputFolder() {
 void CMyIDEDlg::setFolderOpener(std::function<void(const std::string& folder)> opener) {
   folderOpener_ = std::move(opener);
 }
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 void CMyIDEDlg::switchPresetKind(core::PresetKind kind) {
   // The images follow every press, even of the kind already shown.
   const bool audio = kind == core::PresetKind::Audio;
@@ -46,3 +48,5 @@ void CMyIDEDlg::rememberFormatSelection() {
     state_.rememberedVideoPreset = name;
   }
 }
+
+}  // namespace ui

@@ -10,6 +10,8 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 namespace {
 
 namespace texts = appfiles::texts;
@@ -110,3 +112,5 @@ void CMyIDEDlg::applyLanguageCheckMarks() {
   bar->Check(menuItemId(ID_LANGUAGE_CHINESE),
              state_.checkedLanguage == appfiles::Language::Chinese);
 }
+
+}  // namespace ui

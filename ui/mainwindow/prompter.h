@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+
 enum class MessageIcon { None, Warning };
 
 class Prompter {
@@ -25,3 +27,5 @@ class Prompter {
   virtual std::optional<std::string> chooseFolder(const std::string& title,
                                                   const std::string& startFolder) = 0;
 };
+
+}  // namespace ui

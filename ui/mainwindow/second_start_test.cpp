@@ -11,6 +11,8 @@
 #include "test_support.h"
 #include "ui/mainwindow/my_ide_app.h"
 
+namespace ui {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -38,3 +40,5 @@ TEST(SecondStart, ExitsAtOnceWhileTheFirstKeepsRunning) {
 }
 
 }  // namespace
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 
 #include "appfiles/interface_texts.h"
 
+namespace ui {
+
 inline wxString fromUtf8(const std::string& text) {
   return wxString::FromUTF8(text);
 }
@@ -21,3 +23,5 @@ inline wxString interfaceText(const appfiles::ApplicationFiles& files,
                               const appfiles::TextKey& key) {
   return fromUtf8(appfiles::readInterfaceText(files, key));
 }
+
+}  // namespace ui

@@ -15,6 +15,8 @@
 #include <wx/event.h>
 #include <wx/thread.h>
 
+namespace ui {
+
 template <typename Function>
 auto callOnUiThread(wxEvtHandler& handler, Function function) -> std::invoke_result_t<Function> {
   if (wxIsMainThread()) return function();
@@ -25,3 +27,5 @@ auto callOnUiThread(wxEvtHandler& handler, Function function) -> std::invoke_res
   handler.CallAfter([task = std::move(task)] { (*task)(); });
   return result.get();
 }
+
+}  // namespace ui

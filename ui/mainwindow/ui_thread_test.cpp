@@ -8,6 +8,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+namespace ui {
+
 namespace {
 
 // Keeps the window's thread handling events while the worker works.
@@ -68,3 +70,5 @@ TEST(CallOnUiThread, HandlerDestroyedBeforeTheCallGivesTheWorkerAnError) {
 }
 
 }  // namespace
+
+}  // namespace ui

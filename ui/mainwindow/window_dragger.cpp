@@ -1,5 +1,7 @@
 #include "ui/mainwindow/window_dragger.h"
 
+namespace ui {
+
 WindowDragger::WindowDragger(wxWindow* body, wxTopLevelWindow* window)
     : body_(body), window_(window) {
   body_->Bind(wxEVT_LEFT_DOWN, &WindowDragger::start, this);
@@ -25,3 +27,5 @@ void WindowDragger::stop(wxMouseEvent& event) {
   if (body_->HasCapture()) body_->ReleaseMouse();
   event.Skip();
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <wx/toplevel.h>
 
+namespace ui {
+
 class WindowDragger {
  public:
   WindowDragger(wxWindow* body, wxTopLevelWindow* window);
@@ -17,3 +19,5 @@ class WindowDragger {
   wxTopLevelWindow* window_;
   wxPoint grabOffset_;  // from the window's corner to the pointer, in screen pixels
 };
+
+}  // namespace ui

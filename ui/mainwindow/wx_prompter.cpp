@@ -6,6 +6,8 @@
 
 #include "ui/mainwindow/ui_text.h"
 
+namespace ui {
+
 void WxPrompter::showMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
   long style = wxOK | (icon == MessageIcon::Warning ? wxICON_WARNING : wxICON_NONE);
@@ -36,3 +38,5 @@ std::optional<std::string> WxPrompter::chooseFolder(const std::string& title,
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return toUtf8(dialog.GetPath());
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 
 #include "ui/mainwindow/prompter.h"
 
+namespace ui {
+
 class WxPrompter : public Prompter {
  public:
   // Dialogs are owned by `parent` (the main window) while it exists; otherwise they have none.
@@ -21,3 +23,5 @@ class WxPrompter : public Prompter {
  private:
   wxWeakRef<wxWindow> parent_;
 };
+
+}  // namespace ui

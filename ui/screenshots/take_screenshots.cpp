@@ -3,8 +3,7 @@
 //
 //   tarnvox_screenshots OUTPUT_FOLDER [INPUT_FILE...]
 //
-// The input files are what the Add command's file dialog answers, so the list shows real entries
-// once adding files works.
+// The input files are what the Add command's file dialog answers, so the list shows real entries.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "platform/process.h"
+#include "scripted_prompter.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 namespace {
@@ -24,28 +24,6 @@ namespace {
 class ScreenshotApp : public wxApp {
  public:
   bool OnInit() override { return true; }
-};
-
-// Answers the file dialog with the given files and prints every message instead of showing it.
-class ScreenshotPrompter : public Prompter {
- public:
-  explicit ScreenshotPrompter(std::vector<std::string> inputFiles)
-      : inputFiles_(std::move(inputFiles)) {}
-
-  void showMessage(const std::string& text, const std::string& caption, MessageIcon) override {
-    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
-  }
-  bool askYesNo(const std::string& text, const std::string& caption) override {
-    showMessage(text, caption, MessageIcon::Warning);
-    return false;
-  }
-  std::vector<std::string> chooseFiles() override { return inputFiles_; }
-  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-
- private:
-  std::vector<std::string> inputFiles_;
 };
 
 // Lets the window settle: posted messages, layout and painting.
@@ -103,8 +81,9 @@ bool saveWindowPicture(wxWindow* window, const std::string& path) {
 int takeScreenshots(const std::string& outputFolder, std::vector<std::string> inputFiles) {
   appfiles::ApplicationFiles files;
   auto session = std::make_shared<core::ConversionSession>();
-  ScreenshotPrompter prompter(std::move(inputFiles));
-  auto* window = new CMyIDEDlg(files, session, prompter);
+  ui::ScriptedPrompter prompter;
+  prompter.fileChoices.push_back(std::move(inputFiles));
+  auto* window = new ui::CMyIDEDlg(files, session, prompter);
   window->OnInitDialog();
   window->Show();
   settle();

@@ -1,6 +1,8 @@
-#include "ui/mainwindow/main_window_layout.h"
+#include "ui/mainwindow/placement_tables.h"
 
 #include "ui/mainwindow/main_window_ids.h"
+
+namespace ui {
 
 PixelRect mainWindowPlacement(int screenWidth, int screenHeight) {
   constexpr int kWidth = 502;
@@ -41,3 +43,5 @@ PixelRect fileListAfterToolbarToggle(int windowWidth, int windowHeight, bool too
   return toolbarShown ? PixelRect{0, 50, windowWidth, windowHeight - 205}
                       : PixelRect{0, 2, windowWidth, windowHeight - 157};
 }
+
+}  // namespace ui

@@ -16,10 +16,12 @@
 
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
+#include "scripted_prompter.h"
 #include "test_support.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
-#include "ui/mainwindow/scripted_prompter.h"
+
+namespace ui {
 
 // Runs the event loop until `done` holds, for at most a minute (conversions with the real
 // encoder take seconds, longer on a busy machine); returns `done()`.
@@ -90,3 +92,5 @@ class MainWindowTest : public testing::Test {
   ScriptedPrompter prompter;
   wxWeakRef<CMyIDEDlg> window;
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ui {
+
 struct PixelRect {
   int left = 0;
   int top = 0;
@@ -34,3 +36,5 @@ PixelRect fileListAfterToolbarToggle(int windowWidth, int windowHeight, bool too
 
 // The clear-list button, hidden for good; it sits after the last toolbar button.
 inline constexpr PixelRect kClearListButtonRect{240, 0, 48, 48};
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
+namespace ui {
+
 namespace {
 
 // The toolbar row that View > Toolbar shows and hides. The clear-list and home-page buttons are
@@ -68,3 +70,5 @@ void CMyIDEDlg::toggleToolbar() {
                fileListAfterToolbarToggle(state_.windowRect.width, state_.windowRect.height,
                                           state_.toolbarShown));
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 
 #include "ui/mainwindow/prompter.h"
 
+namespace ui {
+
 class ScriptedPrompter : public Prompter {
  public:
   struct Message {
@@ -45,3 +47,5 @@ class ScriptedPrompter : public Prompter {
     return front;
   }
 };
+
+}  // namespace ui
