@@ -5,6 +5,9 @@
 #   check_package.sh install PACKAGE.deb VERSION   its control data and file list are those of a
 #                                                  package that removes cleanly, and the programs
 #                                                  unpacked into a scratch root (dpkg -x) run
+#   check_package.sh remove PACKAGE.deb VERSION    dpkg installs it into a scratch root with a
+#                                                  scratch database, and removing it leaves that
+#                                                  root empty (needs root; exits 77 otherwise)
 set -euo pipefail
 
 check="$1"
@@ -96,9 +99,31 @@ check_install() {
   [ -s "$scratch/out/tone.MP3" ] || fail "the conversion wrote no tone.MP3"
 }
 
+check_remove() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: dpkg needs root to install into a scratch root"
+    exit 77
+  fi
+  local admin="$scratch/dpkg" target="$scratch/target"
+  mkdir -p "$admin/updates" "$admin/info" "$target"
+  touch "$admin/status" "$admin/available"
+  # The scratch database knows none of the dependencies, and the triggers belong to the real
+  # system: both are left out.
+  local dpkg=(dpkg --admindir="$admin" --instdir="$target" --force-depends
+    --force-script-chrootless --no-triggers)
+  local log="$scratch/dpkg.log"
+  "${dpkg[@]}" -i "$package" >"$log" 2>&1 || { cat "$log" >&2; fail "dpkg -i failed"; }
+  [ -x "$target/usr/bin/tarnvox-convert" ] || fail "dpkg -i installed no tarnvox-convert"
+  "${dpkg[@]}" -r tarnvox-audio-converter >"$log" 2>&1 || { cat "$log" >&2; fail "dpkg -r failed"; }
+  local left
+  left="$(find "$target" -mindepth 1)"
+  [ -z "$left" ] || fail "left behind after removal: $left"
+}
+
 case "$check" in
   lint) check_lint ;;
   install) check_install ;;
+  remove) check_remove ;;
   *) fail "unknown check $check" ;;
 esac
 echo "package $check: passed"

@@ -54,9 +54,10 @@ add_test(NAME package_build
                  -B ${package_folder})
 set_tests_properties(package_build PROPERTIES FIXTURES_SETUP debian_package RUN_SERIAL ON
                      TIMEOUT 600)
-foreach(check lint install)
+foreach(check lint install remove)
   add_test(NAME package_${check}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_package.sh ${check} ${package_file}
                    ${PROJECT_VERSION})
-  set_tests_properties(package_${check} PROPERTIES FIXTURES_REQUIRED debian_package TIMEOUT 600)
+  set_tests_properties(package_${check} PROPERTIES FIXTURES_REQUIRED debian_package TIMEOUT 600
+                       SKIP_RETURN_CODE 77)
 endforeach()
