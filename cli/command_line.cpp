@@ -44,6 +44,8 @@ class Reader {
       line.action = CommandLine::Action::Version;
     } else if (argument == "--list-presets") {
       line.action = CommandLine::Action::ListPresets;
+    } else if (argument == "-q" || argument == "--quiet") {
+      line.quiet = true;
     } else if (argument == "--all") {
       line.allPresets = true;
     } else if (auto value = valueOf(argument, kPresetOption)) {
@@ -94,8 +96,8 @@ class Reader {
       if (line.allPresets) {
         result_.error = "--all goes with --list-presets";
       } else if (!presetGiven_) {
-        result_.error = "no preset given (-p NAME; " + std::string(kProgramName) +
-                        " --list-presets shows the names)";
+        result_.error = "no preset given (-p PRESET; " + std::string(kProgramName) +
+                        " --list-presets shows them)";
       } else if (line.files.empty()) {
         result_.error = "no files to convert";
       } else if (line.outputFolder.empty()) {
@@ -118,19 +120,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
-Converts every FILE with the preset named PRESET, using ffmpeg, the way Tarnvox Audio Converter
+Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
 does: each output takes the input's name with the preset's extension, numbered "-1", "-2", ...
 when that name is taken, so no existing file is ever overwritten.
 
-  -p, --preset PRESET   the preset's name exactly as --list-presets shows it, e.g.
-                        "MP3 CD Quality(128 Kbps)"
+  -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
+                        full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
+                        them; letter case does not matter
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
-      --list-presets    print the names of the audio presets, one a line
+  -q, --quiet           print only the files that failed and the summary
+      --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too
   -h, --help            print this text
       --version         print the program's version
@@ -138,6 +142,8 @@ when that name is taken, so no existing file is ever overwritten.
 
 Each file gets one line: its percentage while it converts (on a terminal), then "done" or
 "ERROR: " and the reason. A file that fails or is interrupted leaves no partial output behind.
+The last line sums up, e.g. "12 converted, 1 failed, 3 skipped" (skipped: not converted because
+the run was interrupted).
 
 Exit status: 0 when every file was converted, 1 when any failed, 2 for wrong arguments,
 130 when interrupted with Ctrl+C (128 + the signal's number for other signals).

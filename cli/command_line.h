@@ -12,9 +12,10 @@ struct CommandLine {
   enum class Action { Convert, ListPresets, Help, Version };
   Action action = Action::Convert;
   bool allPresets = false;         // --all: the video presets too
-  std::string presetName;          // -p, a display name
+  std::string presetName;          // -p, as given: a full name, a number or a short name
   std::string outputFolder = ".";  // -o
   int jobs = 0;                    // -j; 0 for one per core
+  bool quiet = false;              // -q: only failures and the summary
   std::vector<std::string> files;  // in the order given
 };
 

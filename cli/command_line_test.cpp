@@ -7,12 +7,13 @@ namespace {
 
 TEST(CommandLine, EachSpellingOfTheOptionsReadsTheSame) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"-p", "AU High Quality(1400 Kbps)", "-o", "out", "-j", "3", "a.wav", "--", "-b.wav"},
-           {"-pAU High Quality(1400 Kbps)", "-oout", "-j3", "a.wav", "--", "-b.wav"},
-           {"a.wav", "--preset=AU High Quality(1400 Kbps)", "--output=out", "--jobs=3", "--",
+           {"-p", "AU High Quality(1400 Kbps)", "-o", "out", "-j", "3", "-q", "a.wav", "--",
             "-b.wav"},
-           {"--preset", "AU High Quality(1400 Kbps)", "--output", "out", "--jobs", "3", "a.wav",
-            "--", "-b.wav"}}) {
+           {"-pAU High Quality(1400 Kbps)", "-oout", "-j3", "-q", "a.wav", "--", "-b.wav"},
+           {"a.wav", "--preset=AU High Quality(1400 Kbps)", "--output=out", "--jobs=3", "--quiet",
+            "--", "-b.wav"},
+           {"--quiet", "--preset", "AU High Quality(1400 Kbps)", "--output", "out", "--jobs", "3",
+            "a.wav", "--", "-b.wav"}}) {
     ParsedCommandLine parsed = parseCommandLine(arguments);
     ASSERT_EQ(parsed.error, "") << arguments[0];
     const CommandLine& line = parsed.commandLine;
@@ -20,6 +21,7 @@ TEST(CommandLine, EachSpellingOfTheOptionsReadsTheSame) {
     EXPECT_EQ(line.presetName, "AU High Quality(1400 Kbps)");
     EXPECT_EQ(line.outputFolder, "out");
     EXPECT_EQ(line.jobs, 3);
+    EXPECT_TRUE(line.quiet);
     EXPECT_EQ(line.files, (std::vector<std::string>{"a.wav", "-b.wav"}));
   }
 }
@@ -28,6 +30,7 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
   ParsedCommandLine convert = parseCommandLine({"-p", "x", "-", "a.wav"});
   EXPECT_EQ(convert.commandLine.outputFolder, ".");
   EXPECT_EQ(convert.commandLine.jobs, 0);  // one per core
+  EXPECT_FALSE(convert.commandLine.quiet);
   EXPECT_EQ(convert.commandLine.files, (std::vector<std::string>{"-", "a.wav"}));
 
   EXPECT_EQ(parseCommandLine({"--list-presets", "--all"}).commandLine.allPresets, true);

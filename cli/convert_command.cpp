@@ -1,11 +1,12 @@
 #include "cli/convert_command.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/failure_lines.h"
 #include "cli/parallel_conversion.h"
+#include "cli/preset_choice.h"
 #include "cli/progress_display.h"
 #include "core/encoder_command.h"
 #include "core/output_folder.h"
@@ -16,12 +17,6 @@
 namespace cli {
 namespace {
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 int badArguments(const std::string& message, const std::string& hint = "") {
   std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
   if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
@@ -29,40 +24,28 @@ int badArguments(const std::string& message, const std::string& hint = "") {
   return kBadArguments;
 }
 
-int listPresets(bool all) {
-  const core::PresetCatalogue& catalogue = core::presetCatalogue();
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    const core::FormatPreset& preset = catalogue.preset(number);
-    if (all || preset.kind == core::PresetKind::Audio)
-      std::printf("%s\n", preset.displayName.c_str());
-  }
-  return kAllConverted;
-}
-
 // The preset, or the status of the message that says why there is none.
-const core::FormatPreset* findPreset(const std::string& name, int& status) {
+const core::FormatPreset* findPreset(const std::string& spelling, int& status) {
   const core::PresetCatalogue& catalogue = core::presetCatalogue();
-  if (int number = core::findPresetByName(catalogue, name)) return &catalogue.preset(number);
-  std::string hint =
-      "The names are listed by: " + std::string(kProgramName) + " --list-presets [--all]";
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (equalIgnoringCase(catalogue.preset(number).displayName, name))
-      hint = "Did you mean \"" + catalogue.preset(number).displayName + "\"?";
-  }
-  status = badArguments("unknown preset \"" + name + "\"", hint);
+  PresetChoice choice = choosePreset(catalogue, spelling);
+  if (choice.number) return &catalogue.preset(*choice.number);
+  status = badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
+                                          " --list-presets [--all]");
   return nullptr;
 }
 
-void reportSummary(const ConversionCounts& counts, int interruptSignal) {
+// The last line of every conversion run.
+std::string summaryLine(const ConversionCounts& counts) {
+  return std::to_string(counts.converted) + " converted, " + std::to_string(counts.failed) +
+         " failed, " + std::to_string(counts.stopped + counts.notStarted) + " skipped";
+}
+
+void reportInterruption(const ConversionCounts& counts) {
   int total = counts.converted + counts.failed + counts.stopped + counts.notStarted;
-  if (interruptSignal != 0) {
-    std::fprintf(stderr,
-                 "%s: interrupted: %d of %d files converted; the running conversions were stopped "
-                 "and their partial output removed.\n",
-                 kProgramName, counts.converted, total);
-  } else if (counts.failed > 0) {
-    std::fprintf(stderr, "%s: %d of %d files failed.\n", kProgramName, counts.failed, total);
-  }
+  std::fprintf(stderr,
+               "%s: interrupted: %d of %d files converted; the running conversions were stopped "
+               "and their partial output removed.\n",
+               kProgramName, counts.converted, total);
 }
 
 int convert(const CommandLine& line) {
@@ -79,7 +62,9 @@ int convert(const CommandLine& line) {
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay display(stdout, columns);
+  ProgressDisplay progress(stdout, columns);
+  FailureLines failures(stdout);
+  ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
       {core::encoderProgram(), *preset, core::folderWithSeparator(line.outputFolder), jobs},
       display);
@@ -89,7 +74,8 @@ int convert(const CommandLine& line) {
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;
   int interruptSignal = interrupted ? interrupts.signal() : 0;
-  reportSummary(counts, interruptSignal);
+  if (interruptSignal != 0) reportInterruption(counts);
+  std::printf("%s\n", summaryLine(counts).c_str());
   if (interruptSignal != 0) return kInterruptedBase + interruptSignal;
   return counts.failed > 0 ? kSomeFailed : kAllConverted;
 }
@@ -108,7 +94,8 @@ int runConvertCommand(const std::vector<std::string>& arguments) {
       std::printf("%s %s\n", kProgramName, TARNVOX_VERSION);
       return kAllConverted;
     case CommandLine::Action::ListPresets:
-      return listPresets(line.allPresets);
+      std::fputs(presetListing(core::presetCatalogue(), line.allPresets).c_str(), stdout);
+      return kAllConverted;
     case CommandLine::Action::Convert:
       break;
   }

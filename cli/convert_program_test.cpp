@@ -49,6 +49,11 @@ std::string doneLine(const std::string& input, const std::string& output) {
   return input + " -> " + output + ": done (" + core::sizeText(fs::file_size(output), "Kb") + ")";
 }
 
+std::string summary(int converted, int failed, int skipped) {
+  return std::to_string(converted) + " converted, " + std::to_string(failed) + " failed, " +
+         std::to_string(skipped) + " skipped";
+}
+
 class ConvertProgramTest : public ::testing::Test {
  protected:
   // A tone in the test's folder (made once per name); its path.
@@ -67,48 +72,57 @@ class ConvertProgramTest : public ::testing::Test {
   TemporaryFolder folder_;
 };
 
-TEST_F(ConvertProgramTest, ListsThePresetNamesOneALine) {
+TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
   struct Case {
     std::vector<std::string> arguments;
     std::size_t count;
     const char* last;
   };
   for (const Case& listing :
-       {Case{{"--list-presets"}, 9, "OGG High Quality(128 Kbps)"},
-        Case{{"--list-presets", "--all"}, 48, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"}}) {
+       {Case{{"--list-presets"}, 9, " 9  ogg      OGG High Quality(128 Kbps)"},
+        Case{{"--list-presets", "--all"},
+             48,
+             "48           Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"}}) {
     ProgramRun run = runProgram(listing.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    std::vector<std::string> names = lines(run.out);
-    ASSERT_EQ(names.size(), listing.count);
-    EXPECT_EQ(names.front(), kMp3);
-    EXPECT_EQ(names.back(), listing.last);
+    std::vector<std::string> presets = lines(run.out);
+    ASSERT_EQ(presets.size(), listing.count);
+    EXPECT_EQ(presets.front(), " 1  mp3      MP3 CD Quality(128 Kbps)");
+    EXPECT_EQ(presets[1], " 2  mp3-160  MP3 High Quality(160 Kbps)");
+    EXPECT_EQ(presets.back(), listing.last);
   }
 }
 
-TEST_F(ConvertProgramTest, HelpSaysHowToCallIt) {
-  ProgramRun run = runProgram({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(
-      run.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [--] FILE...\n", 0), 0u)
-      << run.out;
+TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
+  ProgramRun help = runProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind(
+                "Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [--] FILE...\n", 0),
+            0u)
+      << help.out;
+
+  ProgramRun version = runProgram({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tarnvox-convert ") + TARNVOX_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
 }
 
-TEST_F(ConvertProgramTest, ConvertsWithEachPresetIntoAFolderItCreates) {
+TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreates) {
   struct Case {
     const char* preset;
     const char* output;
     const char* codec;
   };
   std::string input = tone("in/tone.wav");
-  for (const Case& target : {Case{kMp3, "tone.MP3", "mp3\n"},
-                             Case{"OGG High Quality(128 Kbps)", "tone.OGG", "vorbis\n"}}) {
+  for (const Case& target : {Case{kMp3, "tone.MP3", "mp3\n"}, Case{"Ogg", "tone.OGG", "vorbis\n"},
+                             Case{"7", "tone.WAV", "pcm_s16le\n"}}) {
     std::string folder = out(std::string("new/") + target.codec);
     ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
     std::string output = folder + "/" + target.output;
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
-    EXPECT_EQ(run.out, doneLine(input, output) + "\n");
+    EXPECT_EQ(run.out, doneLine(input, output) + "\n" + summary(1, 0, 0) + "\n");
     EXPECT_EQ(codecOf(output), target.codec);
   }
 }
@@ -120,7 +134,7 @@ TEST_F(ConvertProgramTest, NumbersTheOutputPastExistingFiles) {
   std::string input = tone("tone.wav");
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, doneLine(input, out("tone-2.MP3")) + "\n");
+  EXPECT_EQ(run.out, doneLine(input, out("tone-2.MP3")) + "\n" + summary(1, 0, 0) + "\n");
   EXPECT_EQ(fs::file_size(out("tone.MP3")), 4u);
   EXPECT_EQ(fs::file_size(out("tone-1.MP3")), 8u);
 }
@@ -132,9 +146,8 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   };
   std::string input = tone("tone.wav");
   for (const Case& bad : {
-           Case{{"-p", "MP3", "-o", out(), input}, "unknown preset \"MP3\""},
-           Case{{"-p", "mp3 cd quality(128 kbps)", "-o", out(), input},
-                "Did you mean \"MP3 CD Quality(128 Kbps)\"?"},
+           Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\""},
+           Case{{"-p", "0", "-o", out(), input}, "no preset has the number 0"},
            Case{{"-p", kMp3, "-o", out()}, "no files to convert"},
            Case{{"-o", out(), input}, "no preset given"},
            Case{{"-p", kMp3, "-j", "0", input}, "-j needs a whole number of at least 1, not \"0\""},
@@ -160,8 +173,8 @@ TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
             (std::vector<std::string>{
                 doneLine(first, out("first.MP3")),
                 text + ": ERROR: " + text + ": Invalid data found when processing input",
-                doneLine(last, out("last.MP3"))}));
-  EXPECT_NE(run.err.find("1 of 3 files failed"), std::string::npos) << run.err;
+                doneLine(last, out("last.MP3")), summary(2, 1, 0)}));
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"first.MP3", "last.MP3"}));
 }
 
@@ -181,6 +194,9 @@ TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), failing, good}, beside);
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> printed = lines(run.out);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back(), summary(1, 1, 0));
+  printed.pop_back();
   std::sort(printed.begin(), printed.end());
   EXPECT_EQ(printed,
             (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
@@ -206,6 +222,9 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
   EXPECT_EQ(run.status, 130) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(out())) << run.out;
   std::vector<std::string> printed = lines(run.out);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back(), summary(0, 0, 3));
+  printed.pop_back();
   std::sort(printed.begin(), printed.end());
   EXPECT_EQ(printed, (std::vector<std::string>{folder_.file("long1.wav") + ": stopped",
                                                folder_.file("long2.wav") + ": stopped"}));
@@ -227,7 +246,11 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& name : fileNamesIn(folder))
       codecsByJobs[jobs - 1][name] = codecOf(folder + "/" + name);
-    for (const std::string& line : lines(run.out)) {
+    std::vector<std::string> printed = lines(run.out);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back(), summary(4, 0, 0));
+    printed.pop_back();
+    for (const std::string& line : printed) {
       std::string withoutFolder = line.substr(0, line.find(" -> ")) + " -> " +
                                   line.substr(line.find(folder) + folder.size() + 1);
       linesByJobs[jobs - 1].insert(withoutFolder.substr(0, withoutFolder.find(": done")));
@@ -256,7 +279,8 @@ TEST_F(ConvertProgramTest, OddFileNameConvertsAndKeepsItsBaseName) {
   ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
   EXPECT_EQ(codecOf(output), "mp3\n");
   EXPECT_EQ(run.out, name + ".wav -> out/" + name + ".MP3: done (" +
-                         core::sizeText(fs::file_size(output), "Kb") + ")\n");
+                         core::sizeText(fs::file_size(output), "Kb") + ")\n" + summary(1, 0, 0) +
+                         "\n");
 }
 
 TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
@@ -267,10 +291,29 @@ TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::string running = input + " -> " + out("tone.MP3") + ": 0.00%";
   // Drawn as it starts, then taken back up ("\x1b[1F"), cleared and replaced by the last line.
-  std::string expectedEnd = "\x1b[1F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n";
+  std::string expectedEnd =
+      "\x1b[1F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n" + summary(1, 0, 0) + "\r\n";
   EXPECT_EQ(run.out.rfind("\x1b[J" + running + "\r\n", 0), 0u) << run.out;
   ASSERT_GE(run.out.size(), expectedEnd.size());
   EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+
+TEST_F(ConvertProgramTest, QuietPrintsOnlyTheFailuresAndTheSummary) {
+  // On a terminal, where percentages would otherwise be drawn.
+  std::string text = folder_.write("notes.txt", "not a sound\n");
+  std::string good = tone("good.wav", 20);
+  ProgramOptions terminal;
+  terminal.terminalOutput = true;
+  for (const char* quiet : {"-q", "--quiet"}) {
+    ProgramRun run =
+        runProgram({quiet, "-p", "mp3", "-o", out(quiet), "-j", "1", good, text}, terminal);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, text + ": ERROR: " + text +
+                           ": Invalid data found when processing input\r\n" + summary(1, 1, 0) +
+                           "\r\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(out(std::string(quiet) + "/good.MP3")));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Installs a build into a fresh folder and checks what a desktop needs of it: both programs, the
 # window's Language/ folder beside the file its link in bin/ leads to, the desktop entry naming the
-# installed program and icon. Run by ctest: cmake -DBUILD_DIR=... -DPREFIX=... -P install_check.cmake
+# installed program and icon, the AppStream data, the manual pages, both programs' versions. Run by
+# ctest: cmake -DBUILD_DIR=... -DPREFIX=... -DVERSION=... -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -11,7 +12,11 @@ endif()
 
 foreach(file bin/tarnvox-convert bin/tarnvox-audio-converter
              share/applications/tarnvox-audio-converter.desktop
-             share/icons/hicolor/scalable/apps/tarnvox-audio-converter.svg)
+             share/metainfo/com.tarnvox.AudioConverter.metainfo.xml
+             share/icons/hicolor/scalable/apps/tarnvox-audio-converter.svg
+             share/icons/hicolor/48x48/apps/tarnvox-audio-converter.png
+             share/man/man1/tarnvox-convert.1.gz share/man/man1/tarnvox-audio-converter.1.gz
+             share/doc/tarnvox-audio-converter/copyright)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -26,7 +31,7 @@ foreach(language English Chinese)
 endforeach()
 
 file(STRINGS ${PREFIX}/share/applications/tarnvox-audio-converter.desktop entry)
-foreach(line "Exec=tarnvox-audio-converter" "Icon=tarnvox-audio-converter" "Type=Application")
+foreach(line "Exec=tarnvox-audio-converter %F" "Icon=tarnvox-audio-converter" "Type=Application")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
   endif()
@@ -35,6 +40,16 @@ file(READ ${PREFIX}/share/icons/hicolor/scalable/apps/tarnvox-audio-converter.sv
 if(NOT icon MATCHES "^<svg ")
   message(FATAL_ERROR "the icon is no SVG picture")
 endif()
+
+# Both installed programs answer --version, the window without a display.
+foreach(program tarnvox-convert tarnvox-audio-converter)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          ${PREFIX}/bin/${program} --version
+                  OUTPUT_VARIABLE answer RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT answer STREQUAL "${program} ${VERSION}\n")
+    message(FATAL_ERROR "${program} --version said \"${answer}\" (status ${result})")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${PREFIX}/bin/tarnvox-convert --list-presets OUTPUT_VARIABLE presets
                 RESULT_VARIABLE result)

@@ -1,0 +1,96 @@
+#include "cli/preset_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace cli {
+namespace {
+
+TEST(ChoosePreset, EachSpellingFindsItsPreset) {
+  struct Case {
+    const char* spelling;
+    int number;
+  };
+  const Case cases[] = {
+      // Full names, in any letter case.
+      {"MP3 CD Quality(128 Kbps)", 1},
+      {"mp3 cd quality(128 KBPS)", 1},
+      {"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)", 48},
+      // Catalogue numbers, video presets too.
+      {"1", 1},
+      {"9", 9},
+      {"07", 7},
+      {"48", 48},
+      // Short names.
+      {"mp3", 1},
+      {"MP3", 1},
+      {"mp3-160", 2},
+      {"aiff", 3},
+      {"Amr", 4},
+      {"au", 5},
+      {"mpeg", 6},
+      {"wav", 7},
+      {"ac3", 8},
+      {"OGG", 9},
+  };
+  for (const Case& each : cases) {
+    PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
+    EXPECT_EQ(choice.number, each.number) << each.spelling;
+    EXPECT_EQ(choice.error, "") << each.spelling;
+  }
+}
+
+TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
+  struct Case {
+    const char* spelling;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"0", "no preset has the number 0 (they run from 1 to 48)"},
+      {"49", "no preset has the number 49 (they run from 1 to 48)"},
+      {"99999999999999999999",
+       "no preset has the number 99999999999999999999 (they run from 1 "
+       "to 48)"},
+      {"-1", "unknown preset \"-1\""},
+      {"mp4", "unknown preset \"mp4\""},
+      {"mp3 ", "unknown preset \"mp3 \""},
+      {"MP3 CD Quality", "unknown preset \"MP3 CD Quality\""},
+      {"", "unknown preset \"\""},
+  };
+  for (const Case& each : cases) {
+    PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
+    EXPECT_EQ(choice.number, std::nullopt) << each.spelling;
+    EXPECT_EQ(choice.error, each.error);
+  }
+}
+
+// A small catalogue: an audio preset with a short name, a video one, and an audio one without.
+core::PresetCatalogue smallCatalogue() {
+  core::PresetCatalogue catalogue;
+  catalogue.slots[0] = {core::PresetKind::Audio, 0, "OGG High Quality(128 Kbps)", "", ".OGG"};
+  catalogue.slots[1] = {core::PresetKind::Video, 0, "Some Video", "", ".MP4"};
+  catalogue.slots[2] = {core::PresetKind::Audio, 0, "Plain Audio", "", ".WAV"};
+  catalogue.presetCount = 3;
+  return catalogue;
+}
+
+TEST(ChoosePreset, ShortNameOfAPresetTheCatalogueLacksIsUnknown) {
+  core::PresetCatalogue catalogue = smallCatalogue();
+  EXPECT_EQ(choosePreset(catalogue, "ogg").number, 1);
+  EXPECT_EQ(choosePreset(catalogue, "mp3").error, "unknown preset \"mp3\"");
+  EXPECT_EQ(choosePreset(catalogue, "4").error,
+            "no preset has the number 4 (they run from 1 to 3)");
+}
+
+TEST(PresetListing, NumbersShortNamesAndFullNamesInColumns) {
+  core::PresetCatalogue catalogue = smallCatalogue();
+  EXPECT_EQ(presetListing(catalogue, false),
+            "1  ogg      OGG High Quality(128 Kbps)\n"
+            "3           Plain Audio\n");
+  EXPECT_EQ(presetListing(catalogue, true),
+            "1  ogg      OGG High Quality(128 Kbps)\n"
+            "2           Some Video\n"
+            "3           Plain Audio\n");
+}
+
+}  // namespace
+}  // namespace cli
