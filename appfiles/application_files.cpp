@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kOptionsSection = "destination";
 constexpr const char* kOutputFolderKey = "Destina";
-// Paths are read as into the 260-byte path buffers of Windows.
-constexpr std::size_t kPathBufferSize = 260;
+// The stored folder is read whole: a longer path is legal here, and a cut one names another folder.
+constexpr std::size_t kWholeValue = std::string::npos;
 
 constexpr const char* kApplicationFolder = "/Tarnvox";
 constexpr const char* kProductFolder = "/AudioConverter";
@@ -51,14 +51,19 @@ std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage
     platform::createEmptyFile(files.optionsFilePath);
     storeOutputFolder(files, defaultOutputFolder());
   }
-  // Only Convert and Browse set outputFolder, so every start stores the default again.
-  if (files.outputFolder.empty()) storeOutputFolder(files, defaultOutputFolder());
-  return readStoredOutputFolder(files);
+  // The user's folder, stored by Browse and by every Convert, is kept; the default stands in only
+  // where none is stored.
+  std::string stored = readStoredOutputFolder(files);
+  if (stored.empty()) {
+    stored = defaultOutputFolder();
+    storeOutputFolder(files, stored);
+  }
+  return stored;
 }
 
 std::string readStoredOutputFolder(const ApplicationFiles& files) {
   return platform::readProfileString(files.optionsFilePath, kOptionsSection, kOutputFolderKey, "",
-                                     kPathBufferSize);
+                                     kWholeValue);
 }
 
 void storeOutputFolder(const ApplicationFiles& files, const std::string& folder) {

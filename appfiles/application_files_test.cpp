@@ -47,29 +47,38 @@ TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
   EXPECT_TRUE(start.messages.empty());
 }
 
-TEST(PrepareApplicationFolders, EveryStartStoresTheDefaultAgain) {
+// A stored folder survives a restart; the default stands in only where none is stored.
+TEST(PrepareApplicationFolders, KeepsTheStoredFolderAndStoresTheDefaultOnlyWhenNone) {
+  const std::string longFolder = "/home/someone/" + std::string(300, 'x') + "/";
   struct Case {
-    const char* stored;  // options.ini before the start, or null to keep the first start's
-    const char* storedFolder;
+    const char* name;
+    const char* options;  // options.ini before the start, or null to store `storedFolder`
+    std::string storedFolder;
+    bool expectDefault;
   } cases[] = {
-      {nullptr, "/home/someone/Music/"},
-      {"[destination]\nDestina=\n", nullptr},
-      {"[destination]\n", nullptr},
-      {"", nullptr},
+      {"a folder", nullptr, "/home/someone/Music/", false},
+      {"a folder longer than 259 bytes", nullptr, longFolder, false},
+      {"an empty value", "[destination]\nDestina=\n", "", true},
+      {"no key", "[destination]\n", "", true},
+      {"an empty file", "", "", true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     testing_support::TemporaryHome home;
     std::string defaultFolder = StartUp().shownFolder;
     ApplicationFiles previous;
     previous.optionsFilePath = defaultFolder + "Data/options.ini";
-    if (c.storedFolder) storeOutputFolder(previous, c.storedFolder);
-    if (c.stored) std::ofstream(previous.optionsFilePath) << c.stored;
+    if (c.options) {
+      std::ofstream(previous.optionsFilePath) << c.options;
+    } else {
+      storeOutputFolder(previous, c.storedFolder);
+    }
 
     StartUp later;
 
-    EXPECT_EQ(later.shownFolder, defaultFolder);
-    EXPECT_EQ(platform::readFileContent(later.files.optionsFilePath),
-              optionsFileFor(defaultFolder));
+    const std::string expected = c.expectDefault ? defaultFolder : c.storedFolder;
+    EXPECT_EQ(later.shownFolder, expected);
+    EXPECT_EQ(platform::readFileContent(later.files.optionsFilePath), optionsFileFor(expected));
   }
 }
 
@@ -77,7 +86,7 @@ TEST(PrepareApplicationFolders, KeepsOtherLinesOfTheOptionsFile) {
   testing_support::TemporaryHome home;
   std::string defaultFolder = StartUp().shownFolder;
   std::string optionsFile = defaultFolder + "Data/options.ini";
-  std::ofstream(optionsFile) << "; written by hand\n[destination]\nDestina=/old/\n";
+  std::ofstream(optionsFile) << "; written by hand\n[destination]\nDestina=\n";
 
   StartUp later;
 

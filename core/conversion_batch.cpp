@@ -250,6 +250,11 @@ void ConversionBatch::waitUntilIdle() {
   if (last.joinable()) last.join();
 }
 
+bool ConversionBatch::isIdle() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->runningWorkers == 0;
+}
+
 std::vector<int> ConversionBatch::runningRows() const {
   std::lock_guard lock(shared_->rowsMutex);
   std::vector<int> rows;

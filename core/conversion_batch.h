@@ -57,6 +57,8 @@ class ConversionBatch {
 
   // Waits until no worker runs (tests and programs without a window).
   void waitUntilIdle();
+  // True when no worker runs: every encoder has ended and its partial output is gone.
+  bool isIdle() const;
 
   // The rows whose encoder has started and not yet ended, in list order.
   std::vector<int> runningRows() const;

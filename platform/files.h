@@ -17,6 +17,8 @@ std::optional<std::uint64_t> fileSize(const std::string& path);
 bool removeFile(const std::string& path);
 // Creates one folder level; true when it was created.
 bool createFolder(const std::string& path);
+// Creates the folder and every missing level above it; true when the folder exists afterwards.
+bool createFolders(const std::string& path);
 // The running executable's full path, or empty when the system cannot tell.
 std::string executablePath();
 // The folder of the running executable, ending with a separator (empty when unknown).

@@ -33,6 +33,14 @@ bool createFolder(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+bool createFolders(const std::string& path) {
+  if (isDirectory(path)) return true;
+  const std::size_t slash = path.find_last_of('/', path.find_last_not_of('/'));
+  if (slash != std::string::npos && slash > 0 && !createFolders(path.substr(0, slash))) return false;
+  // Another program may have made it meanwhile.
+  return mkdir(path.c_str(), 0777) == 0 || isDirectory(path);
+}
+
 std::string executablePath() {
   char buffer[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

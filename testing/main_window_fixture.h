@@ -84,6 +84,14 @@ class MainWindowTest : public testing::Test {
     control(id)->ProcessWindowEvent(event);
   }
 
+  // A key pressed in the output-folder field, as the window's key hook sees it.
+  void pressKey(int key) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.SetEventObject(control(IDC_OUTPUT_FOLDER));
+    control(IDC_OUTPUT_FOLDER)->ProcessWindowEvent(event);
+  }
+
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
 
   testing_support::TemporaryHome home;

@@ -3,6 +3,7 @@
 // fills beforehand. An unanswered question counts as No or Cancel.
 
 #include <deque>
+#include <functional>
 
 #include "ui/mainwindow/prompter.h"
 
@@ -21,6 +22,8 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::vector<std::string>> fileChoices;
   std::deque<std::optional<std::string>> folderChoices;
   std::vector<std::string> folderTitles;
+  // Runs before a question is answered, as if the user took time to answer.
+  std::function<void()> beforeAnswer;
 
   void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
     messages.push_back({text, caption, icon});
@@ -28,6 +31,7 @@ class ScriptedPrompter : public Prompter {
 
   bool askYesNo(const std::string& text, const std::string& caption) override {
     messages.push_back({text, caption, MessageIcon::Warning});
+    if (beforeAnswer) beforeAnswer();
     return takeFront(yesNoAnswers, false);
   }
 

@@ -1,5 +1,9 @@
 #include "ui/mainwindow/conversion_controller.h"
 
+#include <chrono>
+#include <thread>
+
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
 
@@ -61,13 +65,17 @@ void ConversionController::start() {
     return;
   }
   if (folder.back() != '/') field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
-  if (!platform::pathExists(folder) && !platform::createFolder(folder)) {
+  // Every row would fail in a folder that cannot be made, so no batch starts.
+  if (!platform::createFolders(folder)) {
     prompter_.showMessage(
         appfiles::readInterfaceText(files_, appfiles::texts::kCreatDesFalse) + folder,
         kApplicationTitle, MessageIcon::None);
+    return;
   }
   folder = core::folderWithSeparator(folder);
   files_.outputFolder = folder;
+  // A folder typed in the field is the user's choice as much as a browsed one.
+  appfiles::storeOutputFolder(files_, folder);
 
   batch_->start({core::encoderProgram(), folder});
   progressTimer_.Start(kProgressTimerPeriodMs);
@@ -84,6 +92,22 @@ void ConversionController::stop() {
   showIdle();
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStop),
                         kApplicationTitle, MessageIcon::None);
+}
+
+bool ConversionController::stopToQuit() {
+  if (!isConverting()) return true;
+  const bool quit =
+      prompter_.askYesNo(appfiles::readInterfaceText(files_, appfiles::texts::kQuitWhileConverting),
+                         appfiles::readInterfaceText(files_, appfiles::texts::kIfStopPrompt));
+  if (!quit) return false;
+  batch_->stop();
+  // The workers post to this thread and may wait for a read of the list, so events keep being
+  // handled while they end.
+  while (!batch_->isIdle()) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 void ConversionController::showConvertLabel() {

@@ -42,6 +42,11 @@ class ConversionController {
   void toggle();
   bool isConverting() const { return session_->converting != 0; }
 
+  // The window is being closed during a batch: asks whether to stop and quit. On Yes, stops the
+  // batch and waits (handling events) until every encoder has ended and its partial output is
+  // gone; true when the window may close.
+  bool stopToQuit();
+
   // The Active menu's first item with the label for the current state (after a language switch).
   void showConvertLabel();
 

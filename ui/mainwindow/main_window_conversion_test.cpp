@@ -8,8 +8,8 @@
 #include <wx/textctrl.h>
 
 #include "appfiles/interface_texts.h"
+#include "conversion_window_fixture.h"
 #include "core/encoder_output.h"
-#include "main_window_fixture.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/file_list_batch_view.h"
@@ -21,77 +21,6 @@ namespace {
 namespace texts = appfiles::texts;
 using testing_support::commandOutput;
 using testing_support::shellQuoted;
-
-// "codec format" as ffprobe names them.
-std::string probed(const std::string& path) {
-  return commandOutput(
-      "ffprobe -v error -show_entries stream=codec_name:format=format_name "
-      "-of default=noprint_wrappers=1:nokey=1 " +
-      shellQuoted(path));
-}
-
-class ConversionWindowTest : public MainWindowTest {
- protected:
-  std::string text(const appfiles::TextKey& key) { return appfiles::readInterfaceText(files, key); }
-  std::string cell(int row, int column) {
-    return std::string(fileList()->GetItemText(row, column).utf8_str());
-  }
-  wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
-  std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
-
-  // Tones of `seconds` each, added through the file dialog.
-  std::vector<std::string> addTones(int count, double seconds) {
-    std::vector<std::string> paths;
-    for (int i = 1; i <= count; ++i) {
-      std::string path = folder.file("tone " + std::to_string(i) + ".wav");
-      EXPECT_TRUE(testing_support::generateTone(path, seconds, 300 + 100 * i));
-      paths.push_back(path);
-    }
-    addFiles(paths);
-    return paths;
-  }
-  void addFiles(const std::vector<std::string>& paths) {
-    prompter.fileChoices.push_back(paths);
-    pressButton(IDC_ADD_FILES);
-  }
-
-  // Presses Convert with `preset` into the out folder, and waits for the batch to end while
-  // recording every status each row shows.
-  std::map<int, std::set<std::string>> convert(const std::string& preset) {
-    formatList()->SetStringSelection(preset);
-    outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
-    pressButton(IDC_CONVERT);
-    std::map<int, std::set<std::string>> seen;
-    EXPECT_TRUE(pumpUntil([&] {
-      for (int row = 0; row < fileList()->GetItemCount(); ++row)
-        seen[row].insert(cell(row, ui::kProgressColumn));
-      return session->converting == 0;
-    }));
-    pumpEvents();
-    return seen;
-  }
-
-  // Whether the button shows the image of that number.
-  bool buttonShows(int buttonId, int imageNumber) {
-    wxImage shown =
-        static_cast<wxBitmapButton*>(control(buttonId))->GetBitmapLabel().ConvertToImage();
-    wxBitmapBundle bundle = resourceBitmap(imageNumber);
-    wxImage expected = bundle.GetBitmap(bundle.GetDefaultSize()).ConvertToImage();
-    return shown.IsOk() && shown.GetSize() == expected.GetSize() &&
-           std::equal(shown.GetData(), shown.GetData() + shown.GetWidth() * shown.GetHeight() * 3,
-                      expected.GetData());
-  }
-
-  void expectIdleControls() {
-    EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
-    EXPECT_EQ(session->converting, 0);
-    EXPECT_TRUE(outputField()->IsEnabled());
-    EXPECT_TRUE(formatList()->IsEnabled());
-    EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Star Converting");
-  }
-
-  testing_support::TemporaryFolder folder;
-};
 
 TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   addTones(3, 1.0);
@@ -176,6 +105,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_TRUE(fileList()->IsItemChecked(1));
+  EXPECT_EQ(cell(1, ui::kOutputColumn), "");
   EXPECT_EQ(cell(1, ui::kFileSizeColumn), "");
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   EXPECT_TRUE(fileList()->IsItemChecked(2));
@@ -225,24 +155,6 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kDesInfo));
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
-}
-
-TEST_F(ConversionWindowTest, ClosingDuringABatchLetsTheEncoderFinishItsFile) {
-  addTones(2, 180.0);
-  formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
-  outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
-  pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(out("tone 1.MP3")); }));
-  window->Close();
-  ASSERT_TRUE(pumpUntil([&] { return !window; }));
-  // The encoder in hand runs to the end of its file; no further row is taken up.
-  ASSERT_TRUE(pumpUntil([&] {
-    return commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 " +
-                         shellQuoted(out("tone 1.MP3")))
-        .starts_with("180.");
-  }));
-  pumpEvents();
-  EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
 }
 
 }  // namespace

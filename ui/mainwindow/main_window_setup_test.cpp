@@ -233,26 +233,13 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
   EXPECT_TRUE(closing());
 }
 
-TEST_F(MainWindowTest, EscapeClosesTheWindowEvenWhileConvertingAndEnterDoesNothing) {
-  session->converting = 1;
-  auto press = [this](int key) {
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = key;
-    event.SetEventObject(control(IDC_OUTPUT_FOLDER));
-    control(IDC_OUTPUT_FOLDER)->ProcessWindowEvent(event);
-  };
-  press(WXK_RETURN);
+TEST_F(MainWindowTest, EscapeClosesTheWindowAndEnterDoesNothing) {
+  pressKey(WXK_RETURN);
   pumpEvents();
   EXPECT_FALSE(closing());
-  press(WXK_ESCAPE);
+  pressKey(WXK_ESCAPE);
   EXPECT_TRUE(closing());
   EXPECT_TRUE(prompter.messages.empty());
-}
-
-TEST_F(MainWindowTest, CloseBoxClosesTheWindowWhileConverting) {
-  session->converting = 1;
-  window->Close();
-  EXPECT_TRUE(closing());
 }
 
 TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindow) {

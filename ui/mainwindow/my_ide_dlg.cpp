@@ -195,6 +195,18 @@ void CMyIDEDlg::bindCommands() {
   Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
 
   Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CMyIDEDlg::onClose, this);
+  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+    ++openPopups_;
+    event.Skip();
+  });
+  Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+    openPopups_ = std::max(openPopups_ - 1, 0);
+    event.Skip();
+  });
+  formatList_->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { ++openPopups_; });
+  formatList_->Bind(wxEVT_COMBOBOX_CLOSEUP,
+                    [this](wxCommandEvent&) { openPopups_ = std::max(openPopups_ - 1, 0); });
   body_->Bind(wxEVT_SIZE, &CMyIDEDlg::onBodySize, this);
 }
 
@@ -273,12 +285,22 @@ void CMyIDEDlg::applyListStyle() {
 }
 
 void CMyIDEDlg::onKeyHook(wxKeyEvent& event) {
-  // Escape ends the window at any time, as a dialog's Cancel does; Enter does nothing.
-  if (event.GetKeyCode() == WXK_ESCAPE) {
+  // Escape closes the window, as a dialog's Cancel does, unless it closes an open menu or
+  // drop-down; Enter does nothing.
+  if (event.GetKeyCode() == WXK_ESCAPE && openPopups_ == 0) {
     Close();
     return;
   }
   event.Skip();
+}
+
+void CMyIDEDlg::onClose(wxCloseEvent& event) {
+  // During a batch the user is asked first; a close that cannot be refused stops the batch too.
+  if (conversion_->isConverting() && !conversion_->stopToQuit() && event.CanVeto()) {
+    event.Veto();
+    return;
+  }
+  Destroy();
 }
 
 bool CMyIDEDlg::refuseWhileConverting() {

@@ -71,6 +71,9 @@ class CMyIDEDlg : public wxFrame {
   // The file list as the batch sees it, and convert and stop.
   ui::ConversionController& conversion() { return *conversion_; }
 
+  // How many menus or drop-downs are open (tests).
+  int openPopupsForTest() const { return openPopups_; }
+
   // How the output folder is shown in the desktop's file manager (tests replace it).
   void setFolderOpener(std::function<void(const std::string& folder)> opener);
 
@@ -89,6 +92,7 @@ class CMyIDEDlg : public wxFrame {
   void bindCommands();
   void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
   void onKeyHook(wxKeyEvent& event);
+  void onClose(wxCloseEvent& event);
   void onBodySize(wxSizeEvent& event);
   void setButtonImage(int buttonId, int imageNumber);
   void setPictureImage(int imageNumber);
@@ -112,6 +116,8 @@ class CMyIDEDlg : public wxFrame {
   wxStaticBitmap* kindPicture_ = nullptr;
   std::unique_ptr<WindowDragger> dragger_;
   wxSize laidOutClientSize_;  // the client size the controls were last placed for
+  // A menu or the format list's drop-down is open: Escape then closes that, not the window.
+  int openPopups_ = 0;
 
   std::unique_ptr<ui::ConversionController> conversion_;
   std::function<void(const std::string& folder)> folderOpener_;

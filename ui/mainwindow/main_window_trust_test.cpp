@@ -1,0 +1,195 @@
+// What the window does with the user's work when things go wrong: closing during a batch, output
+// folders that are kept, made or refused, the controls through a batch, a late answer, and rows
+// the probe could not read in either language.
+
+#include <dirent.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/uiaction.h>
+
+#include "conversion_window_fixture.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace ui {
+namespace {
+
+namespace texts = appfiles::texts;
+
+// Processes whose command line names `path` (an encoder writing it).
+int processesNaming(const std::string& path) {
+  int count = 0;
+  DIR* proc = opendir("/proc");
+  while (dirent* entry = readdir(proc)) {
+    std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
+    std::string commandLine((std::istreambuf_iterator<char>(file)), {});
+    if (commandLine.find(path) != std::string::npos) ++count;
+  }
+  closedir(proc);
+  return count;
+}
+
+class TrustTest : public ConversionWindowTest {
+ protected:
+  // A batch of long tones, with the first row's encoder writing its output.
+  void startLongBatch(int rows = 2) {
+    addTones(rows, 180.0);
+    formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
+    outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+    pressButton(IDC_CONVERT);
+    ASSERT_TRUE(pumpUntil([&] {
+      return !window->conversion().batch().runningRows().empty() &&
+             std::filesystem::exists(out("tone 1.MP3"));
+    }));
+  }
+
+  // A new window on the same HOME, as the next start of the program.
+  void restart() {
+    window->Destroy();
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+    files = appfiles::ApplicationFiles();
+    SetUp();
+  }
+};
+
+TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) {
+  for (bool closeBox : {true, false}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Escape");
+    auto close = [&] { closeBox ? static_cast<void>(window->Close()) : pressKey(WXK_ESCAPE); };
+    if (!window) SetUp();
+    startLongBatch();
+    const std::string partial = out("tone 1.MP3");
+
+    prompter.yesNoAnswers.push_back(false);
+    close();
+    pumpEvents();
+    EXPECT_FALSE(closing());
+    EXPECT_EQ(session->converting, 1);
+    EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitWhileConverting));
+    EXPECT_EQ(processesNaming(partial), 1);
+
+    prompter.yesNoAnswers.push_back(true);
+    close();
+    EXPECT_TRUE(closing());
+    EXPECT_EQ(processesNaming(partial), 0);
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+  }
+}
+
+TEST_F(TrustTest, EscapeThatClosesAMenuLeavesTheWindowOpen) {
+  wxUIActionSimulator input;
+  // The File menu's title, at the left end of the menu bar.
+  const wxPoint menuTitle = window->GetScreenPosition() + wxPoint(15, 12);
+  input.MouseMove(menuTitle);
+  input.MouseClick();
+  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  input.Char(WXK_ESCAPE);
+  pumpEvents();
+  EXPECT_FALSE(closing());
+  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() == 0; }));
+  pressKey(WXK_ESCAPE);
+  EXPECT_TRUE(closing());
+}
+
+TEST_F(TrustTest, EscapeThatClosesTheFormatDropDownLeavesTheWindowOpen) {
+  formatList()->Popup();
+  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  pumpEvents();
+  EXPECT_FALSE(closing());
+}
+
+TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
+  const std::string browsed = folder.file("browsed");
+  std::filesystem::create_directory(browsed);
+  prompter.folderChoices.push_back(browsed);
+  pressButton(IDC_BROWSE);
+  restart();
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), browsed + "/");
+
+  const std::string typed = folder.file("typed by hand/文件夹");
+  addTones(1, 1.0);
+  outputField()->ChangeValue(wxString::FromUTF8(typed));
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  restart();
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), typed + "/");
+}
+
+TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {
+  addTones(1, 1.0);
+  const std::string nested = folder.file("out/a/b/c");
+  outputField()->ChangeValue(wxString::FromUTF8(nested));
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  pumpEvents();
+  EXPECT_TRUE(std::filesystem::exists(nested + "/tone 1.MP3") ||
+              std::filesystem::exists(nested + "/tone 1.AC3"));
+
+  chooseMenu(ID_EDIT_CHECK_ALL);
+  const std::string statusBefore = cell(0, kProgressColumn);
+  const std::string blocked = folder.write("a file", "x") + "/below";
+  outputField()->ChangeValue(wxString::FromUTF8(blocked));
+  prompter.messages.clear();
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(session->converting, 0);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kCreatDesFalse) + blocked);
+  EXPECT_EQ(cell(0, kProgressColumn), statusBefore);
+  EXPECT_TRUE(fileList()->IsItemChecked(0));
+  expectIdleControls();
+}
+
+TEST_F(TrustTest, ButtonAndMenuKeepTheStopStateThroughTheBatchAndALanguageSwitch) {
+  addTones(3, 20.0);
+  formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
+  outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStatusEnd); }));
+  ASSERT_EQ(session->converting, 1);
+  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
+  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "停止转换");
+  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  pumpEvents();
+  EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
+  EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "开始转换");
+}
+
+TEST_F(TrustTest, YesAfterTheBatchHasEndedChangesNothing) {
+  addTones(1, 1.0);
+  outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+  pressButton(IDC_CONVERT);
+  // The user answers only once the batch has ended by itself.
+  prompter.beforeAnswer = [&] { pumpUntil([&] { return session->converting == 0; }); };
+  prompter.yesNoAnswers.push_back(true);
+  pressButton(IDC_CONVERT);
+  pumpEvents();
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kIfStop));
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_FALSE(fileList()->IsItemChecked(0));
+}
+
+TEST_F(TrustTest, UnreadableRowIsSkippedInEitherLanguage) {
+  for (appfiles::Language language : {appfiles::Language::English, appfiles::Language::Chinese}) {
+    window->selectLanguage(language);
+    chooseMenu(ID_EDIT_CLEAR_ALL);
+    addFiles({folder.write("notes.txt", "just a few words\n")});
+    ASSERT_EQ(cell(0, kTimeLengthColumn), text(texts::kCanSpot));
+    outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+    pressButton(IDC_CONVERT);
+    ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+    pumpEvents();
+    EXPECT_EQ(cell(0, kProgressColumn), "ERROR");
+    EXPECT_FALSE(fileList()->IsItemChecked(0));
+    EXPECT_FALSE(std::filesystem::exists(out()) && !std::filesystem::is_empty(out()));
+  }
+}
+
+}  // namespace
+}  // namespace ui
