@@ -46,6 +46,8 @@ class Reader {
       line.action = CommandLine::Action::ListPresets;
     } else if (argument == "--all") {
       line.allPresets = true;
+    } else if (argument == "-r" || argument == "--recursive") {
+      line.recursive = true;
     } else if (auto value = valueOf(argument, kPresetOption)) {
       line.presetName = *value;
       presetGiven_ = true;
@@ -118,7 +120,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-r] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset named PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -130,6 +132,9 @@ when that name is taken, so no existing file is ever overwritten.
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
+  -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
+                        converted, sorted by path (hidden files and folders, and files
+                        that hold no sound, such as cover images, are left out)
       --list-presets    print the names of the audio presets, one a line
       --all             with --list-presets: the video presets too
   -h, --help            print this text

@@ -21,9 +21,7 @@ class TreeWalk {
 
   void addPath(const std::string& path) {
     platform::PathStatus status = platform::pathStatus(path);
-    if (status.kind == platform::PathKind::Missing) {
-      result_.problems.push_back(path + ": " + status.problem);
-    } else if (status.kind != platform::PathKind::Folder) {
+    if (status.kind != platform::PathKind::Folder) {
       result_.files.push_back({path, ""});
     } else if (enter(status)) {
       walk(path, path);

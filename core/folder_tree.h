@@ -21,15 +21,16 @@ struct AddedFile {
 
 struct AddedFiles {
   std::vector<AddedFile> files;
-  // What could not be read, one message each, e.g. "Music/Private: Permission denied".
+  // The folders that could not be read, one message each, e.g. "Music/Private: Permission
+  // denied".
   std::vector<std::string> problems;
 };
 
 // The files `paths` stand for, in the order given. A folder gives the regular files of its whole
 // tree, sorted by path (name by name at each level, files and folders alike), without hidden
 // entries (names beginning with "."), following links to folders but entering no folder twice,
-// so a link back up the tree ends. A path that is not a folder is kept as it is (the probe will
-// say what it is); a missing path is left out with a problem.
+// so a link back up the tree ends. Any other path, even a missing one, stands for itself: its
+// probe tells what it is.
 AddedFiles filesForAddedPaths(const std::vector<std::string>& paths);
 
 // Whether a probed file belongs in the list: a file given by itself always does (its row tells

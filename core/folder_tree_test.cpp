@@ -70,9 +70,10 @@ TEST_F(MusicLibrary, FolderGivesItsWholeTreeSortedByPathWithoutHiddenEntriesOrLo
                              inMusic("Artist B/Album (Live)/01 One.wav"),
                              inMusic("linked.wav"),
                              inMusic("top.wav"),
+                             // Given by itself, so its probe will tell that it is missing.
+                             {folder_.file("missing.wav"), ""},
                          }));
-  EXPECT_EQ(added.problems,
-            std::vector<std::string>{folder_.file("missing.wav") + ": No such file or directory"});
+  EXPECT_EQ(added.problems, std::vector<std::string>{});
 }
 
 TEST_F(MusicLibrary, OnlyFilesThatHoldSoundAreTakenFromAFolder) {
