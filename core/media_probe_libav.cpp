@@ -1,7 +1,9 @@
 // The probe read in this process with FFmpeg's library: the same demuxers as the encoder program,
 // without the cost of starting it for every file. The only file that calls the library.
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "core/media_probe.h"
 
@@ -26,6 +28,20 @@ int deadlinePassed(void* deadline) {
 bool hasTags(const AVDictionary* tags) {
   int count = av_dict_count(tags);
   return count > 0 && !(count == 1 && av_dict_get(tags, "language", nullptr, 0));
+}
+
+// A WAV of 16-bit samples declares its length and codec in its header, yet the library goes on
+// to search up to 5 MB of its samples for another codec hidden in them: 30 to 50 ms a file,
+// changing neither the duration nor whether it holds sound. The library's smallest reading budget
+// ends that search at once.
+constexpr std::int64_t kLeastProbeBytes = 32;
+
+bool isPlainWave(const AVFormatContext& context) {
+  if (std::string_view(context.iformat->name) != "wav" || context.nb_streams == 0) return false;
+  for (unsigned i = 0; i < context.nb_streams; ++i) {
+    if (context.streams[i]->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE) return false;
+  }
+  return true;
 }
 
 std::string errorText(int error) {
@@ -67,6 +83,7 @@ class LibavMediaProber : public MediaProber {
       return result;
     }
     std::unique_ptr<AVFormatContext, InputCloser> input(context);
+    if (isPlainWave(*context)) context->probesize = kLeastProbeBytes;
     int found = avformat_find_stream_info(context, nullptr);
     // Like the encoder program, go on with what was found unless nothing was.
     if (found < 0 && (found == AVERROR_EXIT || context->nb_streams == 0)) {

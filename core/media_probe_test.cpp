@@ -73,70 +73,50 @@ TEST(DurationText, RoundsToHundredthsLikeTheEncoderThenCutsThem) {
   EXPECT_EQ(durationText(none, kNoDuration), kNoDuration);
 }
 
-class MediaProbeOnRealFiles : public ::testing::Test {
- protected:
+// Each prober of this build: the in-process one (where the build has it) and the encoder run.
+std::vector<std::unique_ptr<MediaProber>> probers() {
+  std::vector<std::unique_ptr<MediaProber>> all;
+  if (auto inProcess = makeLibavMediaProber()) all.push_back(std::move(inProcess));
+  all.push_back(makeEncoderMediaProber(encoderProgram()));
+  return all;
+}
+
+TEST(MediaProbe, SaysWhatTheEncoderRunSaysOfRealFiles) {
+  TemporaryFolder f;
+  const std::string sine = "-f lavfi -i sine=duration=";
+  fs::copy_file(encode(f, "long.mp3", sine + "20"), f.file("truncated.mp3"));
+  fs::resize_file(f.file("truncated.mp3"), 30000);
   struct Case {
     std::string path;
     bool hasAudio;
     bool tagsOnStream;
     bool readable;
   };
-
-  static void SetUpTestSuite() {
-    folder_ = new TemporaryFolder;
-    const TemporaryFolder& f = *folder_;
-    const std::string sine = "-f lavfi -i sine=duration=";
-    std::string longMp3 = encode(f, "long.mp3", sine + "20");
-    fs::copy_file(longMp3, f.file("truncated.mp3"));
-    fs::resize_file(f.file("truncated.mp3"), 30000);
-    mkfifo(f.file("pipe.wav").c_str(), 0600);
-    fs::create_directory(f.file("folder.wav"));
-    cases_ = new std::vector<Case>{
-        // 2.996 s shows as 3 s, rounded as the encoder rounds.
-        {encode(f, "tone.wav", sine + "2.996"), true, false, true},
-        {encode(f, "tagged.mp3", sine + "3 -metadata title=Song"), true, false, true},
-        // Vorbis comments sit on the stream, not the file.
-        {encode(f, "tagged.ogg", sine + "3 -metadata title=Song"), true, true, true},
-        {encode(f, "tone.flac", sine + "61.5"), true, false, true},
-        {encode(f, "video.mp4",
-                "-f lavfi -i testsrc=duration=1:size=64x48:rate=10 " + sine + "1 -c:v mpeg4"),
-         true, false, true},
-        {encode(f, "cover.jpg", "-f lavfi -i testsrc=size=32x32 -frames:v 1"), false, false, true},
-        {f.file("truncated.mp3"), true, false, true},
-        {f.write("notes.txt", "just a few words\n"), false, false, false},
-        {f.write("empty.wav", ""), false, false, false},
-        {f.file("missing.wav"), false, false, false},
-    };
-  }
-  static void TearDownTestSuite() {
-    delete cases_;
-    delete folder_;
-  }
-
-  // Each prober of this build: the in-process one (where the build has it) and the encoder run.
-  std::vector<std::unique_ptr<MediaProber>> probers() const {
-    std::vector<std::unique_ptr<MediaProber>> all;
-    if (auto inProcess = makeLibavMediaProber()) all.push_back(std::move(inProcess));
-    all.push_back(makeEncoderMediaProber(encoderProgram()));
-    return all;
-  }
-
-  static TemporaryFolder* folder_;
-  static std::vector<Case>* cases_;
-};
-
-TemporaryFolder* MediaProbeOnRealFiles::folder_ = nullptr;
-std::vector<MediaProbeOnRealFiles::Case>* MediaProbeOnRealFiles::cases_ = nullptr;
-
-TEST_F(MediaProbeOnRealFiles, SaysWhatTheEncoderRunSays) {
+  const std::vector<Case> cases{
+      // 2.996 s shows as 3 s, rounded as the encoder rounds.
+      {encode(f, "tone.wav", sine + "2.996"), true, false, true},
+      {encode(f, "tagged.mp3", sine + "3 -metadata title=Song"), true, false, true},
+      // Vorbis comments sit on the stream, not the file.
+      {encode(f, "tagged.ogg", sine + "3 -metadata title=Song"), true, true, true},
+      {encode(f, "tone.flac", sine + "61.5"), true, false, true},
+      {encode(f, "video.mp4",
+              "-f lavfi -i testsrc=duration=1:size=64x48:rate=10 " + sine + "1 -c:v mpeg4"),
+       true, false, true},
+      {encode(f, "cover.jpg", "-f lavfi -i testsrc=size=32x32 -frames:v 1"), false, false, true},
+      {f.file("truncated.mp3"), true, false, true},
+      {f.write("notes.txt", "just a few words\n"), false, false, false},
+      {f.write("empty.wav", ""), false, false, false},
+      {f.file("missing.wav"), false, false, false},
+  };
 #ifdef TARNVOX_HAVE_LIBAV
   ASSERT_EQ(probers().size(), 2u) << "the build found the library, so the probe reads in-process";
 #endif
-  for (const auto& prober : probers()) {
-    for (const Case& c : *cases_) {
-      SCOPED_TRACE(c.path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string expectedText = durationTextByEncoderRun(c.path);
+    for (const auto& prober : probers()) {
       MediaProbe probe = prober->probe(c.path);
-      EXPECT_EQ(durationText(probe, kNoDuration), durationTextByEncoderRun(c.path));
+      EXPECT_EQ(durationText(probe, kNoDuration), expectedText);
       EXPECT_EQ(probe.hasAudio, c.hasAudio);
       EXPECT_EQ(probe.tagsOnStream, c.tagsOnStream);
       EXPECT_EQ(probe.readable(), c.readable) << probe.failureReason;
@@ -144,9 +124,10 @@ TEST_F(MediaProbeOnRealFiles, SaysWhatTheEncoderRunSays) {
   }
 }
 
-TEST_F(MediaProbeOnRealFiles, FailureReasonsNameTheFileAsTheEncoderDoes) {
-  std::string notes = folder_->file("notes.txt");
-  std::string missing = folder_->file("missing.wav");
+TEST(MediaProbe, FailureReasonsNameTheFileAsTheEncoderDoes) {
+  TemporaryFolder folder;
+  std::string notes = folder.write("notes.txt", "just a few words\n");
+  std::string missing = folder.file("missing.wav");
   for (const auto& prober : probers()) {
     EXPECT_EQ(prober->probe(notes).failureReason,
               notes + ": Invalid data found when processing input");
@@ -154,19 +135,22 @@ TEST_F(MediaProbeOnRealFiles, FailureReasonsNameTheFileAsTheEncoderDoes) {
   }
 }
 
-TEST_F(MediaProbeOnRealFiles, FilesThatWouldBlockAreNeverOpened) {
+TEST(MediaProbe, FilesThatWouldBlockAreNeverOpened) {
   // Opening a FIFO waits for a writer for ever, and a device may stream without end; a socket
   // cannot be opened at all. Each answers at once, with no duration.
-  SocketFile socketFile(folder_->file("socket.wav"));
+  TemporaryFolder folder;
+  mkfifo(folder.file("pipe.wav").c_str(), 0600);
+  SocketFile socketFile(folder.file("socket.wav"));
+  fs::create_directory(folder.file("folder.wav"));
   struct Case {
     std::string path;
     const char* reason;
   };
-  std::vector<Case> blocking{{folder_->file("pipe.wav"), "a named pipe, not a file"},
+  std::vector<Case> blocking{{folder.file("pipe.wav"), "a named pipe, not a file"},
                              {"/dev/zero", "a device, not a file"},
-                             {folder_->file("socket.wav"), "a socket, not a file"},
-                             {folder_->file("folder.wav"), "Is a directory"}};
-  std::string locked = folder_->write("locked.wav", "x");
+                             {folder.file("socket.wav"), "a socket, not a file"},
+                             {folder.file("folder.wav"), "Is a directory"}};
+  std::string locked = folder.write("locked.wav", "x");
   fs::permissions(locked, fs::perms::none);
   // The superuser may read anything, so this case only shows for other users.
   if (geteuid() != 0) blocking.push_back({locked, "Permission denied"});
@@ -180,10 +164,12 @@ TEST_F(MediaProbeOnRealFiles, FilesThatWouldBlockAreNeverOpened) {
   }
 }
 
-TEST_F(MediaProbeOnRealFiles, InProcessProbeGivesUpAtItsTimeLimit) {
+TEST(MediaProbe, InProcessProbeGivesUpAtItsTimeLimit) {
   auto prober = makeLibavMediaProber(std::chrono::milliseconds(0));
   if (!prober) GTEST_SKIP() << "built without the library";
-  std::string tone = (*cases_)[0].path;
+  TemporaryFolder folder;
+  std::string tone = folder.file("tone.wav");
+  ASSERT_TRUE(testing_support::generateTone(tone, 1));
   MediaProbe probe = prober->probe(tone);
   EXPECT_FALSE(probe.durationSeconds);
   EXPECT_EQ(probe.failureReason,
