@@ -3,6 +3,7 @@
 // music library is thousands of files in artist and album folders, with cover images, cue sheets
 // and logs beside the sound; only files that hold sound are taken from a folder.
 
+#include <memory>
 #include <string>
 #include <vector>
 
