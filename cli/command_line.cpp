@@ -48,6 +48,8 @@ class Reader {
       line.quiet = true;
     } else if (argument == "--all") {
       line.allPresets = true;
+    } else if (argument == "-r" || argument == "--recursive") {
+      line.recursive = true;
     } else if (auto value = valueOf(argument, kPresetOption)) {
       line.presetName = *value;
       presetGiven_ = true;
@@ -120,7 +122,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -134,6 +136,9 @@ when that name is taken, so no existing file is ever overwritten.
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
   -q, --quiet           print only the files that failed and the summary
+  -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
+                        converted, sorted by path (hidden files and folders, and files
+                        that hold no sound, such as cover images, are left out)
       --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too
   -h, --help            print this text

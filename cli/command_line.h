@@ -16,7 +16,8 @@ struct CommandLine {
   std::string outputFolder = ".";  // -o
   int jobs = 0;                    // -j; 0 for one per core
   bool quiet = false;              // -q: only failures and the summary
-  std::vector<std::string> files;  // in the order given
+  bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
+  std::vector<std::string> files;  // files and folders, in the order given
 };
 
 struct ParsedCommandLine {

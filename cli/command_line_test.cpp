@@ -32,6 +32,9 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
   EXPECT_EQ(convert.commandLine.jobs, 0);  // one per core
   EXPECT_FALSE(convert.commandLine.quiet);
   EXPECT_EQ(convert.commandLine.files, (std::vector<std::string>{"-", "a.wav"}));
+  EXPECT_FALSE(convert.commandLine.recursive);
+  for (const char* recursive : {"-r", "--recursive"})
+    EXPECT_TRUE(parseCommandLine({"-p", "x", recursive, "music"}).commandLine.recursive);
 
   EXPECT_EQ(parseCommandLine({"--list-presets", "--all"}).commandLine.allPresets, true);
   EXPECT_EQ(parseCommandLine({"-p", "x", "--help"}).commandLine.action, CommandLine::Action::Help);

@@ -1,6 +1,8 @@
 #include "cli/convert_command.h"
 
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "cli/command_line.h"
@@ -9,8 +11,12 @@
 #include "cli/preset_choice.h"
 #include "cli/progress_display.h"
 #include "core/encoder_command.h"
+#include "core/folder_tree.h"
+#include "core/media_probe.h"
 #include "core/output_folder.h"
 #include "core/preset_catalogue.h"
+#include "core/probe_pool.h"
+#include "platform/files.h"
 #include "platform/interrupt_watch.h"
 #include "platform/terminal.h"
 
@@ -34,6 +40,42 @@ const core::FormatPreset* findPreset(const std::string& spelling, int& status) {
   return nullptr;
 }
 
+void warn(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+}
+
+// The files to convert, in the order given: with -r, a folder stands for the audio files of its
+// whole tree. `status` says why when there are none.
+std::vector<std::string> filesToConvert(const CommandLine& line,
+                                        std::shared_ptr<const core::MediaProber> prober,
+                                        int& status) {
+  if (!line.recursive) {
+    for (const std::string& path : line.files) {
+      if (platform::isDirectory(path)) {
+        status = badArguments(path + " is a folder; use -r to convert the files in it");
+        return {};
+      }
+    }
+    return line.files;
+  }
+  core::AddedFiles added = core::filesForAddedPaths(line.files);
+  for (const std::string& problem : added.problems) warn("cannot read the folder " + problem);
+  std::vector<core::ProbedFile> kept = core::probeAndKeepAddedFiles(
+      added.files, std::move(prober), core::ProbePool::defaultWorkerCount());
+  std::vector<std::string> files;
+  std::set<std::string> foldersWithAudio;
+  for (const core::ProbedFile& file : kept) {
+    files.push_back(file.file.path);
+    foldersWithAudio.insert(file.file.addedFromFolder);
+  }
+  for (const std::string& path : line.files) {
+    if (platform::isDirectory(path) && !foldersWithAudio.count(path))
+      warn("no audio files in " + path);
+  }
+  if (files.empty()) status = kSomeFailed;
+  return files;
+}
+
 // The last line of every conversion run.
 std::string summaryLine(const ConversionCounts& counts) {
   return std::to_string(counts.converted) + " converted, " + std::to_string(counts.failed) +
@@ -52,6 +94,9 @@ int convert(const CommandLine& line) {
   int status = kAllConverted;
   const core::FormatPreset* preset = findPreset(line.presetName, status);
   if (!preset) return status;
+  std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(core::encoderProgram());
+  std::vector<std::string> files = filesToConvert(line, prober, status);
+  if (files.empty()) return status;
   if (!core::createFolderWithParents(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  line.outputFolder.c_str());
@@ -66,11 +111,11 @@ int convert(const CommandLine& line) {
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
-      {core::encoderProgram(), *preset, core::folderWithSeparator(line.outputFolder), jobs},
+      {core::encoderProgram(), prober, *preset, core::folderWithSeparator(line.outputFolder), jobs},
       display);
   // No thread runs before this point; the conversion starts its threads in run().
   platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); });
-  ConversionCounts counts = conversion.run(line.files);
+  ConversionCounts counts = conversion.run(files);
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;
   int interruptSignal = interrupted ? interrupts.signal() : 0;

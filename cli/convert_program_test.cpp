@@ -97,9 +97,10 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
 TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind(
-                "Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [--] FILE...\n", 0),
-            0u)
+  EXPECT_EQ(
+      help.out.rfind(
+          "Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r] [--] FILE...\n", 0),
+      0u)
       << help.out;
 
   ProgramRun version = runProgram({"--version"});
@@ -180,14 +181,17 @@ TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
 
 TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
   // The program beside a stand-in encoder, which it prefers to the one on PATH; the stand-in
-  // writes part of the output and then fails.
+  // writes part of the output and then fails. The inputs are real tones, which the probe reads,
+  // with the stand-in's lines after the sound.
   std::string program = folder_.file("bin/tarnvox-convert");
   fs::create_directories(folder_.file("bin"));
   fs::copy_file(TARNVOX_CONVERT, program);
   fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
-  std::string failing = folder_.write(
-      "failing.wav", "duration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n");
-  std::string good = folder_.write("good.wav", "duration=2\nsteps=2\n");
+  std::string failing = tone("failing.wav");
+  std::ofstream(failing, std::ios::app)
+      << "\nduration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n";
+  std::string good = tone("good.wav");
+  std::ofstream(good, std::ios::app) << "\nduration=2\nsteps=2\n";
 
   ProgramOptions beside;
   beside.program = program;
@@ -202,6 +206,46 @@ TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
             (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
                                       doneLine(good, out("good.MP3"))}));
   EXPECT_EQ(fileNamesIn(out()), std::set<std::string>{"good.MP3"});
+}
+
+TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
+  std::string first = tone("library/Artist A/x.wav");
+  std::string second = tone("library/Artist B/1.wav");
+  std::string third = tone("library/Artist B/2.wav");
+  tone("library/.hidden/h.wav");
+  tone("library/Artist B/.h.wav");
+  EXPECT_EQ(testing_support::commandOutput(
+                "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=32x32 -frames:v 1 " +
+                testing_support::shellQuoted(folder_.file("library/Artist B/cover.jpg")) + " 2>&1"),
+            "");
+  folder_.write("library/Artist B/album.cue", "FILE \"1.wav\" WAVE\n");
+  fs::create_directories(folder_.file("library/Artist C"));
+
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", folder_.file("library")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(lines(run.out),
+            (std::vector<std::string>{doneLine(first, out("x.MP3")), doneLine(second, out("1.MP3")),
+                                      doneLine(third, out("2.MP3")),
+                                      "3 converted, 0 failed, 0 skipped"}));
+  EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.MP3", "1.MP3", "2.MP3"}));
+
+  // A folder that holds no sound is named, and with nothing else to do that is a failure.
+  std::string silent = folder_.file("library/Artist C");
+  run = runProgram({"-p", kMp3, "-o", out("silent"), "-r", silent});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarnvox-convert: no audio files in " + silent + "\n");
+  EXPECT_FALSE(fs::exists(out("silent")));
+}
+
+TEST_F(ConvertProgramTest, AFolderWithoutRecursiveIsRefused) {
+  std::string library = folder_.file("library");
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), tone("library/a.wav"), library});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(library + " is a folder; use -r to convert the files in it"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(out()));
 }
 
 TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {

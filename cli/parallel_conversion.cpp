@@ -7,16 +7,6 @@
 #include "core/file_conversion.h"
 
 namespace cli {
-namespace {
-
-// Why a file that the probe cannot read is not converted.
-std::string probeFailure(const std::string& probeOutput, const std::string& encoderProgram) {
-  if (probeOutput.empty()) return "no answer from the encoder " + encoderProgram;
-  std::string reason = core::failureReasonFromOutput(probeOutput);
-  return reason.empty() ? std::string(core::kUnknownFormat) : reason;
-}
-
-}  // namespace
 
 ParallelConversion::ParallelConversion(ConversionSettings settings, ConversionListener& listener)
     : settings_(std::move(settings)), listener_(listener) {}
@@ -57,13 +47,16 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
     ProbedFile file;
     file.report.index = index;
     file.report.inputPath = files[index];
-    std::string probe = core::probeMediaInfo(settings_.encoderProgram, files[index]);
-    if (auto duration = core::durationTextFromProbe(probe)) {
-      file.durationSeconds = core::durationSecondsFromText(*duration);
+    core::MediaProbe probe = settings_.prober->probe(files[index]);
+    if (probe.readable()) {
+      // Whole seconds of the duration as the window shows it, so percentages match.
+      if (probe.durationSeconds)
+        file.durationSeconds =
+            core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
       file.report.outputPath =
           reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
     } else {
-      file.failure = probeFailure(probe, settings_.encoderProgram);
+      file.failure = probe.failureReason;
     }
     std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(file));

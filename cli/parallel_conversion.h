@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/media_probe.h"
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
 
@@ -45,6 +47,7 @@ struct ConversionCounts {
 
 struct ConversionSettings {
   std::string encoderProgram;
+  std::shared_ptr<const core::MediaProber> prober;
   core::FormatPreset preset;
   std::string outputFolder;  // ends with a separator
   int jobs = 1;

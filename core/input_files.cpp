@@ -3,19 +3,23 @@
 #include <algorithm>
 
 #include "core/encoder_output.h"
-#include "core/encoder_runner.h"
 #include "platform/files.h"
 
 namespace core {
 
-InputFileRow describeInputFile(const std::string& encoderProgram, const std::string& path,
+InputFileRow describeInputFile(const MediaProbe& probe, const std::string& path,
                                const std::string& noDurationText) {
   InputFileRow row;
   row.path = path;
-  row.duration =
-      durationTextFromProbe(probeMediaInfo(encoderProgram, path)).value_or(noDurationText);
+  row.duration = durationText(probe, noDurationText);
   row.size = sizeText(platform::fileSize(path).value_or(0), "kb");
   return row;
+}
+
+InputFileRow describeInputFile(const std::string& encoderProgram, const std::string& path,
+                               const std::string& noDurationText) {
+  return describeInputFile(makeEncoderMediaProber(encoderProgram)->probe(path), path,
+                           noDurationText);
 }
 
 std::vector<std::string> filesForDroppedPaths(const std::vector<std::string>& paths) {
