@@ -60,6 +60,7 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
     std::string probe = core::probeMediaInfo(settings_.encoderProgram, files[index]);
     if (auto duration = core::durationTextFromProbe(probe)) {
       file.durationSeconds = core::durationSecondsFromText(*duration);
+      file.facts = core::sourceFactsFromMediaInfo(probe);
       file.report.outputPath =
           reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
     } else {
@@ -105,7 +106,7 @@ void ParallelConversion::convert(ProbedFile& file) {
   listener_.fileStarted(report);
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
-      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath,
+      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath, file.facts,
       {.started =
            [&](std::uint32_t processId) {
              std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
+#include "core/source_facts.h"
 
 namespace cli {
 
@@ -65,6 +66,7 @@ class ParallelConversion {
   struct ProbedFile {
     FileReport report;
     int durationSeconds = 0;
+    core::SourceFacts facts;  // from the same probe
     std::string failure;
   };
 
