@@ -22,6 +22,7 @@ bool encoderListHasCodec(std::string_view encoderList, std::string_view codec) {
     if (flags.find_first_not_of("VASFXBD.") != std::string_view::npos || flags[0] != 'A') continue;
     std::string_view rest = line.substr(8);
     std::string_view name = rest.substr(0, rest.find(' '));
+    if (name == "=") continue;  // the legend above the list
     if (name == codec || rest.find(alias) != std::string_view::npos) return true;
   }
   return false;
