@@ -79,10 +79,8 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
     const char* last;
   };
   for (const Case& listing :
-       {Case{{"--list-presets"}, 9, " 9  ogg      OGG High Quality(128 Kbps)"},
-        Case{{"--list-presets", "--all"},
-             48,
-             "48           Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"}}) {
+       {Case{{"--list-presets"}, 12, "51  m4a      M4A AAC High Quality(192 Kbps)"},
+        Case{{"--list-presets", "--all"}, 51, "51  m4a      M4A AAC High Quality(192 Kbps)"}}) {
     ProgramRun run = runProgram(listing.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -125,6 +123,25 @@ TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreat
     ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
     EXPECT_EQ(run.out, doneLine(input, output) + "\n" + summary(1, 0, 0) + "\n");
     EXPECT_EQ(codecOf(output), target.codec);
+  }
+}
+
+TEST_F(ConvertProgramTest, KeepsTheTagsOfOggSourcesAndTheCoversOfMp3Sources) {
+  std::string ogg = folder_.file("in/tagged.ogg");
+  std::string mp3 = folder_.file("in/covered.mp3");
+  fs::create_directories(folder_.file("in"));
+  ASSERT_TRUE(
+      testing_support::generateTaggedSource(ogg, testing_support::TaggedSourceKind::OggVorbis));
+  ASSERT_TRUE(
+      testing_support::generateTaggedSource(mp3, testing_support::TaggedSourceKind::Mp3WithCover));
+  ProgramRun run = runProgram({"-p", "FLAC Lossless", "-o", out(), ogg, mp3});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"tagged.FLAC", "covered.FLAC"}) {
+    testing_support::ProbedMedia media = testing_support::probeMedia(out(name));
+    for (const auto& [tag, value] : testing_support::sourceTags()) {
+      EXPECT_EQ(media.tags[tag], value) << name << ": " << tag;
+    }
+    EXPECT_EQ(media.coverCodecs.size(), std::string(name) == "covered.FLAC" ? 1u : 0u) << name;
   }
 }
 

@@ -53,6 +53,7 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
       if (probe.durationSeconds)
         file.durationSeconds =
             core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
+      file.facts = probe.sourceFacts();
       file.report.outputPath =
           reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
     } else {
@@ -98,7 +99,7 @@ void ParallelConversion::convert(ProbedFile& file) {
   listener_.fileStarted(report);
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
-      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath,
+      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath, file.facts,
       {.started =
            [&](std::uint32_t processId) {
              std::lock_guard lock(mutex_);

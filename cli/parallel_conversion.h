@@ -15,6 +15,7 @@
 #include "core/media_probe.h"
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
+#include "core/source_facts.h"
 
 namespace cli {
 
@@ -68,6 +69,7 @@ class ParallelConversion {
   struct ProbedFile {
     FileReport report;
     int durationSeconds = 0;
+    core::SourceFacts facts;  // from the same probe
     std::string failure;
   };
 

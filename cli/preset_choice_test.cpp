@@ -31,6 +31,9 @@ TEST(ChoosePreset, EachSpellingFindsItsPreset) {
       {"wav", 7},
       {"ac3", 8},
       {"OGG", 9},
+      {"flac", 49},
+      {"Opus", 50},
+      {"m4a", 51},
   };
   for (const Case& each : cases) {
     PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
@@ -45,11 +48,11 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
     const char* error;
   };
   const Case cases[] = {
-      {"0", "no preset has the number 0 (they run from 1 to 48)"},
-      {"49", "no preset has the number 49 (they run from 1 to 48)"},
+      {"0", "no preset has the number 0 (they run from 1 to 51)"},
+      {"52", "no preset has the number 52 (they run from 1 to 51)"},
       {"99999999999999999999",
        "no preset has the number 99999999999999999999 (they run from 1 "
-       "to 48)"},
+       "to 51)"},
       {"-1", "unknown preset \"-1\""},
       {"mp4", "unknown preset \"mp4\""},
       {"mp3 ", "unknown preset \"mp3 \""},
@@ -66,9 +69,10 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
 // A small catalogue: an audio preset with a short name, a video one, and an audio one without.
 core::PresetCatalogue smallCatalogue() {
   core::PresetCatalogue catalogue;
-  catalogue.slots[0] = {core::PresetKind::Audio, 0, "OGG High Quality(128 Kbps)", "", ".OGG"};
-  catalogue.slots[1] = {core::PresetKind::Video, 0, "Some Video", "", ".MP4"};
-  catalogue.slots[2] = {core::PresetKind::Audio, 0, "Plain Audio", "", ".WAV"};
+  catalogue.slots[0] = {
+      core::PresetKind::Audio, 0, "OGG High Quality(128 Kbps)", "", ".OGG", {}, "vorbis"};
+  catalogue.slots[1] = {core::PresetKind::Video, 0, "Some Video", "", ".MP4", {}, ""};
+  catalogue.slots[2] = {core::PresetKind::Audio, 0, "Plain Audio", "", ".WAV", {}, "pcm_s16le"};
   catalogue.presetCount = 3;
   return catalogue;
 }

@@ -53,6 +53,41 @@ std::vector<std::string> commandArguments(std::string_view commandTemplate,
   return arguments;
 }
 
+std::vector<std::string> conversionArguments(const std::string& program, const FormatPreset& preset,
+                                             const std::string& inputPath,
+                                             const std::string& outputPath,
+                                             const SourceFacts& facts) {
+  std::vector<std::string> arguments =
+      commandArguments(preset.commandTemplate,
+                       {program, encoderPathArgument(inputPath), encoderPathArgument(outputPath)});
+  if (arguments.empty()) return arguments;
+  // Options for the output go anywhere between the input and the output path, which comes last.
+  std::vector<std::string> pieces;
+  if (preset.keeps != KeptMetadata::None && facts.tagsOnAudioStream) {
+    // The encoder copies the file's tags by itself; tags kept on a stream need this.
+    pieces.insert(pieces.end(), {"-map_metadata", "0:s:a:0"});
+  }
+  if (preset.keeps == KeptMetadata::TagsAndCover && !facts.coverStreams.empty()) {
+    for (int stream : facts.coverStreams) {
+      pieces.insert(pieces.end(), {"-map", "0:" + std::to_string(stream)});
+    }
+    pieces.insert(pieces.end(), {"-c:v", "copy", "-disposition:v", "attached_pic"});
+  }
+  arguments.insert(arguments.end() - 1, pieces.begin(), pieces.end());
+  return arguments;
+}
+
+std::vector<std::string> amrNbPcmArguments(const std::string& program, const std::string& inputPath,
+                                           const std::string& pcmPath) {
+  return {program,     "-y",
+          "-i",        encoderPathArgument(inputPath),
+          "-vn",       "-ar",
+          "8000",      "-ac",
+          "1",         "-f",
+          "s16le",     "-acodec",
+          "pcm_s16le", encoderPathArgument(pcmPath)};
+}
+
 std::string encoderProgram() {
   std::string beside = platform::executableFolder() + kEncoderFileName;
   return platform::isExecutableFile(beside) ? beside : kEncoderFileName;

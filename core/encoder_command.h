@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/preset_catalogue.h"
+#include "core/source_facts.h"
+
 namespace core {
 
 // Splits `commandTemplate` at blanks outside double quotes, drops the quotes, and puts each
@@ -12,6 +15,19 @@ namespace core {
 // leading dash in a path never make another argument or an option.
 std::vector<std::string> commandArguments(std::string_view commandTemplate,
                                           const std::vector<std::string>& values);
+
+// The encoder's arguments that convert `inputPath` into `outputPath` with `preset`: its template
+// filled in, with what carries the source's tags and covers over, as far as the target holds them.
+// The paths are passed as encoderPathArgument gives them.
+std::vector<std::string> conversionArguments(const std::string& program, const FormatPreset& preset,
+                                             const std::string& inputPath,
+                                             const std::string& outputPath,
+                                             const SourceFacts& facts);
+
+// The arguments that decode `inputPath` into raw 8 kHz mono signed 16-bit little-endian samples
+// at `pcmPath`, for the AMR-NB encoder of this program.
+std::vector<std::string> amrNbPcmArguments(const std::string& program, const std::string& inputPath,
+                                           const std::string& pcmPath);
 
 // The encoder program: "ffmpeg" in the executable's own folder when it lies there, else the bare
 // name, which is looked up on PATH.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace core {
 namespace {
 
@@ -22,6 +24,59 @@ TEST(CommandArguments, SplitsTemplateAndKeepsEachValueWhole) {
     EXPECT_EQ(arguments[3], path);
     EXPECT_EQ(arguments[13], "/out/x.MP3") << path;
   }
+}
+
+const FormatPreset& presetNamed(const std::string& name) {
+  const PresetCatalogue& catalogue = presetCatalogue();
+  for (int number = 1; number <= catalogue.presetCount; ++number) {
+    if (catalogue.preset(number).displayName == name) return catalogue.preset(number);
+  }
+  throw std::invalid_argument("no preset named " + name);
+}
+
+TEST(ConversionArguments, AddTheSourcesStreamTagsAndCoversWhereTheTargetHoldsThem) {
+  const SourceFacts oggLike{.tagsOnAudioStream = true, .coverStreams = {}};
+  const SourceFacts twoCovers{.tagsOnAudioStream = false, .coverStreams = {1, 3}};
+  const SourceFacts both{.tagsOnAudioStream = true, .coverStreams = {2}};
+  struct Case {
+    const char* preset;
+    SourceFacts facts;
+    Arguments added;  // between the template's own options and the output path
+  };
+  for (const Case& c : {
+           Case{"MP3 CD Quality(128 Kbps)", SourceFacts{}, {}},
+           Case{"MP3 CD Quality(128 Kbps)", oggLike, {"-map_metadata", "0:s:a:0"}},
+           Case{"MP3 CD Quality(128 Kbps)",
+                twoCovers,
+                {"-map", "0:1", "-map", "0:3", "-c:v", "copy", "-disposition:v", "attached_pic"}},
+           Case{"FLAC Lossless",
+                both,
+                {"-map_metadata", "0:s:a:0", "-map", "0:2", "-c:v", "copy", "-disposition:v",
+                 "attached_pic"}},
+           // Targets that hold tags but no cover, and those that hold neither.
+           Case{"OGG High Quality(128 Kbps)", both, {"-map_metadata", "0:s:a:0"}},
+           Case{"MPEG High Quality(160 Kbps)", both, {}},
+           Case{"AMR High Quality", both, {}},
+           Case{"iPod H.264 Video(29.97 fps; 320x240; AAC)", both, {}},
+       }) {
+    const FormatPreset& preset = presetNamed(c.preset);
+    Arguments plain = commandArguments(preset.commandTemplate, {"ffmpeg", "/in/a.ogg", "/out/a.X"});
+    Arguments expected = plain;
+    expected.insert(expected.end() - 1, c.added.begin(), c.added.end());
+    EXPECT_EQ(conversionArguments("ffmpeg", preset, "/in/a.ogg", "/out/a.X", c.facts), expected)
+        << c.preset;
+  }
+  // Relative paths get the same guard as everywhere.
+  Arguments relative =
+      conversionArguments("ffmpeg", presetNamed("FLAC Lossless"), "-in.wav", "o:ut.FLAC", both);
+  EXPECT_EQ(relative[3], "./-in.wav");
+  EXPECT_EQ(relative.back(), "./o:ut.FLAC");
+}
+
+TEST(AmrNbPcmArguments, DecodeToRaw8kHzMonoSamples) {
+  EXPECT_EQ(amrNbPcmArguments("ffmpeg", "/in/a b.mp3", "rel/.a.AMR.pcm"),
+            (Arguments{"ffmpeg", "-y", "-i", "/in/a b.mp3", "-vn", "-ar", "8000", "-ac", "1", "-f",
+                       "s16le", "-acodec", "pcm_s16le", "./rel/.a.AMR.pcm"}));
 }
 
 TEST(CommandArguments, ProbeIsProgramDashIAndPath) {

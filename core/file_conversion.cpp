@@ -1,5 +1,10 @@
 #include "core/file_conversion.h"
 
+#include <memory>
+
+#include "core/amr_nb_encoder.h"
+#include "core/amr_nb_file.h"
+#include "core/encoder_capabilities.h"
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
@@ -33,14 +38,15 @@ std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail) {
 
 }  // namespace
 
-FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
-                                 const FileConversionHooks& hooks) {
+namespace {
+
+// One run of the encoder that writes `outputPath`, under the failure rules above.
+FileConversionResult runConversion(const std::vector<std::string>& arguments,
+                                   const std::string& outputPath,
+                                   const FileConversionHooks& hooks) {
   auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
 
-  EncoderRun run = startEncoder(commandArguments(
-      preset.commandTemplate,
-      {encoderProgram, encoderPathArgument(inputPath), encoderPathArgument(outputPath)}));
+  EncoderRun run = startEncoder(arguments);
   if (hooks.started) hooks.started(run.processId());
   if (stopRequested()) stopEncoderProcess(run.processId());
 
@@ -65,6 +71,70 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
     result.failureReason = reasonFor(outcome, tail);
   }
   return result;
+}
+
+bool needsOwnAmrNbEncoder(const std::string& encoderProgram, const FormatPreset& preset) {
+  return preset.audioCodec == kAmrNbCodec && !encoderHasCodec(encoderProgram, kAmrNbCodec);
+}
+
+// The encoder program decodes; the frames are encoded here.
+FileConversionResult convertWithOwnAmrNbEncoder(const std::string& encoderProgram,
+                                                const std::string& inputPath,
+                                                const std::string& outputPath,
+                                                const FileConversionHooks& hooks) {
+  std::string samplesPath = amrNbSamplesPathFor(outputPath);
+  FileConversionResult result =
+      runConversion(amrNbPcmArguments(encoderProgram, inputPath, samplesPath), samplesPath, hooks);
+  if (result.end == FileConversionEnd::Converted) {
+    std::string error;
+    std::unique_ptr<AmrNbFrameEncoder> encoder = createAmrNbFrameEncoder(&error);
+    AmrNbFileResult written =
+        encoder ? writeAmrNbFile(samplesPath, outputPath, *encoder, hooks.stopRequested)
+                : AmrNbFileResult{AmrNbFileEnd::Failed, error};
+    result = FileConversionResult{};
+    switch (written.end) {
+      case AmrNbFileEnd::Written:
+        result.end = FileConversionEnd::Converted;
+        result.outputSize = platform::fileSize(outputPath).value_or(0);
+        break;
+      case AmrNbFileEnd::Stopped:
+        result.end = FileConversionEnd::Stopped;
+        break;
+      case AmrNbFileEnd::Failed:
+        result.end = FileConversionEnd::Failed;
+        result.failureReason = written.failureReason;
+        break;
+    }
+  }
+  platform::removeFile(samplesPath);
+  if (result.end != FileConversionEnd::Converted) platform::removeFile(outputPath);
+  return result;
+}
+
+}  // namespace
+
+FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
+                                 const std::string& inputPath, const std::string& outputPath,
+                                 const SourceFacts& facts, const FileConversionHooks& hooks) {
+  if (needsOwnAmrNbEncoder(encoderProgram, preset))
+    return convertWithOwnAmrNbEncoder(encoderProgram, inputPath, outputPath, hooks);
+  return runConversion(conversionArguments(encoderProgram, preset, inputPath, outputPath, facts),
+                       outputPath, hooks);
+}
+
+FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
+                                 const std::string& inputPath, const std::string& outputPath,
+                                 const FileConversionHooks& hooks) {
+  SourceFacts facts;
+  if (preset.keeps != KeptMetadata::None)
+    facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, inputPath));
+  return convertFile(encoderProgram, preset, inputPath, outputPath, facts, hooks);
+}
+
+std::string amrNbSamplesPathFor(const std::string& outputPath) {
+  std::size_t slash = outputPath.find_last_of('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return outputPath.substr(0, nameStart) + "." + outputPath.substr(nameStart) + ".pcm";
 }
 
 }  // namespace core

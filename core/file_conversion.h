@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/preset_catalogue.h"
+#include "core/source_facts.h"
 
 namespace core {
 
@@ -32,9 +33,22 @@ struct FileConversionResult {
 };
 
 // Runs the preset's argument vector for `inputPath` and `outputPath` (a name that was free, so
-// whatever stands there after a failed or stopped run is that run's partial file).
+// whatever stands there after a failed or stopped run is that run's partial file). `facts`, from
+// the caller's probe of the input, say how its tags and covers are carried over.
+// The AMR row, where the encoder program has no AMR-NB encoder, has the program decode the input
+// to a hidden raw sample file beside the output and encodes that itself; the sample file is
+// removed in every case, and the hooks see the decoding run.
+FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
+                                 const std::string& inputPath, const std::string& outputPath,
+                                 const SourceFacts& facts, const FileConversionHooks& hooks);
+
+// The same for a caller that holds no facts of the input: for a preset that keeps tags or covers,
+// they are read first from the encoder program's own probe of the input (one more short run).
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const std::string& outputPath,
                                  const FileConversionHooks& hooks);
+
+// The hidden raw sample file beside `outputPath` that the AMR row decodes into.
+std::string amrNbSamplesPathFor(const std::string& outputPath);
 
 }  // namespace core

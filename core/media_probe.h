@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/source_facts.h"
 
 namespace core {
 
@@ -16,11 +19,15 @@ struct MediaProbe {
   // The file has no tags of its own but its first audio stream has (Ogg and Opus keep their
   // Vorbis comments there).
   bool tagsOnStream = false;
+  // The stream numbers of its cover pictures (attached PNG or JPEG pictures), in stream order.
+  std::vector<int> coverStreams;
   // Why the file could not be read, e.g. "song.mp3: Invalid data found when processing input";
   // empty when it could.
   std::string failureReason;
 
   bool readable() const { return failureReason.empty(); }
+  // What a conversion needs to carry the tags and cover over.
+  SourceFacts sourceFacts() const { return {tagsOnStream, coverStreams}; }
 };
 
 // Probes files; safe to call from several threads at once.

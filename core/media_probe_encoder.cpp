@@ -6,6 +6,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/media_probe.h"
+#include "core/source_facts.h"
 #include "core/text.h"
 
 namespace core {
@@ -60,6 +61,7 @@ MediaProbe probeFromDescription(const std::string& description) {
     }
   }
   probe.tagsOnStream = !fileTags && firstAudioTags;
+  probe.coverStreams = sourceFactsFromMediaInfo(description).coverStreams;
   return probe;
 }
 

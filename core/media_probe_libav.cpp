@@ -99,6 +99,13 @@ class LibavMediaProber : public MediaProber {
         firstAudio = context->streams[i];
     }
     result.hasAudio = firstAudio != nullptr;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+      const AVStream& stream = *context->streams[i];
+      const AVCodecID codec = stream.codecpar->codec_id;
+      if ((stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+          (codec == AV_CODEC_ID_PNG || codec == AV_CODEC_ID_MJPEG))
+        result.coverStreams.push_back(static_cast<int>(i));
+    }
     result.tagsOnStream =
         firstAudio && !hasTags(context->metadata) && hasTags(firstAudio->metadata);
     return result;

@@ -1,5 +1,7 @@
 #include "core/preset_catalogue.h"
 
+#include <iterator>
+
 namespace core {
 namespace {
 
@@ -8,29 +10,44 @@ struct PresetRow {
   const char* displayName;
   const char* commandTemplate;
   const char* extension;
+  KeptMetadata keeps = KeptMetadata::None;
+  const char* audioCodec = "";
 };
 
 // In catalogue order. The audio rows pass bit rates in kilobits ("128k"), as their names say, and
 // the AC-3 row encodes AC-3; the video rows are never offered and stay as they were.
+// Rows that hold a cover map only the first audio stream themselves: the conversion adds the
+// source's cover pictures, and nothing else of a video source, so a video stream never reaches
+// an audio file. The other audio rows drop every picture and video stream with -vn.
+// MP3 and AIFF write ID3v2.3 tags, the version common players read.
 constexpr PresetRow kPresetTable[] = {
     {PresetKind::Audio, R"(MP3 CD Quality(128 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f mp3 "%s")", R"(.MP3)"},
+     R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -ab 128k -id3v2_version 3 -f mp3 "%s")",
+     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3"},
     {PresetKind::Audio, R"(MP3 High Quality(160 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 160k -f mp3 "%s")", R"(.MP3)"},
+     R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -ab 160k -id3v2_version 3 -f mp3 "%s")",
+     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3"},
     {PresetKind::Audio, R"(AIFF High Quality(1400 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f aiff "%s")", R"(.AIFF)"},
-    {PresetKind::Audio, R"(AMR High Quality)", R"("%s" -y -i "%s" -ar 8000 -ac 1 -f amr "%s")",
-     R"(.AMR)"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -write_id3v2 1 -id3v2_version 3 -f aiff "%s")",
+     R"(.AIFF)", KeptMetadata::Tags, "pcm_s16be"},
+    {PresetKind::Audio, R"(AMR High Quality)",
+     R"("%s" -y -i "%s" -vn -ar 8000 -ac 1 -ab 12.2k -f amr "%s")", R"(.AMR)", KeptMetadata::None,
+     kAmrNbCodec},
     {PresetKind::Audio, R"(AU High Quality(1400 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f au "%s")", R"(.AU)"},
-    {PresetKind::Audio, R"(MPEG High Quality(160 Kbps))", R"("%s" -y -i "%s" -f mpeg "%s")",
-     R"(.MPEG)"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f au "%s")", R"(.AU)", KeptMetadata::Tags,
+     "pcm_s16be"},
+    {PresetKind::Audio, R"(MPEG High Quality(160 Kbps))",
+     R"("%s" -y -i "%s" -vn -acodec mp2 -ab 160k -f mpeg "%s")", R"(.MPEG)", KeptMetadata::None,
+     "mp2"},
     {PresetKind::Audio, R"(WAV High Quality(1400 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f wav "%s")", R"(.WAV)"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f wav "%s")", R"(.WAV)", KeptMetadata::Tags,
+     "pcm_s16le"},
     {PresetKind::Audio, R"(AC3 High Quality(1400 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -acodec ac3 -ab 256k -f ac3 "%s")", R"(.AC3)"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -acodec ac3 -ab 256k -f ac3 "%s")", R"(.AC3)",
+     KeptMetadata::None, "ac3"},
     {PresetKind::Audio, R"(OGG High Quality(128 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)", KeptMetadata::Tags,
+     "vorbis"},
     {PresetKind::Video, R"(iPod H.264 Video(29.97 fps; 320x240; AAC))",
      R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 320x240 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")",
      R"(.MP4)"},
@@ -148,7 +165,21 @@ constexpr PresetRow kPresetTable[] = {
     {PresetKind::Video, R"(Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC))",
      R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 480x272 -b 768000 -acodec libfaac -ab 128000 -ar 44100 -ac 2 -f mp4 "%s")",
      R"(.MP4)"},
+    // Lossless keeps the source's rate, channels and sample depth.
+    {PresetKind::Audio, R"(FLAC Lossless)",
+     R"("%s" -y -i "%s" -map 0:a:0 -acodec flac -f flac "%s")", R"(.FLAC)",
+     KeptMetadata::TagsAndCover, "flac"},
+    // Opus runs at 48 kHz whatever the source's rate.
+    {PresetKind::Audio, R"(Opus High Quality(128 Kbps))",
+     R"("%s" -y -i "%s" -vn -ar 48000 -ac 2 -acodec libopus -ab 128k -f opus "%s")", R"(.OPUS)",
+     KeptMetadata::Tags, "opus"},
+    // The index goes to the front of the file, so that players can start before it is all read.
+    {PresetKind::Audio, R"(M4A AAC High Quality(192 Kbps))",
+     R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -acodec aac -ab 192k -movflags +faststart -f ipod "%s")",
+     R"(.M4A)", KeptMetadata::TagsAndCover, "aac"},
 };
+
+static_assert(std::size(kPresetTable) <= PresetCatalogue::kSlots, "the catalogue has no room");
 
 }  // namespace
 
@@ -156,7 +187,8 @@ void buildPresetCatalogue(PresetCatalogue& catalogue) {
   int number = 0;
   for (const PresetRow& row : kPresetTable) {
     FormatPreset& slot = catalogue.slots[number++];
-    slot = FormatPreset{row.kind, 0, row.displayName, row.commandTemplate, row.extension};
+    slot = FormatPreset{row.kind,      0,         row.displayName, row.commandTemplate,
+                        row.extension, row.keeps, row.audioCodec};
   }
   catalogue.presetCount = number;
 }

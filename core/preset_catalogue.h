@@ -10,6 +10,17 @@ namespace core {
 
 enum class PresetKind : int { Audio = 0, Video = 1 };
 
+// What a target carries over from its source besides the sound.
+enum class KeptMetadata : int {
+  None = 0,          // the container holds no tags (MPEG, AC3, AMR) or the row is left as it was
+  Tags = 1,          // every tag the container can hold
+  TagsAndCover = 2,  // the tags and the cover pictures, as attached pictures
+};
+
+// The audio codec of the AMR row: where the encoder program lacks an encoder for it, the
+// conversion encodes it itself.
+inline constexpr const char* kAmrNbCodec = "amr_nb";
+
 struct FormatPreset {
   PresetKind kind = PresetKind::Audio;
   int encoder = 0;  // 0: ffmpeg, the only encoder program
@@ -17,6 +28,8 @@ struct FormatPreset {
   // Three "%s": the encoder program, the input path, the output path.
   std::string commandTemplate;
   std::string extension;  // ".MP3": leading dot, upper case
+  KeptMetadata keeps = KeptMetadata::None;
+  std::string audioCodec;  // as the encoder program names it ("mp3"); empty for video rows
 };
 
 struct PresetCatalogue {
@@ -28,7 +41,8 @@ struct PresetCatalogue {
   const FormatPreset& preset(int number) const { return slots[number - 1]; }
 };
 
-// Fills slots 1 to 48 in table order.
+// Fills slots 1 to 51 in table order: the 48 rows of the original catalogue, then the lossless and
+// modern audio rows.
 void buildPresetCatalogue(PresetCatalogue& catalogue);
 
 // The number of the first preset whose display name equals `text` exactly, or 0.

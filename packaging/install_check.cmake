@@ -55,7 +55,7 @@ execute_process(COMMAND ${PREFIX}/bin/tarnvox-convert --list-presets OUTPUT_VARI
                 RESULT_VARIABLE result)
 string(REGEX MATCHALL "\n" lines "${presets}")
 list(LENGTH lines count)
-if(NOT result EQUAL 0 OR NOT count EQUAL 9)
+if(NOT result EQUAL 0 OR NOT count EQUAL 12)
   message(FATAL_ERROR "the installed tarnvox-convert lists ${count} presets (status ${result})")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

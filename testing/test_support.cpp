@@ -1,9 +1,11 @@
 #include "test_support.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace testing_support {
@@ -59,6 +61,101 @@ bool generateTone(const std::string& path, double seconds, int frequency) {
       std::to_string(frequency) + ":duration=" + std::to_string(seconds) + " -ac 2 -ar 44100 " +
       shellQuoted(path) + " 2>&1";
   return commandOutput(command).empty() && std::filesystem::exists(path);
+}
+
+const std::vector<std::pair<std::string, std::string>>& sourceTags() {
+  static const std::vector<std::pair<std::string, std::string>> tags{{"title", "Morning — 朝の歌"},
+                                                                     {"artist", "Zoë Quartet"},
+                                                                     {"album", "Dawn Sessions"},
+                                                                     {"album_artist", "Various"},
+                                                                     {"composer", "K. Ito"},
+                                                                     {"genre", "Chamber"},
+                                                                     {"date", "2004"},
+                                                                     {"track", "3"},
+                                                                     {"comment", "first take"}};
+  return tags;
+}
+
+bool generateTaggedSource(const std::string& path, TaggedSourceKind kind) {
+  std::string ffmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
+  std::string tone = "-f lavfi -i sine=frequency=440:duration=1 ";
+  std::string layout = "-ac 2 -ar 44100 ";
+  std::string metadata;
+  for (const auto& [name, value] : sourceTags())
+    metadata += "-metadata " + shellQuoted(name + "=" + value) + " ";
+  std::string command;
+  std::string cover = path + ".cover.png";
+  if (kind == TaggedSourceKind::OggVorbis) {
+    command = ffmpeg + tone + layout + metadata + "-c:a libvorbis " + shellQuoted(path);
+  } else {
+    std::string makeCover =
+        ffmpeg + "-f lavfi -i color=c=teal:s=16x16 -frames:v 1 " + shellQuoted(cover) + " && ";
+    std::string audio = kind == TaggedSourceKind::Mp3WithCover
+                            ? "-c:a libmp3lame -id3v2_version 3 -f mp3 "
+                            : "-c:a flac -f flac ";
+    command = makeCover + ffmpeg + tone + "-i " + shellQuoted(cover) +
+              " -map 0:a -map 1:v -c:v copy -disposition:v attached_pic " + layout + metadata +
+              audio + shellQuoted(path);
+  }
+  bool made = commandOutput(command + " 2>&1").empty() && std::filesystem::exists(path);
+  std::error_code ignored;
+  std::filesystem::remove(cover, ignored);
+  return made;
+}
+
+ProbedMedia probeMedia(const std::string& path) {
+  std::string flat = commandOutput(
+      "ffprobe -v error -show_entries "
+      "format=duration:format_tags:stream=codec_type,codec_name,sample_rate,channels,bit_rate:"
+      "stream_disposition=attached_pic:stream_tags -of flat " +
+      shellQuoted(path));
+  // Lines such as: streams.stream.1.disposition.attached_pic=1 or format.tags.title="T"
+  std::map<int, std::map<std::string, std::string>> streams;
+  ProbedMedia media;
+  std::istringstream lines(flat);
+  std::string line;
+  auto unquoted = [](std::string value) {
+    return value.size() >= 2 && value.front() == '"' ? value.substr(1, value.size() - 2) : value;
+  };
+  auto lowered = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  };
+  while (std::getline(lines, line)) {
+    std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals);
+    std::string value = unquoted(line.substr(equals + 1));
+    if (key.rfind("format.tags.", 0) == 0) {
+      media.tags[lowered(key.substr(12))] = value;
+    } else if (key == "format.duration") {
+      media.durationSeconds = std::atof(value.c_str());
+    } else if (key.rfind("streams.stream.", 0) == 0) {
+      std::size_t dot = key.find('.', 15);
+      streams[std::atoi(key.substr(15, dot - 15).c_str())][key.substr(dot + 1)] = value;
+    }
+  }
+  for (auto& [index, fields] : streams) {
+    if (fields["codec_type"] == "audio") {
+      for (const auto& [field, value] : fields) {
+        if (field.rfind("tags.", 0) == 0) media.tags[lowered(field.substr(5))] = value;
+      }
+      if (media.audioCodec.empty()) {
+        media.audioCodec = fields["codec_name"];
+        media.sampleRate = std::atoi(fields["sample_rate"].c_str());
+        media.channels = std::atoi(fields["channels"].c_str());
+        media.audioBitRate = fields["bit_rate"];
+      }
+    } else if (fields["codec_type"] == "video") {
+      if (fields["disposition.attached_pic"] == "1") {
+        media.coverCodecs.push_back(fields["codec_name"]);
+      } else {
+        ++media.videoStreams;
+      }
+    }
+  }
+  media.tags.erase("encoder");
+  return media;
 }
 
 std::string fakeEncoder() {

@@ -2,7 +2,10 @@
 // Helpers shared by the tests: temporary folders and HOME, generated tones, the encoders.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -41,6 +44,36 @@ class TemporaryHome {
 
 // Generates a sine tone WAV with the real ffmpeg; true on success.
 bool generateTone(const std::string& path, double seconds, int frequency = 440);
+
+// Sources with tags, as a user's music library holds them.
+enum class TaggedSourceKind {
+  Mp3WithCover,   // ID3v2 tags and a PNG cover
+  FlacWithCover,  // Vorbis comments on the file and a PNG cover
+  OggVorbis,      // Vorbis comments, which the encoder keeps on the audio stream
+};
+
+// The tags every tagged source gets: name and value, some of them beyond ASCII.
+const std::vector<std::pair<std::string, std::string>>& sourceTags();
+
+// Makes one second of tone of that kind at `path` with the real ffmpeg; true on success.
+bool generateTaggedSource(const std::string& path, TaggedSourceKind kind);
+
+// What ffprobe tells of a media file.
+struct ProbedMedia {
+  // The file's tags and those of its audio streams (where Ogg keeps them), names in lower case;
+  // the writer's own "encoder" tag is left out.
+  std::map<std::string, std::string> tags;
+  std::string audioCodec;  // of the first audio stream
+  int sampleRate = 0;
+  int channels = 0;
+  std::string audioBitRate;  // "N/A" when the container does not say
+  double durationSeconds = 0;
+  std::vector<std::string> coverCodecs;  // of the attached pictures
+  int videoStreams = 0;                  // streams of moving pictures
+};
+
+// Asks the real ffprobe about the file at `path`.
+ProbedMedia probeMedia(const std::string& path);
 
 // Runs a command line through the shell and returns its standard output (tests only).
 std::string commandOutput(const std::string& commandLine);

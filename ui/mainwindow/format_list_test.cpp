@@ -14,11 +14,12 @@ std::vector<std::string> namesOf(core::PresetKind kind) {
 
 TEST(FormatListNames, AudioNamesInAlphabeticalOrderIgnoringCase) {
   EXPECT_EQ(namesOf(core::PresetKind::Audio),
-            (std::vector<std::string>{"AC3 High Quality(1400 Kbps)", "AIFF High Quality(1400 Kbps)",
-                                      "AMR High Quality", "AU High Quality(1400 Kbps)",
-                                      "MP3 CD Quality(128 Kbps)", "MP3 High Quality(160 Kbps)",
-                                      "MPEG High Quality(160 Kbps)", "OGG High Quality(128 Kbps)",
-                                      "WAV High Quality(1400 Kbps)"}));
+            (std::vector<std::string>{
+                "AC3 High Quality(1400 Kbps)", "AIFF High Quality(1400 Kbps)", "AMR High Quality",
+                "AU High Quality(1400 Kbps)", "FLAC Lossless", "M4A AAC High Quality(192 Kbps)",
+                "MP3 CD Quality(128 Kbps)", "MP3 High Quality(160 Kbps)",
+                "MPEG High Quality(160 Kbps)", "OGG High Quality(128 Kbps)",
+                "Opus High Quality(128 Kbps)", "WAV High Quality(1400 Kbps)"}));
 }
 
 TEST(FormatListNames, VideoNamesFoldLetterCase) {

@@ -124,26 +124,30 @@ TEST_F(ConversionWindowTest, StopAnsweredNoChangesNothing) {
   EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
 }
 
-TEST_F(ConversionWindowTest, OggAndAc3PresetsWriteRealFiles) {
+TEST_F(ConversionWindowTest, OggAc3AndAmrPresetsWriteRealFiles) {
   addTones(1, 2.0);
   convert("OGG High Quality(128 Kbps)");
   EXPECT_EQ(probed(out("tone 1.OGG")), "vorbis\nogg\n");
   chooseMenu(ID_EDIT_CHECK_ALL);
   convert("AC3 High Quality(1400 Kbps)");
   EXPECT_EQ(probed(out("tone 1.AC3")), "ac3\nac3\n");
+  // Also where ffmpeg itself has no AMR-NB encoder.
+  chooseMenu(ID_EDIT_CHECK_ALL);
+  convert("AMR High Quality");
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(probed(out("tone 1.AMR")), "amr_nb\namr\n");
 }
 
-TEST_F(ConversionWindowTest, FailingPresetShowsTheEncodersReason) {
-  if (commandOutput("ffmpeg -hide_banner -encoders 2>/dev/null").find("amrnb") !=
-      std::string::npos) {
-    GTEST_SKIP() << "this ffmpeg can encode AMR-NB";
-  }
-  addTones(1, 2.0);
-  convert("AMR High Quality");
+TEST_F(ConversionWindowTest, FailingConversionShowsTheEncodersReason) {
+  // The file goes away after it was added.
+  std::vector<std::string> tones = addTones(1, 2.0);
+  std::filesystem::remove(tones[0]);
+  convert("MP3 CD Quality(128 Kbps)");
   EXPECT_TRUE(cell(0, ui::kProgressColumn).starts_with("ERROR: ")) << cell(0, 2);
-  EXPECT_NE(cell(0, ui::kProgressColumn).find("amr"), std::string::npos) << cell(0, 2);
+  EXPECT_NE(cell(0, ui::kProgressColumn).find("No such file or directory"), std::string::npos)
+      << cell(0, 2);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
-  EXPECT_FALSE(std::filesystem::exists(out("tone 1.AMR")));
+  EXPECT_FALSE(std::filesystem::exists(out("tone 1.MP3")));
   expectIdleControls();
 }
 

@@ -69,10 +69,18 @@ TEST_F(MainWindowTest, FileListIsEmptyWithSixTitledColumnsAndCheckBoxes) {
 }
 
 TEST_F(MainWindowTest, FormatListHoldsTheAudioPresetsWithAc3Selected) {
-  const std::vector<std::string> audio{
-      "AC3 High Quality(1400 Kbps)", "AIFF High Quality(1400 Kbps)", "AMR High Quality",
-      "AU High Quality(1400 Kbps)",  "MP3 CD Quality(128 Kbps)",     "MP3 High Quality(160 Kbps)",
-      "MPEG High Quality(160 Kbps)", "OGG High Quality(128 Kbps)",   "WAV High Quality(1400 Kbps)"};
+  const std::vector<std::string> audio{"AC3 High Quality(1400 Kbps)",
+                                       "AIFF High Quality(1400 Kbps)",
+                                       "AMR High Quality",
+                                       "AU High Quality(1400 Kbps)",
+                                       "FLAC Lossless",
+                                       "M4A AAC High Quality(192 Kbps)",
+                                       "MP3 CD Quality(128 Kbps)",
+                                       "MP3 High Quality(160 Kbps)",
+                                       "MPEG High Quality(160 Kbps)",
+                                       "OGG High Quality(128 Kbps)",
+                                       "Opus High Quality(128 Kbps)",
+                                       "WAV High Quality(1400 Kbps)"};
   EXPECT_EQ(itemsOf(formatList()), audio);
   EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
   EXPECT_EQ(window->state().currentPresetKind, core::PresetKind::Audio);
@@ -198,7 +206,7 @@ TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
   EXPECT_EQ(window->state().rememberedAudioPreset, "OGG High Quality(128 Kbps)");
 
   pressButton(IDC_VIDEO_SWITCH);
-  EXPECT_EQ(formatList()->GetCount(), 9u) << "the refill waits for the posted message";
+  EXPECT_EQ(formatList()->GetCount(), 12u) << "the refill waits for the posted message";
   ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() == 39; }));
   const std::vector<std::string> video = itemsOf(formatList());
   EXPECT_EQ(video.front(), "3GP Video(29.97 fps; 352x288; AAC)");
@@ -206,7 +214,7 @@ TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
   EXPECT_EQ(formatList()->GetSelection(), 0) << "no video preset chosen yet";
 
   pressButton(IDC_AUDIO_SWITCH);
-  ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() == 9; }));
+  ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() == 12; }));
   EXPECT_EQ(formatList()->GetStringSelection(), "OGG High Quality(128 Kbps)");
 }
 
