@@ -45,6 +45,7 @@ inline constexpr std::array<TextKey, 5> kMenuTitles{{
 
 // Section "menubutton": the fifteen menu items, in the order they are applied.
 inline constexpr TextKey kAddFilesItem{"menubutton", "ID_fileadd", 30, "File > Add Files (32793)"};
+inline constexpr TextKey kAddFolderItem{"menubutton", "ID_fileaddfolder", 30, "File > Add Folder (32812)"};
 inline constexpr TextKey kRemoveFilesItem{"menubutton", "ID_fileremove", 30, "File > Remove Files (32794)"};
 inline constexpr TextKey kExitItem{"menubutton", "ID_exit", 30, "File > Exit (32795)"};
 inline constexpr TextKey kClearAllItem{"menubutton", "ID_clearall", 30, "Edit > Clear All (32796)"};
@@ -59,8 +60,8 @@ inline constexpr TextKey kChineseItem{"menubutton", "ID_Chinese", 30, "View > La
 inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Star Converting (32804)"};
 inline constexpr TextKey kHomePageItem{"menubutton", "ID_visithomepage", 30, "Help > Visit Home Page (32806)"};
 inline constexpr TextKey kAboutItem{"menubutton", "ID_aboutversion", 30, "Help > About (32807)"};
-inline constexpr std::array<TextKey, 15> kMenuItems{
-    kAddFilesItem,   kRemoveFilesItem, kExitItem,     kClearAllItem,    kCheckAllItem,
+inline constexpr std::array<TextKey, 16> kMenuItems{
+    kAddFilesItem,   kAddFolderItem,   kRemoveFilesItem, kExitItem,     kClearAllItem,    kCheckAllItem,
     kUncheckAllItem, kInvertCheckItem, kToolbarItem,  kGridLinesItem,   kLanguageMenu,
     kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem};
 
@@ -81,6 +82,7 @@ inline constexpr TextKey kStatusStart{"StopConvert", "ID_StatusStart", 50, "stat
 inline constexpr TextKey kCanSpot{"StopConvert", "ID_CanSpot", 50, "Time Length of a file with no duration"};
 inline constexpr TextKey kStatusEnd{"StopConvert", "ID_StatusEnd", 50, "status of a converted file"};
 inline constexpr TextKey kCannot{"StopConvert", "ID_Cannot", 50, "refusal while converting"};
+inline constexpr TextKey kAddFolderInfo{"StopConvert", "ID_AddFolderInfo", 260, "instruction of the folder picker of File > Add Folder"};
 inline constexpr TextKey kBrowseInfo{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
 inline constexpr TextKey kDesInfo{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
 inline constexpr TextKey kCreatDesFalse{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};

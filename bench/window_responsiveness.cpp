@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     window->Show();
     wxYield();
     window->addFiles();
+    while (window->adder().busy()) wxYield();
     static_cast<wxComboBox*>(window->FindWindow(ui::IDC_FORMAT_LIST))
         ->SetStringSelection("MP3 CD Quality(128 Kbps)");
     static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER))

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/source_facts.h"
+
 namespace core {
 
 // The status a front shows for a skipped or failed row; a failure adds ": " and the reason.
@@ -19,8 +21,11 @@ struct BatchRow {
   // The probe found no duration when the row was added: the row is skipped, whatever language the
   // front shows its texts in.
   bool unreadable = false;
+  // The probe has not answered yet: the batch waits for it before it takes the row up.
+  bool probePending = false;
   std::string inputPath;
   std::optional<double> durationSeconds;  // for the percentage; none when the probe gave none
+  SourceFacts facts;                      // where the tags and covers lie
 };
 
 class BatchView {

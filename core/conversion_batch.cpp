@@ -1,6 +1,7 @@
 #include "core/conversion_batch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -43,8 +44,10 @@ struct ConversionBatch::Shared {
   int runningWorkers = 0;
   std::condition_variable idle;
 
-  mutable std::mutex rowsMutex;  // guards `running`
+  mutable std::mutex rowsMutex;  // guards `running` and `rowsChangeCount`
   std::map<int, RunningRow> running;
+  std::uint64_t rowsChangeCount = 0;
+  std::condition_variable rowsChangedOrStopped;
 };
 
 namespace {
@@ -89,6 +92,10 @@ class Worker {
     std::optional<int> count = view_.rowCount();
     if (!count || row >= *count) return RowEnd::EndsBatch;
     std::optional<BatchRow> details = view_.row(row);
+    while (details && details->checked && details->probePending) {
+      if (!waitForRowsChange()) return RowEnd::EndsBatch;
+      details = view_.row(row);
+    }
     if (!details) return RowEnd::EndsBatch;
     if (!details->checked) return RowEnd::Continues;
     if (details->unreadable) {
@@ -121,16 +128,28 @@ class Worker {
     }
     // Held while the thread starts, so it cannot report its end before it is on the list.
     std::lock_guard lock(slotMutex_);
-    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, output] {
-                           convertRow(row, preset, input, output);
+    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, output,
+                                           facts = details->facts] {
+                           convertRow(row, preset, input, output, facts);
                          }));
     return RowEnd::Continues;
   }
 
+  // Until the front reports news of its rows or the batch is stopped; false when stopped.
+  bool waitForRowsChange() {
+    std::unique_lock lock(shared_.rowsMutex);
+    const std::uint64_t seen = shared_.rowsChangeCount;
+    // The bound only guards against a front that never reports; news normally wakes it at once.
+    shared_.rowsChangedOrStopped.wait_for(lock, std::chrono::seconds(1), [&] {
+      return shared_.rowsChangeCount != seen || !isCurrent();
+    });
+    return isCurrent();
+  }
+
   void convertRow(int row, const FormatPreset& preset, const std::string& input,
-                  const std::string& output) {
+                  const std::string& output, const SourceFacts& facts) {
     FileConversionResult result =
-        convertFile(settings_.encoderProgram, preset, input, output,
+        convertFile(settings_.encoderProgram, preset, input, output, facts,
                     {.started =
                          [this, row](std::uint32_t id) {
                            std::lock_guard lock(shared_.rowsMutex);
@@ -235,6 +254,7 @@ void ConversionBatch::start(BatchSettings settings) {
 void ConversionBatch::stop() {
   shared_->session->converting = 0;
   std::lock_guard lock(shared_->rowsMutex);
+  shared_->rowsChangedOrStopped.notify_all();
   for (const auto& [row, running] : shared_->running) {
     if (running.processId > 0) stopEncoderProcess(running.processId);
   }
@@ -248,6 +268,12 @@ void ConversionBatch::waitUntilIdle() {
     last = std::move(shared_->worker);
   }
   if (last.joinable()) last.join();
+}
+
+void ConversionBatch::rowsChanged() {
+  std::lock_guard lock(shared_->rowsMutex);
+  ++shared_->rowsChangeCount;
+  shared_->rowsChangedOrStopped.notify_all();
 }
 
 bool ConversionBatch::isIdle() const {

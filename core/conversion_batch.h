@@ -55,6 +55,10 @@ class ConversionBatch {
   // their partial outputs, reports the rows stopped and ends the batch.
   void stop();
 
+  // The front has news of its rows (a probe has answered): a worker waiting for a row's probe
+  // reads the row again.
+  void rowsChanged();
+
   // Waits until no worker runs (tests and programs without a window).
   void waitUntilIdle();
   // True when no worker runs: every encoder has ended and its partial output is gone.

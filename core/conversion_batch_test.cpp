@@ -217,6 +217,33 @@ TEST_F(ConversionBatchTest, RunningOutputIsTakenOnce) {
   batch_.waitUntilIdle();
 }
 
+// A row whose probe has not answered is not taken up before it answers, and the rows after it
+// wait too, so the list order holds.
+TEST_F(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
+  addFakeRow("first.fake");
+  addFakeRow("second.fake");
+  view_->changeRow(0, [](auto& row) { row.probePending = true; });
+  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  ASSERT_TRUE(waitFor([&] { return view_->rowReads() >= 1; }));
+  EXPECT_TRUE(view_->startedRows().empty());
+  view_->changeRow(0, [](auto& row) { row.probePending = false; });
+  batch_.rowsChanged();
+  batch_.waitUntilIdle();
+  expectIdle();
+  EXPECT_EQ(view_->startedRows(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(ConversionBatchTest, StopWhileWaitingForAProbeEndsTheBatch) {
+  addFakeRow("first.fake");
+  view_->changeRow(0, [](auto& row) { row.probePending = true; });
+  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  ASSERT_TRUE(waitFor([&] { return view_->rowReads() >= 1; }));
+  batch_.stop();
+  batch_.waitUntilIdle();
+  expectIdle();
+  EXPECT_TRUE(view_->startedRows().empty());
+}
+
 // Several files at once: rows start in list order, two run side by side, a failure stays with its
 // row, and two inputs with one name get two outputs.
 TEST_F(ConversionBatchTest, TwoFilesAtOnce) {

@@ -53,6 +53,7 @@ class ConversionWindowTest : public MainWindowTest {
   void addFiles(const std::vector<std::string>& paths) {
     prompter.fileChoices.push_back(paths);
     pressButton(IDC_ADD_FILES);
+    EXPECT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
   }
 
   // Presses Convert with `preset` into the out folder, and waits for the batch to end while

@@ -22,6 +22,7 @@ class InMemoryBatchView : public core::BatchView {
   struct Row {
     bool checked = true;
     bool unreadable = false;
+    bool probePending = false;
     std::string inputPath;
     std::optional<double> durationSeconds;
     std::string status = kReadyText;
@@ -72,7 +73,17 @@ class InMemoryBatchView : public core::BatchView {
   }
   std::optional<core::BatchRow> row(int index) override {
     Row row = rowAt(index);
-    return core::BatchRow{row.checked, row.unreadable, row.inputPath, row.durationSeconds};
+    {
+      std::lock_guard lock(mutex_);
+      ++rowReads_;
+    }
+    return core::BatchRow{row.checked,   row.unreadable,      row.probePending,
+                          row.inputPath, row.durationSeconds, {}};
+  }
+  // How often the batch has read a row.
+  int rowReads() {
+    std::lock_guard lock(mutex_);
+    return rowReads_;
   }
   std::optional<std::string> selectedPresetName() override {
     std::lock_guard lock(mutex_);
@@ -126,6 +137,7 @@ class InMemoryBatchView : public core::BatchView {
   std::vector<int> finishedRows_;
   std::vector<int> startedRows_;
   int batchEnds_ = 0;
+  int rowReads_ = 0;
 };
 
 }  // namespace testing_support

@@ -47,6 +47,9 @@ class ConversionController {
   // gone; true when the window may close.
   bool stopToQuit();
 
+  // Rows have taken their probes' answers: a batch waiting for one reads its row again.
+  void rowsChanged() { batch_->rowsChanged(); }
+
   // The Active menu's first item with the label for the current state (after a language switch).
   void showConvertLabel();
 

@@ -7,8 +7,8 @@
 namespace ui {
 namespace {
 
-// A row's item data: what the list knows of the file beyond the cells' texts.
-constexpr wxUIntPtr kUnreadableRow = 1;
+// Shown in the duration cell until the probe answers.
+constexpr const char* kProbePendingText = "…";
 
 std::string outputSizeText(std::uint64_t bytes) {
   return core::sizeText(bytes, "Kb");
@@ -21,13 +21,66 @@ FileListBatchView::FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
                                      std::function<void()> batchEnded)
     : list_(list), formatList_(formatList), files_(files), batchEnded_(std::move(batchEnded)) {}
 
-void FileListBatchView::appendRow(const core::InputFileRow& file, bool unreadable) {
-  const long item = list_.InsertItem(list_.GetItemCount(), fromUtf8(file.path));
-  list_.SetItem(item, kTimeLengthColumn, fromUtf8(file.duration));
+FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
+                                                      const std::string& sizeText) {
+  const RowId id = nextId_++;
+  records_[id].path = path;
+  const long item = list_.InsertItem(list_.GetItemCount(), fromUtf8(path));
+  list_.SetItem(item, kTimeLengthColumn, kProbePendingText);
   list_.SetItem(item, kProgressColumn, interfaceText(files_, appfiles::texts::kStatusStart));
-  list_.SetItem(item, kSizeColumn, fromUtf8(file.size));
-  list_.SetItemData(item, unreadable ? kUnreadableRow : 0);
+  list_.SetItem(item, kSizeColumn, fromUtf8(sizeText));
+  list_.SetItemData(item, static_cast<wxUIntPtr>(id));
   list_.CheckItem(item, true);
+  return id;
+}
+
+FileListBatchView::RowId FileListBatchView::appendPendingRow(const std::string& path,
+                                                             const std::string& sizeText) {
+  return appendRow(path, sizeText);
+}
+
+FileListBatchView::RowId FileListBatchView::appendProbedRow(const std::string& path,
+                                                            const std::string& sizeText,
+                                                            const core::MediaProbe& probe) {
+  const RowId id = appendRow(path, sizeText);
+  applyProbe(list_.GetItemCount() - 1, records_[id], probe);
+  return id;
+}
+
+bool FileListBatchView::probeAnswered(RowId id, const core::MediaProbe& probe) {
+  auto record = records_.find(id);
+  if (record == records_.end()) return false;
+  const long row = list_.FindItem(-1, static_cast<wxUIntPtr>(id));
+  if (row < 0) return false;
+  applyProbe(static_cast<int>(row), record->second, probe);
+  return true;
+}
+
+void FileListBatchView::applyProbe(int row, RowRecord& record, const core::MediaProbe& probe) {
+  record.probePending = false;
+  record.durationSeconds = probe.durationSeconds;
+  record.unreadable = !probe.durationSeconds.has_value();
+  record.facts = probe.sourceFacts();
+  const std::string noDuration = appfiles::readInterfaceText(files_, appfiles::texts::kCanSpot);
+  setCell(row, kTimeLengthColumn,
+          record.unreadable ? noDuration : core::durationText(*probe.durationSeconds));
+}
+
+std::vector<FileListBatchView::RowId> FileListBatchView::rowIds() const {
+  std::vector<RowId> ids;
+  for (long item = 0; item < list_.GetItemCount(); ++item) ids.push_back(list_.GetItemData(item));
+  return ids;
+}
+
+void FileListBatchView::removeRow(int row) {
+  if (!isRow(row)) return;
+  records_.erase(list_.GetItemData(row));
+  list_.DeleteItem(row);
+}
+
+void FileListBatchView::removeAllRows() {
+  records_.clear();
+  list_.DeleteAllItems();
 }
 
 bool FileListBatchView::isRow(int row) const {
@@ -48,13 +101,17 @@ std::optional<int> FileListBatchView::rowCount() {
 
 std::optional<core::BatchRow> FileListBatchView::row(int row) {
   if (!isRow(row)) return core::BatchRow{};
+  const RowRecord& record = records_[list_.GetItemData(row)];
   core::BatchRow details;
   details.checked = list_.IsItemChecked(row);
-  details.unreadable = list_.GetItemData(row) == kUnreadableRow;
-  details.inputPath = cell(row, kFileNameColumn);
-  if (!details.unreadable) {
-    details.durationSeconds = core::durationSecondsFromText(cell(row, kTimeLengthColumn));
-  }
+  details.unreadable = record.unreadable;
+  details.probePending = record.probePending;
+  details.inputPath = record.path;
+  // The percentage counts whole seconds of the duration the row shows.
+  if (record.durationSeconds)
+    details.durationSeconds =
+        core::durationSecondsFromText(core::durationText(*record.durationSeconds));
+  details.facts = record.facts;
   return details;
 }
 

@@ -3,7 +3,9 @@
 // row holds beyond its cells. Every call runs on the window's thread (the worker's calls are
 // carried over by UiThreadBatchView).
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <wx/combobox.h>
@@ -12,6 +14,7 @@
 #include "appfiles/application_files.h"
 #include "core/batch_view.h"
 #include "core/input_files.h"
+#include "core/media_probe.h"
 
 namespace ui {
 
@@ -31,8 +34,23 @@ class FileListBatchView : public core::BatchView {
   FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
                     const appfiles::ApplicationFiles& files, std::function<void()> batchEnded);
 
-  // A new checked row at the end of the list; `unreadable` when the probe found no duration.
-  void appendRow(const core::InputFileRow& file, bool unreadable);
+  // Each row's own number, kept through removals and sorting; never reused.
+  using RowId = std::uint64_t;
+
+  // A new checked row at the end of the list whose probe is still to answer: its duration cell
+  // shows a placeholder.
+  RowId appendPendingRow(const std::string& path, const std::string& sizeText);
+  // A new checked row at the end of the list with its probe's answer.
+  RowId appendProbedRow(const std::string& path, const std::string& sizeText,
+                        const core::MediaProbe& probe);
+  // The probe's answer for a pending row; an answer for a row that is gone is dropped. True when
+  // the row was still there.
+  bool probeAnswered(RowId id, const core::MediaProbe& probe);
+  // The row ids, in list order.
+  std::vector<RowId> rowIds() const;
+  // Removes the row; its id is never seen again.
+  void removeRow(int row);
+  void removeAllRows();
 
   std::optional<int> rowCount() override;
   std::optional<core::BatchRow> row(int row) override;
@@ -48,6 +66,17 @@ class FileListBatchView : public core::BatchView {
   void batchEnded() override;
 
  private:
+  // What a row knows of its file beyond the cells' texts.
+  struct RowRecord {
+    std::string path;
+    bool probePending = true;
+    bool unreadable = false;
+    std::optional<double> durationSeconds;
+    core::SourceFacts facts;
+  };
+
+  RowId appendRow(const std::string& path, const std::string& sizeText);
+  void applyProbe(int row, RowRecord& record, const core::MediaProbe& probe);
   bool isRow(int row) const;
   void setCell(int row, FileListColumn column, const std::string& text);
   std::string cell(int row, FileListColumn column) const;
@@ -56,6 +85,8 @@ class FileListBatchView : public core::BatchView {
   wxComboBox& formatList_;
   const appfiles::ApplicationFiles& files_;
   std::function<void()> batchEnded_;
+  std::map<RowId, RowRecord> records_;
+  RowId nextId_ = 1;
 };
 
 }  // namespace ui

@@ -21,6 +21,7 @@ class FileCommandsTest : public MainWindowTest {
     for (int i = 0; i < count; ++i) paths.push_back(folder.write("n" + std::to_string(i), "x"));
     prompter.fileChoices.push_back(paths);
     pressButton(IDC_ADD_FILES);
+    ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
   }
   std::vector<std::string> names() {
     std::vector<std::string> result;
@@ -70,12 +71,34 @@ TEST_F(FileCommandsTest, CommandsThatChangeTheListOrFolderAreRefusedDuringABatch
   session->converting = 0;
 }
 
-TEST_F(FileCommandsTest, DroppedFolderAddsItsFilesSortedByName) {
-  std::filesystem::create_directory(folder.file("album"));
-  for (const char* name : {"album/b", "album/a", "single"}) folder.write(name, "x");
+// A dropped folder stands for the audio files of its whole tree, in path order; hidden files,
+// covers and notes inside it are left out, while a file dropped by itself is listed whatever it
+// holds.
+TEST_F(FileCommandsTest, DroppedFolderAddsTheAudioFilesOfItsWholeTree) {
+  for (const char* name : {"album/b.wav", "album/a.wav", "album/disc 2/c.wav", "album/.hidden.wav",
+                           "album/.hidden folder/d.wav"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder.file(name)).parent_path());
+    ASSERT_TRUE(testing_support::generateTone(folder.file(name), 0.5));
+  }
+  folder.write("album/notes.txt", "x");
+  folder.write("single", "x");
+  std::filesystem::create_directory_symlink(folder.file("album"), folder.file("album/loop"));
   window->addDroppedFiles({folder.file("single"), folder.file("album")});
-  EXPECT_EQ(names(), (std::vector<std::string>{"single", "a", "b"}));
-  EXPECT_TRUE(fileList()->IsItemChecked(2));
+  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  EXPECT_EQ(names(), (std::vector<std::string>{"single", "a.wav", "b.wav", "c.wav"}));
+  EXPECT_TRUE(fileList()->IsItemChecked(3));
+  EXPECT_EQ(fileList()->GetItemText(1, kTimeLengthColumn), " 00:00:00");
+}
+
+TEST_F(FileCommandsTest, AddFolderCommandAddsTheTree) {
+  std::filesystem::create_directories(folder.file("music/artist"));
+  ASSERT_TRUE(testing_support::generateTone(folder.file("music/artist/x.wav"), 0.5));
+  prompter.folderChoices.push_back(folder.file("music"));
+  chooseMenu(ID_FILE_ADD_FOLDER);
+  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  EXPECT_EQ(names(), std::vector<std::string>{"x.wav"});
+  EXPECT_EQ(prompter.folderTitles, std::vector<std::string>{appfiles::readInterfaceText(
+                                       files, appfiles::texts::kAddFolderInfo)});
 }
 
 TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {

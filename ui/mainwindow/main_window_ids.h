@@ -37,6 +37,7 @@ inline constexpr int ID_HELP_HOME_PAGE = 32806;
 inline constexpr int ID_HELP_ABOUT = 32807;
 inline constexpr int ID_LANGUAGE_ENGLISH = 32810;
 inline constexpr int ID_LANGUAGE_CHINESE = 32811;
+inline constexpr int ID_FILE_ADD_FOLDER = 32812;
 
 // wxWidgets refuses window ids from 32767 up, where the command numbers lie, so each menu item's
 // window id is its command number less this offset (32793 becomes 2793, clear of the control

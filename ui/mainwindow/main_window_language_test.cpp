@@ -78,13 +78,21 @@ class LanguageTest : public MainWindowTest {
       EXPECT_EQ(menuBar()->GetMenuLabelText(menu), shown(textFrom(file, texts::kMenuTitles[menu])))
           << menu;
     }
-    const int itemCommands[] = {ID_FILE_ADD,          ID_FILE_REMOVE,
-                                ID_FILE_EXIT,         ID_EDIT_CLEAR_ALL,
-                                ID_EDIT_CHECK_ALL,    ID_EDIT_UNCHECK_ALL,
-                                ID_EDIT_INVERT_CHECK, ID_VIEW_TOOLBAR,
-                                ID_VIEW_GRID_LINES,   0,
-                                ID_LANGUAGE_ENGLISH,  ID_LANGUAGE_CHINESE,
-                                ID_ACTIVE_CONVERT,    ID_HELP_HOME_PAGE,
+    const int itemCommands[] = {ID_FILE_ADD,
+                                ID_FILE_ADD_FOLDER,
+                                ID_FILE_REMOVE,
+                                ID_FILE_EXIT,
+                                ID_EDIT_CLEAR_ALL,
+                                ID_EDIT_CHECK_ALL,
+                                ID_EDIT_UNCHECK_ALL,
+                                ID_EDIT_INVERT_CHECK,
+                                ID_VIEW_TOOLBAR,
+                                ID_VIEW_GRID_LINES,
+                                0,
+                                ID_LANGUAGE_ENGLISH,
+                                ID_LANGUAGE_CHINESE,
+                                ID_ACTIVE_CONVERT,
+                                ID_HELP_HOME_PAGE,
                                 ID_HELP_ABOUT};
     for (std::size_t i = 0; i < texts::kMenuItems.size(); ++i) {
       // The Language submenu is the third entry of View.

@@ -54,6 +54,8 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   conversion_ = std::make_unique<ui::ConversionController>(
       ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_}, files_, session_,
       prompter_);
+  adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
+                                           [this] { conversion_->rowsChanged(); });
   bindCommands();
 }
 
@@ -110,6 +112,7 @@ void CMyIDEDlg::createControls() {
 void CMyIDEDlg::createMenuBar() {
   auto* file = new wxMenu;
   appendItem(file, ID_FILE_ADD, "Add Files");
+  appendItem(file, ID_FILE_ADD_FOLDER, "Add Folder");
   appendItem(file, ID_FILE_REMOVE, "Remove Files");
   appendItem(file, ID_FILE_EXIT, "Exit");
 
@@ -159,6 +162,7 @@ void CMyIDEDlg::bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg
 
 void CMyIDEDlg::bindCommands() {
   bindMenuAndButton(ID_FILE_ADD, IDC_ADD_FILES, &CMyIDEDlg::addFiles);
+  bindMenuAndButton(ID_FILE_ADD_FOLDER, 0, &CMyIDEDlg::addFolder);
   bindMenuAndButton(ID_FILE_REMOVE, IDC_REMOVE, &CMyIDEDlg::removeCheckedEntries);
   bindMenuAndButton(ID_FILE_EXIT, IDC_CLOSE, &CMyIDEDlg::exitWindow);
   bindMenuAndButton(ID_EDIT_CLEAR_ALL, IDC_CLEAR_LIST, &CMyIDEDlg::clearFileList);
@@ -322,7 +326,8 @@ void CMyIDEDlg::openAboutDialog() {
 
 void CMyIDEDlg::clearFileList() {
   if (refuseWhileConverting()) return;
-  fileList_->DeleteAllItems();
+  adder_->forget(conversion_->fileList().rowIds());
+  conversion_->fileList().removeAllRows();
 }
 
 // The check commands re-read the entry count at every step, as the list may change under them.

@@ -18,6 +18,7 @@
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
 #include "ui/mainwindow/conversion_controller.h"
+#include "ui/mainwindow/file_adder.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
@@ -60,6 +61,8 @@ class CMyIDEDlg : public wxFrame {
 
   // File commands, the conversion and the output folder.
   void addFiles();
+  // File > Add Folder: the audio files of a folder's whole tree.
+  void addFolder();
   void removeCheckedEntries();
   void toggleConversion();
   void browseOutputFolder();
@@ -67,6 +70,9 @@ class CMyIDEDlg : public wxFrame {
 
   // Files and folders dropped on the file list, added as if picked in the file dialog.
   void addDroppedFiles(const std::vector<std::string>& paths);
+
+  // Adding files, off the window's thread.
+  ui::FileAdder& adder() { return *adder_; }
 
   // The file list as the batch sees it, and convert and stop.
   ui::ConversionController& conversion() { return *conversion_; }
@@ -100,7 +106,6 @@ class CMyIDEDlg : public wxFrame {
   void applyLanguageCheckMarks();
   // Shows the refusal of a command while a batch runs; true when the command must not run.
   bool refuseWhileConverting();
-  void appendFiles(const std::vector<std::string>& paths);
 
   appfiles::ApplicationFiles& files_;
   std::shared_ptr<core::ConversionSession> session_;
@@ -120,6 +125,7 @@ class CMyIDEDlg : public wxFrame {
   int openPopups_ = 0;
 
   std::unique_ptr<ui::ConversionController> conversion_;
+  std::unique_ptr<ui::FileAdder> adder_;
   std::function<void(const std::string& folder)> folderOpener_;
 };
 

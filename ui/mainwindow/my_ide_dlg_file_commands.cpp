@@ -4,7 +4,6 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_command.h"
-#include "core/input_files.h"
 #include "core/output_folder.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/browse_for_folder.h"
@@ -15,30 +14,29 @@ namespace ui {
 
 void CMyIDEDlg::addFiles() {
   if (refuseWhileConverting()) return;
-  appendFiles(prompter_.chooseFiles());
+  adder_->addFiles(prompter_.chooseFiles());
+}
+
+void CMyIDEDlg::addFolder() {
+  if (refuseWhileConverting()) return;
+  std::optional<std::string> folder = prompter_.chooseFolder(
+      appfiles::readInterfaceText(files_, appfiles::texts::kAddFolderInfo), "");
+  if (folder && !folder->empty()) adder_->addPaths({*folder});
 }
 
 void CMyIDEDlg::addDroppedFiles(const std::vector<std::string>& paths) {
   if (refuseWhileConverting()) return;
-  appendFiles(core::filesForDroppedPaths(paths));
-}
-
-void CMyIDEDlg::appendFiles(const std::vector<std::string>& paths) {
-  if (paths.empty()) return;
-  const std::string program = core::encoderProgram();
-  wxBusyCursor busy;  // each file is probed before the next, on this thread
-  for (const std::string& path : paths) {
-    const std::string noDuration = appfiles::readInterfaceText(files_, appfiles::texts::kCanSpot);
-    const core::InputFileRow row = core::describeInputFile(program, path, noDuration);
-    conversion_->fileList().appendRow(row, row.duration == noDuration);
-  }
+  adder_->addPaths(paths);
 }
 
 void CMyIDEDlg::removeCheckedEntries() {
   if (refuseWhileConverting()) return;
+  FileListBatchView& list = conversion_->fileList();
   // Backwards, so that the entries still to be visited keep their positions.
   for (long item = fileList_->GetItemCount() - 1; item >= 0; --item) {
-    if (fileList_->IsItemChecked(item)) fileList_->DeleteItem(item);
+    if (!fileList_->IsItemChecked(item)) continue;
+    adder_->forget({fileList_->GetItemData(item)});
+    list.removeRow(static_cast<int>(item));
   }
 }
 

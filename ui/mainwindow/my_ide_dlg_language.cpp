@@ -26,14 +26,14 @@ struct MenuTextPlace {
 };
 
 constexpr MenuTextPlace kMenuTextPlaces[] = {
-    {&texts::kAddFilesItem, 0, 0, -1},    {&texts::kRemoveFilesItem, 0, 1, -1},
-    {&texts::kExitItem, 0, 2, -1},        {&texts::kClearAllItem, 1, 0, -1},
-    {&texts::kCheckAllItem, 1, 1, -1},    {&texts::kUncheckAllItem, 1, 2, -1},
-    {&texts::kInvertCheckItem, 1, 3, -1}, {&texts::kToolbarItem, 2, 0, -1},
-    {&texts::kGridLinesItem, 2, 1, -1},   {&texts::kLanguageMenu, 2, 2, -1},
-    {&texts::kEnglishItem, 2, 2, 0},      {&texts::kChineseItem, 2, 2, 1},
-    {&texts::kConvertItem, 3, 0, -1},     {&texts::kHomePageItem, 4, 0, -1},
-    {&texts::kAboutItem, 4, 1, -1},
+    {&texts::kAddFilesItem, 0, 0, -1},    {&texts::kAddFolderItem, 0, 1, -1},
+    {&texts::kRemoveFilesItem, 0, 2, -1}, {&texts::kExitItem, 0, 3, -1},
+    {&texts::kClearAllItem, 1, 0, -1},    {&texts::kCheckAllItem, 1, 1, -1},
+    {&texts::kUncheckAllItem, 1, 2, -1},  {&texts::kInvertCheckItem, 1, 3, -1},
+    {&texts::kToolbarItem, 2, 0, -1},     {&texts::kGridLinesItem, 2, 1, -1},
+    {&texts::kLanguageMenu, 2, 2, -1},    {&texts::kEnglishItem, 2, 2, 0},
+    {&texts::kChineseItem, 2, 2, 1},      {&texts::kConvertItem, 3, 0, -1},
+    {&texts::kHomePageItem, 4, 0, -1},    {&texts::kAboutItem, 4, 1, -1},
 };
 static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
 

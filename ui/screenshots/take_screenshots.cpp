@@ -88,6 +88,7 @@ int takeScreenshots(const std::string& outputFolder, std::vector<std::string> in
   window->Show();
   settle();
   window->addFiles();
+  while (window->adder().busy()) settle();
   settle();
 
   bool saved = saveWindowPicture(window, outputFolder + "/screenshot-english.png");

@@ -1,0 +1,53 @@
+#pragma once
+// Adding files to the list without ever holding the window's thread: rows of picked files appear
+// at once and get their durations as the probes answer, off this thread and in parallel; dropped
+// or chosen folders are walked and filtered off this thread, and their rows arrive in path order.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "appfiles/application_files.h"
+#include "core/probe_pool.h"
+#include "ui/mainwindow/file_list_batch_view.h"
+
+namespace ui {
+
+class FileAdder {
+ public:
+  // `probesAnswered` is called on the window's thread whenever rows have taken their answers.
+  FileAdder(FileListBatchView& list, std::function<void()> probesAnswered);
+  // Answers still to come are dropped; a probe or a walk that hangs is left behind.
+  ~FileAdder();
+
+  FileAdder(const FileAdder&) = delete;
+  FileAdder& operator=(const FileAdder&) = delete;
+
+  // Files the user picked, each listed whatever it holds.
+  void addFiles(const std::vector<std::string>& paths);
+  // Files and folders: a folder stands for the audio files of its whole tree.
+  void addPaths(const std::vector<std::string>& paths);
+
+  // Rows about to be removed: their answers are dropped.
+  void forget(const std::vector<FileListBatchView::RowId>& ids);
+
+  // True while a folder walk or a probe has not answered (tests and benchmarks).
+  bool busy() const;
+
+ private:
+  void answer(const core::ProbeAnswer& answer);
+
+  FileListBatchView& list_;
+  std::function<void()> probesAnswered_;
+  std::shared_ptr<const core::MediaProber> prober_;
+  // Cleared as the window goes; posted work checks it before touching the list.
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  std::shared_ptr<std::atomic<int>> walks_ = std::make_shared<std::atomic<int>>(0);
+  std::set<FileListBatchView::RowId> pending_;  // rows whose probe is still to answer
+  std::unique_ptr<core::ProbePool> pool_;
+};
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+// Adding files never waits for their probes: rows appear at once in the order given, take their
+// durations as the probes answer, and stay consistent when they are removed, cleared or converted
+// before every answer is in.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "conversion_window_fixture.h"
+
+namespace ui {
+namespace {
+
+namespace texts = appfiles::texts;
+
+class AddingTest : public ConversionWindowTest {
+ protected:
+  // Presses Add without waiting for the probes.
+  void pickFiles(const std::vector<std::string>& paths) {
+    prompter.fileChoices.push_back(paths);
+    pressButton(IDC_ADD_FILES);
+  }
+  std::vector<std::string> tones(int count) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= count; ++i) {
+      paths.push_back(folder.file("tone " + std::to_string(i) + ".wav"));
+      EXPECT_TRUE(testing_support::generateTone(paths.back(), i));
+    }
+    return paths;
+  }
+  bool probesDone() {
+    return pumpUntil([this] { return !window->adder().busy(); });
+  }
+};
+
+TEST_F(AddingTest, RowsAppearAtOnceInOrderAndTakeTheirOwnDurations) {
+  std::vector<std::string> paths = tones(5);
+  paths.push_back(folder.write("notes.txt", "words\n"));
+  paths.push_back(folder.file("pipe"));
+  ASSERT_EQ(mkfifo(paths.back().c_str(), 0600), 0);  // never opened, so never blocks
+  pickFiles(paths);
+  ASSERT_EQ(fileList()->GetItemCount(), 7);
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(cell(row, kFileNameColumn), paths[row]);
+  ASSERT_TRUE(probesDone());
+  for (int row = 0; row < 5; ++row)
+    EXPECT_EQ(cell(row, kTimeLengthColumn), " 00:00:0" + std::to_string(row + 1)) << row;
+  EXPECT_EQ(cell(5, kTimeLengthColumn), text(texts::kCanSpot));
+  EXPECT_EQ(cell(6, kTimeLengthColumn), text(texts::kCanSpot));
+}
+
+TEST_F(AddingTest, RemoveAndClearWhileProbingKeepTheRestRight) {
+  std::vector<std::string> paths = tones(8);
+  pickFiles(paths);
+  for (int row = 0; row < 8; ++row) fileList()->CheckItem(row, row % 2 == 0);
+  pressButton(IDC_REMOVE);
+  ASSERT_TRUE(probesDone());
+  pumpEvents();
+  ASSERT_EQ(fileList()->GetItemCount(), 4);
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(cell(row, kFileNameColumn), paths[2 * row + 1]);
+    EXPECT_EQ(cell(row, kTimeLengthColumn), " 00:00:0" + std::to_string(2 * row + 2));
+  }
+
+  pickFiles(paths);
+  chooseMenu(ID_EDIT_CLEAR_ALL);
+  ASSERT_TRUE(probesDone());
+  pumpEvents();
+  EXPECT_EQ(fileList()->GetItemCount(), 0);
+}
+
+TEST_F(AddingTest, ConvertWhileProbingWaitsForTheAnswersAndKeepsTheOrder) {
+  std::vector<std::string> paths = tones(3);
+  pickFiles(paths);
+  outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+  formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  pumpEvents();
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(cell(row, kProgressColumn), text(texts::kStatusEnd));
+    EXPECT_EQ(cell(row, kOutputColumn), out("tone " + std::to_string(row + 1) + ".MP3"));
+  }
+}
+
+}  // namespace
+}  // namespace ui
