@@ -1,5 +1,8 @@
 #include "ui/mainwindow/my_ide_app.h"
 
+#include <string>
+#include <vector>
+
 #include <wx/utils.h>
 
 #include "ui/mainwindow/application_title.h"
@@ -25,6 +28,11 @@ bool CMyIDEApp::OnInit() {
   SetTopWindow(window);
   window->OnInitDialog();
   window->Show();
+  // Files and folders named on the command line ("Open with" from the desktop) are added as if
+  // dropped on the list.
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) paths.push_back(std::string(argv[i].utf8_str()));
+  if (!paths.empty()) window->addDroppedFiles(paths);
   return true;
 }
 
