@@ -33,6 +33,18 @@ bool createFolder(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+bool createFolders(const std::string& path) {
+  if (path.empty()) return false;
+  // Each level from the top; a level another program creates at the same moment is fine too.
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    std::string level = path.substr(0, slash);
+    if (!isDirectory(level)) createFolder(level);
+  }
+  if (!isDirectory(path)) createFolder(path);
+  return isDirectory(path);
+}
+
 std::string executablePath() {
   char buffer[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
