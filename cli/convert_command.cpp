@@ -1,7 +1,7 @@
 #include "cli/convert_command.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "cli/command_line.h"
@@ -10,17 +10,13 @@
 #include "core/encoder_command.h"
 #include "core/output_folder.h"
 #include "core/preset_catalogue.h"
+#include "platform/ascii_case.h"
+#include "platform/files.h"
 #include "platform/interrupt_watch.h"
 #include "platform/terminal.h"
 
 namespace cli {
 namespace {
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 int badArguments(const std::string& message, const std::string& hint = "") {
   std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
@@ -39,18 +35,16 @@ int listPresets(bool all) {
   return kAllConverted;
 }
 
-// The preset, or the status of the message that says why there is none.
-const core::FormatPreset* findPreset(const std::string& name, int& status) {
+// Says that no preset has that name, with the name the user probably meant.
+int unknownPreset(const std::string& name) {
   const core::PresetCatalogue& catalogue = core::presetCatalogue();
-  if (int number = core::findPresetByName(catalogue, name)) return &catalogue.preset(number);
   std::string hint =
       "The names are listed by: " + std::string(kProgramName) + " --list-presets [--all]";
   for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (equalIgnoringCase(catalogue.preset(number).displayName, name))
+    if (platform::equalIgnoringAsciiCase(catalogue.preset(number).displayName, name))
       hint = "Did you mean \"" + catalogue.preset(number).displayName + "\"?";
   }
-  status = badArguments("unknown preset \"" + name + "\"", hint);
-  return nullptr;
+  return badArguments("unknown preset \"" + name + "\"", hint);
 }
 
 void reportSummary(const ConversionCounts& counts, int interruptSignal) {
@@ -66,10 +60,11 @@ void reportSummary(const ConversionCounts& counts, int interruptSignal) {
 }
 
 int convert(const CommandLine& line) {
-  int status = kAllConverted;
-  const core::FormatPreset* preset = findPreset(line.presetName, status);
-  if (!preset) return status;
-  if (!core::createFolderWithParents(line.outputFolder)) {
+  const core::PresetCatalogue& catalogue = core::presetCatalogue();
+  std::optional<int> presetNumber = core::findPresetNumber(catalogue, line.presetName);
+  if (!presetNumber) return unknownPreset(line.presetName);
+  const core::FormatPreset& preset = catalogue.preset(*presetNumber);
+  if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  line.outputFolder.c_str());
     return kSomeFailed;
@@ -81,7 +76,7 @@ int convert(const CommandLine& line) {
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
   ProgressDisplay display(stdout, columns);
   ParallelConversion conversion(
-      {core::encoderProgram(), *preset, core::folderWithSeparator(line.outputFolder), jobs},
+      {core::encoderProgram(), preset, core::folderWithSeparator(line.outputFolder), jobs},
       display);
   // No thread runs before this point; the conversion starts its threads in run().
   platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); });

@@ -156,16 +156,20 @@ void buildPresetCatalogue(PresetCatalogue& catalogue) {
   int number = 0;
   for (const PresetRow& row : kPresetTable) {
     FormatPreset& slot = catalogue.slots[number++];
-    slot = FormatPreset{row.kind, 0, row.displayName, row.commandTemplate, row.extension};
+    slot = FormatPreset{row.kind, row.displayName, row.commandTemplate, row.extension};
   }
   catalogue.presetCount = number;
 }
 
-int findPresetByName(const PresetCatalogue& catalogue, std::string_view text) {
+std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text) {
   for (int number = 1; number <= catalogue.presetCount; ++number) {
     if (catalogue.preset(number).displayName == text) return number;
   }
-  return 0;
+  return std::nullopt;
+}
+
+int findPresetByName(const PresetCatalogue& catalogue, std::string_view text) {
+  return findPresetNumber(catalogue, text).value_or(0);
 }
 
 const PresetCatalogue& presetCatalogue() {

@@ -3,6 +3,7 @@
 // display name.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,6 @@ enum class PresetKind : int { Audio = 0, Video = 1 };
 
 struct FormatPreset {
   PresetKind kind = PresetKind::Audio;
-  int encoder = 0;  // 0: ffmpeg, the only encoder program
   std::string displayName;
   // Three "%s": the encoder program, the input path, the output path.
   std::string commandTemplate;
@@ -31,7 +31,10 @@ struct PresetCatalogue {
 // Fills slots 1 to 48 in table order.
 void buildPresetCatalogue(PresetCatalogue& catalogue);
 
-// The number of the first preset whose display name equals `text` exactly, or 0.
+// The number of the first preset whose display name equals `text` exactly; nothing when no preset
+// has that name.
+std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text);
+// The same number, 0 standing for "none": the form the batch worker still reads.
 int findPresetByName(const PresetCatalogue& catalogue, std::string_view text);
 
 // The catalogue of this process, built on first use.
