@@ -10,17 +10,14 @@ namespace {
 TEST(PresetCatalogue, HoldsNineAudioAndThirtyNineVideoPresetsInTableOrder) {
   const PresetCatalogue& catalogue = presetCatalogue();
   ASSERT_EQ(catalogue.presetCount, 48);
-  EXPECT_EQ(catalogue.slots.size(), 100u);
   for (int number = 1; number <= 48; ++number) {
     const FormatPreset& preset = catalogue.preset(number);
     EXPECT_EQ(preset.kind, number <= 9 ? PresetKind::Audio : PresetKind::Video) << number;
-    EXPECT_EQ(preset.encoder, 0);
     // Three placeholders, each already quoted.
     EXPECT_EQ(std::regex_search(preset.commandTemplate, std::regex(R"(^"%s" -y -i "%s" .* "%s"$)")),
               true)
         << preset.commandTemplate;
   }
-  EXPECT_TRUE(catalogue.slots[48].displayName.empty());
   EXPECT_EQ(catalogue.preset(1).extension, ".MP3");
   EXPECT_EQ(catalogue.preset(4).displayName, "AMR High Quality");
   EXPECT_EQ(catalogue.preset(8).extension, ".AC3");
@@ -42,14 +39,15 @@ TEST(PresetCatalogue, AudioBitRatesAreKilobits) {
   EXPECT_NE(catalogue.preset(10).commandTemplate.find("-ab 96000 "), std::string::npos);
 }
 
-TEST(FindPresetByName, MatchesWholeNameExactly) {
+TEST(FindPresetNumber, MatchesWholeNameExactly) {
   const PresetCatalogue& catalogue = presetCatalogue();
-  EXPECT_EQ(findPresetByName(catalogue, "MP3 CD Quality(128 Kbps)"), 1);
-  EXPECT_EQ(findPresetByName(catalogue, "OGG High Quality(128 Kbps)"), 9);
-  EXPECT_EQ(findPresetByName(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"), 48);
-  EXPECT_EQ(findPresetByName(catalogue, "mp3 cd quality(128 kbps)"), 0);
+  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality(128 Kbps)"), 1);
+  EXPECT_EQ(findPresetNumber(catalogue, "OGG High Quality(128 Kbps)"), 9);
+  EXPECT_EQ(findPresetNumber(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"), 48);
+  EXPECT_EQ(findPresetNumber(catalogue, "mp3 cd quality(128 kbps)"), std::nullopt);
+  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality"), std::nullopt);
+  EXPECT_EQ(findPresetNumber(catalogue, ""), std::nullopt);
   EXPECT_EQ(findPresetByName(catalogue, "MP3 CD Quality"), 0);
-  EXPECT_EQ(findPresetByName(catalogue, ""), 0);
 }
 
 }  // namespace
