@@ -9,7 +9,7 @@
 #include <string>
 
 #include "appfiles/application_files.h"
-#include "appfiles/language_files.h"
+#include "appfiles/language_files.h"  // the file the texts are read from is chosen there
 
 namespace appfiles {
 

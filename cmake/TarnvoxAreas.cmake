@@ -32,7 +32,7 @@ endfunction()
 # tarnvox_include_view(<target> <PUBLIC|PRIVATE|INTERFACE> <area>...): `target` (and, with PUBLIC,
 # whatever links it) includes from a folder in which only the named areas appear. Links only go
 # downwards, so what a target passes on to the targets that link it is never more than they may
-# see themselves.
+# see themselves. (On Windows, making these links needs Developer Mode or an elevated shell.)
 function(tarnvox_include_view target scope)
   set(view ${CMAKE_BINARY_DIR}/include-views/${target})
   file(MAKE_DIRECTORY ${view})
