@@ -9,13 +9,13 @@ namespace core {
 
 // The texts of a new row, apart from the status.
 struct InputFileRow {
-  std::string path;      // column 0
-  std::string duration;  // column 1: the probed duration, or the "cannot spot" text
-  std::string size;      // column 3, e.g. "1024.00kb" or "1.00Mb"
+  std::string path;      // File Name
+  std::string duration;  // Time Length: the probed duration, or the no-duration text
+  std::string size;      // Size, e.g. "1024.00kb" or "1.00Mb"
 };
 
 // Probes `path` with the encoder program and reads its size (an unreadable size counts as 0).
-// `noDurationText` stands in column 1 when the probe names no duration.
+// `noDurationText` stands for the duration when the probe names none.
 InputFileRow describeInputFile(const std::string& encoderProgram, const std::string& path,
                                const std::string& noDurationText);
 
