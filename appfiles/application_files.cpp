@@ -8,6 +8,7 @@
 namespace appfiles {
 namespace {
 
+// The names options.ini files already hold (docs/names.md).
 constexpr const char* kOptionsSection = "destination";
 constexpr const char* kOutputFolderKey = "Destina";
 // The stored folder is read whole: a longer path is legal here, and a cut one names another folder.
@@ -27,18 +28,11 @@ std::string languageFolderBesideExecutable(const ShowMessage& showMessage) {
   return executableFolder + kLanguageFolderName;
 }
 
-// <documents>/Tarnvox/AudioConverter/Data, each level created when missing.
+// <documents>/Tarnvox/AudioConverter/Data, each level created when missing: unlike a Windows
+// profile, a Linux home need not hold its documents folder yet.
 std::string preparedDataFolder(const std::string& documents) {
   std::string folder = documents + kApplicationFolder + kProductFolder + kDataFolder;
-  if (platform::pathExists(folder)) return folder;
-  // Unlike a Windows profile, a Linux home need not hold its documents folder yet.
-  if (!documents.empty()) platform::createFolder(documents);
-  folder = documents + kApplicationFolder;
-  platform::createFolder(folder);
-  folder += kProductFolder;
-  platform::createFolder(folder);
-  folder += kDataFolder;
-  platform::createFolder(folder);
+  platform::createFolders(folder);
   return folder;
 }
 

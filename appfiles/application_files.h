@@ -6,6 +6,7 @@
 
 namespace appfiles {
 
+// The interface languages; their files are found by appfiles/language_files.h.
 enum class Language { English, Chinese };
 
 // The application-wide values of the application files; the window owns the one instance.
@@ -31,21 +32,5 @@ void storeOutputFolder(const ApplicationFiles& files, const std::string& folder)
 
 // <documents>/Tarnvox/AudioConverter/ (with the trailing separator).
 std::string defaultOutputFolder();
-
-// The language file of `language`: languageFolder + "English.ini" or "Chinese.ini".
-std::string languageFileOf(const ApplicationFiles& files, Language language);
-
-// The file logic of a language command: Chinese clears languageIsEnglish at once; when the file
-// exists, languageFilePath becomes its path and languageIsEnglish follows the language, and the
-// result is true; when it does not, nothing else changes and the result is false (the window then
-// shows missingLanguageFileWarning).
-bool applyLanguageFile(ApplicationFiles& files, Language language);
-
-struct Warning {
-  std::string text;
-  std::string caption;
-};
-// "The file does not exist" / "Error", or "文件不存在" / "错误".
-Warning missingLanguageFileWarning(Language language);
 
 }  // namespace appfiles

@@ -1,12 +1,15 @@
 #pragma once
 // Interface texts: every text the user reads comes from the current language file, by section
-// and key, read at the moment of use into a buffer of 30, 50 or 260 characters.
+// and key, read at the moment of use into a buffer of 30, 50 or 260 characters. The section and
+// key names ("ID_CanSpot") and the buffer cuts are those the language files use; docs/names.md
+// says what they mean.
 
 #include <array>
 #include <span>
 #include <string>
 
 #include "appfiles/application_files.h"
+#include "appfiles/language_files.h"  // the file the texts are read from is chosen there
 
 namespace appfiles {
 
@@ -78,25 +81,26 @@ inline constexpr std::array<TextKey, 8> kButtonTips{{
 }};
 
 // Section "StopConvert": status texts and messages.
-inline constexpr TextKey kStatusStart{"StopConvert", "ID_StatusStart", 50, "status of an added file"};
-inline constexpr TextKey kCanSpot{"StopConvert", "ID_CanSpot", 50, "Time Length of a file with no duration"};
-inline constexpr TextKey kStatusEnd{"StopConvert", "ID_StatusEnd", 50, "status of a converted file"};
-inline constexpr TextKey kCannot{"StopConvert", "ID_Cannot", 50, "refusal while converting"};
-inline constexpr TextKey kAddFolderInfo{"StopConvert", "ID_AddFolderInfo", 260, "instruction of the folder picker of File > Add Folder"};
-inline constexpr TextKey kBrowseInfo{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
-inline constexpr TextKey kDesInfo{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
-inline constexpr TextKey kCreatDesFalse{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};
-inline constexpr TextKey kIfStop{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
-inline constexpr TextKey kIfStopPrompt{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
-inline constexpr TextKey kStop{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
-inline constexpr TextKey kQuitWhileConverting{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
+inline constexpr TextKey kWaitingStatusText{"StopConvert", "ID_StatusStart", 50, "status of an added file"};
+inline constexpr TextKey kNoDurationText{"StopConvert", "ID_CanSpot", 50, "Time Length of a file with no duration"};
+inline constexpr TextKey kFinishedStatusText{"StopConvert", "ID_StatusEnd", 50, "status of a converted file"};
+inline constexpr TextKey kBusyConvertingText{"StopConvert", "ID_Cannot", 50, "refusal while converting"};
+inline constexpr TextKey kAddFolderPickerText{"StopConvert", "ID_AddFolderInfo", 260, "instruction of the folder picker of File > Add Folder"};
+inline constexpr TextKey kFolderPickerText{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
+inline constexpr TextKey kNoOutputFolderText{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
+inline constexpr TextKey kCannotCreateFolderText{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};
+inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
+inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
+inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
+inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
 
 // Section "aboutdialog", read from the file of the interface language at each opening.
 inline constexpr TextKey kAboutWebsite{"aboutdialog", "ID_website", 50, "About: Visit website button (1065)"};
 inline constexpr TextKey kAboutOk{"aboutdialog", "ID_OK", 50, "About: OK button"};
 inline constexpr TextKey kAboutCopyright{"aboutdialog", "ID_Copyright", 50, "About: copyright line (1042)"};
-inline constexpr TextKey kAboutSoftName{"aboutdialog", "ID_SoftName", 50, "About: product name line (1041)"};
+inline constexpr TextKey kAboutProductName{"aboutdialog", "ID_SoftName", 50, "About: product name line (1041)"};
 inline constexpr TextKey kAboutCaption{"aboutdialog", "ID_caption", 50, "About: caption"};
+
 }  // namespace texts
 // clang-format on
 
@@ -110,8 +114,9 @@ std::span<const TextKey> allTextKeys();
 // the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
-// The Active menu's first item: "Star Converting" while idle, "Stop Converting" while a batch
-// runs, or their Chinese forms. Fixed texts, chosen by the interface language.
+// The Active menu's first item: "Star Converting" (spelt so; see docs/names.md) while idle, "Stop
+// Converting" while a batch runs, or their Chinese forms. Fixed texts, chosen by the interface
+// language.
 std::string convertMenuLabel(const ApplicationFiles& files, bool converting);
 
 // The same, from a given language file.

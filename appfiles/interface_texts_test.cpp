@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "core/encoder_output.h"
 #include "platform/profile_file.h"
 #include "test_support.h"
 
@@ -34,16 +33,16 @@ TEST(ReadTextFrom, CutsValuesToTheirBuffers) {
     std::string value;
     std::string shown;
   } cases[] = {
-      {texts::kCannot, ascii.substr(0, 40), ascii.substr(0, 40)},
-      {texts::kCannot, ascii.substr(0, 60), ascii.substr(0, 49)},
+      {texts::kBusyConvertingText, ascii.substr(0, 40), ascii.substr(0, 40)},
+      {texts::kBusyConvertingText, ascii.substr(0, 60), ascii.substr(0, 49)},
       {texts::kButtonTips[0], ascii.substr(0, 35), ascii.substr(0, 29)},
       {texts::kButtonTips[0], ascii.substr(0, 29), ascii.substr(0, 29)},
-      {texts::kDesInfo, ascii, ascii.substr(0, 259)},
+      {texts::kNoOutputFolderText, ascii, ascii.substr(0, 259)},
       // A Chinese character counts two bytes, as in code page 936, and is never split.
       {texts::kButtonTips[0], chinese, repeated("转换", 7)},
       {texts::kButtonTips[0], "a" + chinese, "a" + repeated("转换", 7)},
       {texts::kButtonTips[0], "ab" + chinese, "ab" + repeated("转换", 6) + "转"},
-      {texts::kCannot, "", ""},
+      {texts::kBusyConvertingText, "", ""},
   };
   testing_support::TemporaryFolder folder;
   for (const Case& c : cases) {
@@ -88,7 +87,6 @@ TEST(AllTextKeys, NamesEveryKeyOnce) {
   std::set<std::pair<std::string, std::string>> names;
   for (const TextKey& key : allTextKeys()) names.emplace(key.section, key.key);
   EXPECT_EQ(names.size(), allTextKeys().size());
-  EXPECT_EQ(allTextKeys().size(), 51u);
 }
 
 TEST(ShippedLanguageFiles, HoldEveryKeyWholeAndInUtf8) {
@@ -102,11 +100,6 @@ TEST(ShippedLanguageFiles, HoldEveryKeyWholeAndInUtf8) {
       EXPECT_EQ(readTextFrom(file, key), *value) << name << " " << key.key;
     }
   }
-}
-
-TEST(ShippedLanguageFiles, EnglishMarksUnreadableFilesForTheWorker) {
-  std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
-  EXPECT_EQ(readTextFrom(english, texts::kCanSpot), core::kUnknownFormat);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "appfiles/application_files.h"
+#include "appfiles/language_files.h"
 
 #include "platform/files.h"
 

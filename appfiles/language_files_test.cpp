@@ -1,8 +1,9 @@
+#include "appfiles/language_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "appfiles/application_files.h"
 #include "test_support.h"
 
 namespace appfiles {

@@ -97,7 +97,7 @@ int convert(const CommandLine& line) {
   std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(core::encoderProgram());
   std::vector<std::string> files = filesToConvert(line, prober, status);
   if (files.empty()) return status;
-  if (!core::createFolderWithParents(line.outputFolder)) {
+  if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  line.outputFolder.c_str());
     return kSomeFailed;

@@ -70,9 +70,9 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
 core::PresetCatalogue smallCatalogue() {
   core::PresetCatalogue catalogue;
   catalogue.slots[0] = {
-      core::PresetKind::Audio, 0, "OGG High Quality(128 Kbps)", "", ".OGG", {}, "vorbis"};
-  catalogue.slots[1] = {core::PresetKind::Video, 0, "Some Video", "", ".MP4", {}, ""};
-  catalogue.slots[2] = {core::PresetKind::Audio, 0, "Plain Audio", "", ".WAV", {}, "pcm_s16le"};
+      core::PresetKind::Audio, "OGG High Quality(128 Kbps)", "", ".OGG", {}, "vorbis"};
+  catalogue.slots[1] = {core::PresetKind::Video, "Some Video", "", ".MP4", {}, ""};
+  catalogue.slots[2] = {core::PresetKind::Audio, "Plain Audio", "", ".WAV", {}, "pcm_s16le"};
   catalogue.presetCount = 3;
   return catalogue;
 }

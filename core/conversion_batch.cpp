@@ -104,12 +104,12 @@ class Worker {
     }
     std::optional<std::string> presetName = view_.selectedPresetName();
     if (!presetName) return RowEnd::EndsBatch;
-    int presetNumber = findPresetByName(shared_.catalogue, *presetName);
-    if (presetNumber == 0) {
+    std::optional<int> presetNumber = findPresetNumber(shared_.catalogue, *presetName);
+    if (!presetNumber) {
       view_.rowFailed(row, "");
       return RowEnd::Continues;
     }
-    const FormatPreset& preset = shared_.catalogue.preset(presetNumber);
+    const FormatPreset& preset = shared_.catalogue.preset(*presetNumber);
 
     std::string output;
     {

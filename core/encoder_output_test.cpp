@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "platform/profile_file.h"
 
 namespace core {
 namespace {
@@ -103,6 +104,14 @@ TEST(FailureReasonFromOutput, SkipsFfmpegSummaryLines) {
             "Invalid sample rate");
   EXPECT_EQ(failureReasonFromOutput("Conversion failed!\n"), "Conversion failed!");
   EXPECT_EQ(failureReasonFromOutput(" \n\r"), "");
+}
+
+TEST(UnknownFormat, IsWhatTheEnglishFileShowsForAFileWithNoDuration) {
+  // The window writes the language file's text into the row and the worker skips rows that hold
+  // this one.
+  std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
+  EXPECT_EQ(platform::readProfileValue(english, "StopConvert", "ID_CanSpot"),
+            std::string(kUnknownFormat));
 }
 
 }  // namespace

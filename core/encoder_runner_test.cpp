@@ -17,25 +17,37 @@ using testing_support::fakeEncoder;
 using testing_support::shellQuoted;
 using testing_support::TemporaryFolder;
 
-TEST(EncoderRun, DeliversChunksAsReadAndTheExitStatus) {
+TEST(EncoderRun, DeliversTheWholeOutputInOrderAndTheExitStatus) {
   TemporaryFolder folder;
-  std::string input =
-      folder.write("in.fake", "duration=2\nsteps=3\ninterval_ms=30\nbytes_per_step=5000\n");
-  EncoderRun run = startEncoder({fakeEncoder(), "-y", "-i", input, folder.file("out.MP3")});
+  // A hundred progress lines make more output than one chunk holds.
+  std::string input = folder.write("in.fake", "duration=100\nsteps=100\ninterval_ms=0\n");
+  EncoderRun run({fakeEncoder(), "-y", "-i", input, folder.file("out.MP3")});
   ASSERT_TRUE(run.started());
   EXPECT_GT(run.processId(), 0u);
-  std::vector<std::string> chunks;
-  run.readOutput([&](std::string_view chunk) { chunks.emplace_back(chunk); });
-  EncoderOutcome outcome = run.finish();
-  EXPECT_TRUE(outcome.succeeded());
-  // The progress lines come 30 ms apart, so each arrives in a read of its own.
-  ASSERT_GE(chunks.size(), 3u);
-  for (const std::string& chunk : chunks) EXPECT_LE(chunk.size(), EncoderRun::kChunkSize);
-  EXPECT_NE(chunks.back().find("time=00:00:02.00"), std::string::npos);
+  std::string output;
+  run.readOutput([&](std::string_view chunk) {
+    EXPECT_FALSE(chunk.empty());
+    EXPECT_LE(chunk.size(), EncoderRun::kChunkSize);
+    output.append(chunk);
+  });
+  EXPECT_TRUE(run.finish().succeeded());
+
+  ASSERT_GT(output.size(), EncoderRun::kChunkSize);
+  std::size_t duration = output.find("Duration: 00:01:40.00");
+  ASSERT_NE(duration, std::string::npos) << output;
+  std::vector<std::string> times;
+  for (std::size_t at = output.find("time="); at != std::string::npos;
+       at = output.find("time=", at + 1)) {
+    EXPECT_GT(at, duration);
+    times.push_back(output.substr(at + 5, 11));
+  }
+  ASSERT_EQ(times.size(), 100u);
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_LT(times[i - 1], times[i]) << i;
+  EXPECT_EQ(times.back(), "00:01:40.00");
 }
 
 TEST(EncoderRun, MissingProgramYieldsNoChunkAndAReason) {
-  EncoderRun run = startEncoder({"/nonexistent/ffmpeg", "-y", "-i", "a.wav", "b.MP3"});
+  EncoderRun run({"/nonexistent/ffmpeg", "-y", "-i", "a.wav", "b.MP3"});
   EXPECT_FALSE(run.started());
   EXPECT_EQ(run.processId(), 0u);
   int chunks = 0;
@@ -96,10 +108,10 @@ TEST(AudioPresets, RealEncoderWritesWhatEachNamePromises) {
   };
   const PresetCatalogue& catalogue = presetCatalogue();
   for (const Expectation& expected : expectations) {
-    const FormatPreset& preset = catalogue.preset(findPresetByName(catalogue, expected.name));
+    const FormatPreset& preset =
+        catalogue.preset(findPresetNumber(catalogue, expected.name).value());
     std::string output = folder.file("out" + preset.extension);
-    EncoderRun run =
-        startEncoder(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
+    EncoderRun run(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     std::string console;
     run.readOutput([&](std::string_view chunk) { console.append(chunk); });
     EncoderOutcome outcome = run.finish();
@@ -121,10 +133,9 @@ TEST(AudioPresets, BitRatesAreThoseTheNamesPromise) {
   const PresetCatalogue& catalogue = presetCatalogue();
   for (auto [name, bitRate] : {std::pair{"MP3 CD Quality(128 Kbps)", "128000"},
                                std::pair{"MP3 High Quality(160 Kbps)", "160000"}}) {
-    const FormatPreset& preset = catalogue.preset(findPresetByName(catalogue, name));
+    const FormatPreset& preset = catalogue.preset(findPresetNumber(catalogue, name).value());
     std::string output = folder.file(std::string(bitRate) + preset.extension);
-    EncoderRun run =
-        startEncoder(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
+    EncoderRun run(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     run.readOutput([](std::string_view) {});
     ASSERT_TRUE(run.finish().succeeded());
     EXPECT_EQ(commandOutput("ffprobe -v error -select_streams a:0 -show_entries stream=bit_rate "

@@ -14,7 +14,7 @@ namespace {
 using testing_support::TemporaryFolder;
 
 const FormatPreset& mp3Preset() {
-  return presetCatalogue().preset(findPresetByName(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
+  return presetCatalogue().preset(*findPresetNumber(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
 }
 
 struct RunCase {

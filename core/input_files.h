@@ -11,9 +11,9 @@ namespace core {
 
 // The texts of a new row, apart from the status.
 struct InputFileRow {
-  std::string path;      // column 0
-  std::string duration;  // column 1: the probed duration, or the "cannot spot" text
-  std::string size;      // column 3, e.g. "1024.00kb" or "1.00Mb"
+  std::string path;      // File Name
+  std::string duration;  // Time Length: the probed duration, or the no-duration text
+  std::string size;      // Size, e.g. "1024.00kb" or "1.00Mb"
 };
 
 // The row of `path` with its probe's duration and its size (an unreadable size counts as 0).

@@ -1,7 +1,7 @@
 #include "core/output_reservation.h"
 
-#include "core/encoder_runner.h"
 #include "core/output_path.h"
+#include "platform/files.h"
 
 namespace core {
 
@@ -10,7 +10,7 @@ std::string OutputReservations::reserve(const std::string& folder, const std::st
   std::lock_guard lock(mutex_);
   std::string path =
       freeOutputPath(folder, inputPath, extension, [this](const std::string& candidate) {
-        return reserved_.contains(candidate) || pathExists(candidate);
+        return reserved_.contains(candidate) || platform::pathExists(candidate);
       });
   reserved_.insert(path);
   return path;

@@ -187,17 +187,17 @@ void buildPresetCatalogue(PresetCatalogue& catalogue) {
   int number = 0;
   for (const PresetRow& row : kPresetTable) {
     FormatPreset& slot = catalogue.slots[number++];
-    slot = FormatPreset{row.kind,      0,         row.displayName, row.commandTemplate,
-                        row.extension, row.keeps, row.audioCodec};
+    slot = FormatPreset{row.kind,      row.displayName, row.commandTemplate,
+                        row.extension, row.keeps,       row.audioCodec};
   }
   catalogue.presetCount = number;
 }
 
-int findPresetByName(const PresetCatalogue& catalogue, std::string_view text) {
+std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text) {
   for (int number = 1; number <= catalogue.presetCount; ++number) {
     if (catalogue.preset(number).displayName == text) return number;
   }
-  return 0;
+  return std::nullopt;
 }
 
 const PresetCatalogue& presetCatalogue() {

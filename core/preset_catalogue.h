@@ -3,6 +3,7 @@
 // display name.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,6 @@ inline constexpr const char* kAmrNbCodec = "amr_nb";
 
 struct FormatPreset {
   PresetKind kind = PresetKind::Audio;
-  int encoder = 0;  // 0: ffmpeg, the only encoder program
   std::string displayName;
   // Three "%s": the encoder program, the input path, the output path.
   std::string commandTemplate;
@@ -45,8 +45,9 @@ struct PresetCatalogue {
 // modern audio rows.
 void buildPresetCatalogue(PresetCatalogue& catalogue);
 
-// The number of the first preset whose display name equals `text` exactly, or 0.
-int findPresetByName(const PresetCatalogue& catalogue, std::string_view text);
+// The number of the first preset whose display name equals `text` exactly; nothing when no preset
+// has that name.
+std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text);
 
 // The catalogue of this process, built on first use.
 const PresetCatalogue& presetCatalogue();

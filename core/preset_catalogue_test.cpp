@@ -33,7 +33,6 @@ TEST(PresetCatalogue, HoldsTheFortyEightRowsThenThreeModernAudioRows) {
     const FormatPreset& preset = catalogue.preset(number);
     bool video = number >= 10 && number <= 48;
     EXPECT_EQ(preset.kind, video ? PresetKind::Video : PresetKind::Audio) << number;
-    EXPECT_EQ(preset.encoder, 0);
     // Three placeholders, each already quoted.
     EXPECT_TRUE(
         std::regex_search(preset.commandTemplate, std::regex(R"(^"%s" -y -i "%s" .* "%s"$)")))
@@ -79,15 +78,15 @@ TEST(PresetCatalogue, AudioBitRatesAreKilobits) {
   EXPECT_NE(catalogue.preset(10).commandTemplate.find("-ab 96000 "), std::string::npos);
 }
 
-TEST(FindPresetByName, MatchesWholeNameExactly) {
+TEST(FindPresetNumber, MatchesWholeNameExactly) {
   const PresetCatalogue& catalogue = presetCatalogue();
-  EXPECT_EQ(findPresetByName(catalogue, "MP3 CD Quality(128 Kbps)"), 1);
-  EXPECT_EQ(findPresetByName(catalogue, "OGG High Quality(128 Kbps)"), 9);
-  EXPECT_EQ(findPresetByName(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"), 48);
-  EXPECT_EQ(findPresetByName(catalogue, "M4A AAC High Quality(192 Kbps)"), 51);
-  EXPECT_EQ(findPresetByName(catalogue, "mp3 cd quality(128 kbps)"), 0);
-  EXPECT_EQ(findPresetByName(catalogue, "MP3 CD Quality"), 0);
-  EXPECT_EQ(findPresetByName(catalogue, ""), 0);
+  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality(128 Kbps)"), 1);
+  EXPECT_EQ(findPresetNumber(catalogue, "OGG High Quality(128 Kbps)"), 9);
+  EXPECT_EQ(findPresetNumber(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"), 48);
+  EXPECT_EQ(findPresetNumber(catalogue, "M4A AAC High Quality(192 Kbps)"), 51);
+  EXPECT_EQ(findPresetNumber(catalogue, "mp3 cd quality(128 kbps)"), std::nullopt);
+  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality"), std::nullopt);
+  EXPECT_EQ(findPresetNumber(catalogue, ""), std::nullopt);
 }
 
 // What one audio preset writes from tagged sources, as ffprobe reads it back.

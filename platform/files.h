@@ -17,7 +17,8 @@ std::optional<std::uint64_t> fileSize(const std::string& path);
 bool removeFile(const std::string& path);
 // Creates one folder level; true when it was created.
 bool createFolder(const std::string& path);
-// Creates the folder and every missing level above it; true when the folder exists afterwards.
+// Creates the folder at `path` with every missing level above it; true when a folder stands there
+// afterwards, also when it stood there before. False for an empty path.
 bool createFolders(const std::string& path);
 // The running executable's full path, or empty when the system cannot tell.
 std::string executablePath();

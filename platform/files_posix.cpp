@@ -34,11 +34,15 @@ bool createFolder(const std::string& path) {
 }
 
 bool createFolders(const std::string& path) {
-  if (isDirectory(path)) return true;
-  const std::size_t slash = path.find_last_of('/', path.find_last_not_of('/'));
-  if (slash != std::string::npos && slash > 0 && !createFolders(path.substr(0, slash))) return false;
-  // Another program may have made it meanwhile.
-  return mkdir(path.c_str(), 0777) == 0 || isDirectory(path);
+  if (path.empty()) return false;
+  // Each level from the top; a level another program creates at the same moment is fine too.
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    std::string level = path.substr(0, slash);
+    if (!isDirectory(level)) createFolder(level);
+  }
+  if (!isDirectory(path)) createFolder(path);
+  return isDirectory(path);
 }
 
 std::string executablePath() {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
 #include "test_support.h"
 
@@ -77,9 +76,10 @@ TEST(StopChild, LeavesAChildThatEndsWithinTheGraceTime) {
   std::string error;
   auto child = ChildProcess::start({fakeEncoder(), "--echo", "quick"}, &error);
   ASSERT_TRUE(child) << error;
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  stopChild(child->id(), std::chrono::milliseconds(50));
-  readAll(*child);
+  // Its output ends as it exits; it is not collected yet, so its id is still ours to stop. The
+  // generous grace only bounds the wait for the exit to be complete.
+  EXPECT_EQ(readAll(*child), "<quick>\n");
+  stopChild(child->id(), std::chrono::seconds(30));
   EXPECT_TRUE(child->wait().succeeded());
 }
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/file_content.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -14,15 +16,6 @@ std::string_view trimmed(std::string_view text) {
   std::size_t start = text.find_first_not_of(kBlanks);
   if (start == std::string_view::npos) return {};
   return text.substr(start, text.find_last_not_of(kBlanks) - start + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // One line of the file as the profile calls see it.
@@ -95,11 +88,11 @@ Position positionOf(const std::vector<Line>& lines, std::string_view section,
     const Line& line = lines[i];
     if (line.kind == Line::Kind::Section) {
       if (position.section != Position::npos) break;
-      if (sameName(line.name, section)) position.section = position.lastOfSection = i;
+      if (equalIgnoringAsciiCase(line.name, section)) position.section = position.lastOfSection = i;
     } else if (position.section != Position::npos) {
       if (!trimmed(line.text).empty()) position.lastOfSection = i;
       if (line.kind == Line::Kind::Entry && position.key == Position::npos &&
-          sameName(line.name, key)) {
+          equalIgnoringAsciiCase(line.name, key)) {
         position.key = i;
       }
     }
@@ -128,13 +121,15 @@ std::string joined(const ParsedFile& file, const std::vector<std::string>& lines
   return content;
 }
 
-// `text` cut to at most `maxBytes` bytes, backing off to the start of a UTF-8 character.
+// `text` cut to at most `maxBytes` bytes, never inside a UTF-8 character; bytes that are not
+// UTF-8 are cut between bytes.
 std::string cutAtCharacter(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  std::size_t end = maxBytes;
-  auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-  for (std::size_t backed = 0; end > 0 && isContinuation(text[end]) && backed < 3; ++backed) --end;
-  if (isContinuation(text[end])) end = maxBytes;  // not UTF-8: cut by bytes
+  std::size_t end = 0;
+  while (end < text.size()) {
+    std::size_t length = utf8StepLength(text.substr(end));
+    if (end + length > maxBytes) break;
+    end += length;
+  }
   return std::string(text.substr(0, end));
 }
 

@@ -5,7 +5,10 @@
 
 #include <clocale>
 #include <cwchar>
+#include <optional>
 #include <vector>
+
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -15,22 +18,15 @@ struct Character {
   int columns;
 };
 
-// The text's characters from its UTF-8 lead bytes; a stray byte counts as a character of its own.
+// The text's UTF-8 characters; a byte that starts none counts as a character of its own, one
+// column wide, as terminals show it as one replacement sign.
 std::vector<Character> charactersOf(std::string_view text) {
   std::vector<Character> characters;
   for (std::size_t at = 0; at < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80         ? 1
-                         : lead >> 5 == 0x6  ? 2
-                         : lead >> 4 == 0xE  ? 3
-                         : lead >> 3 == 0x1E ? 4
-                                             : 1;
-    if (at + length > text.size()) length = 1;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = code << 6 | (text[at + i] & 0x3F);
-    int width = wcwidth(static_cast<wchar_t>(code));
+    std::optional<Utf8Character> character = firstUtf8Character(text.substr(at));
+    int width = character ? wcwidth(static_cast<wchar_t>(character->codePoint)) : 1;
     characters.push_back({at, width < 0 ? 1 : width});
-    at += length;
+    at += character ? character->length : 1;
   }
   return characters;
 }

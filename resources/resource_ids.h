@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of the icons and bitmaps built into the program.
+// Numbers of the icons and bitmaps built into the program (the prefixes: docs/names.md).
 
 // Icons; the buttons show them at 32 by 32 pixels.
 inline constexpr int IDR_MAINFRAME = 128;  // the program's own icon (64 by 64)

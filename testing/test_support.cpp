@@ -28,14 +28,23 @@ std::string TemporaryFolder::write(const std::string& name, const std::string& c
 }
 
 TemporaryHome::TemporaryHome() {
-  if (const char* home = std::getenv("HOME")) previousHome_ = home;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"}) {
+    const char* value = std::getenv(name);
+    saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+  }
   setenv("HOME", folder_.path().c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TemporaryHome::~TemporaryHome() {
-  setenv("HOME", previousHome_.c_str(), 1);
+  for (const SavedVariable& variable : saved_) {
+    if (variable.value) {
+      setenv(variable.name, variable.value->c_str(), 1);
+    } else {
+      unsetenv(variable.name);
+    }
+  }
 }
 
 std::string shellQuoted(const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,18 +29,26 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// Points HOME (and the XDG variables derived from it) at a temporary folder for as long as it
-// lives.
+// Points HOME at a temporary folder for as long as it lives, with XDG_CONFIG_HOME and
+// XDG_DOCUMENTS_DIR unset so that the folders derive from that HOME; all three are restored (or
+// unset again) at the end.
 class TemporaryHome {
  public:
   TemporaryHome();
   ~TemporaryHome();
+  TemporaryHome(const TemporaryHome&) = delete;
+  TemporaryHome& operator=(const TemporaryHome&) = delete;
+
   const std::string& path() const { return folder_.path(); }
 
  private:
+  struct SavedVariable {
+    const char* name;
+    std::optional<std::string> value;  // nothing when it was unset
+  };
+
   TemporaryFolder folder_;
-  std::string previousHome_;
-  std::string previousConfigHome_;
+  std::vector<SavedVariable> saved_;
 };
 
 // Generates a sine tone WAV with the real ffmpeg; true on success.

@@ -67,7 +67,8 @@ void CAboutDlg::applyTexts(const appfiles::ApplicationFiles& files) {
   FindWindow(IDC_ABOUT_OK)->SetLabel(text(texts::kAboutOk));
   // The name and the notice show ampersands as they are.
   static_cast<wxStaticText*>(FindWindow(IDC_COPYRIGHT))->SetLabelText(text(texts::kAboutCopyright));
-  static_cast<wxStaticText*>(FindWindow(IDC_SOFT_NAME))->SetLabelText(text(texts::kAboutSoftName));
+  static_cast<wxStaticText*>(FindWindow(IDC_SOFT_NAME))
+      ->SetLabelText(text(texts::kAboutProductName));
   SetTitle(text(texts::kAboutCaption));
 }
 

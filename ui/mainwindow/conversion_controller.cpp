@@ -56,7 +56,7 @@ void ConversionController::start() {
   wxTextCtrl& field = controls_.outputFolder;
   std::string folder = toUtf8(field.GetValue());
   if (folder.empty()) {
-    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kDesInfo),
+    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kNoOutputFolderText),
                           kApplicationTitle, MessageIcon::None);
     const std::string stored = appfiles::readStoredOutputFolder(files_);
     if (stored.empty()) appfiles::storeOutputFolder(files_, appfiles::defaultOutputFolder());
@@ -68,7 +68,7 @@ void ConversionController::start() {
   // Every row would fail in a folder that cannot be made, so no batch starts.
   if (!platform::createFolders(folder)) {
     prompter_.showMessage(
-        appfiles::readInterfaceText(files_, appfiles::texts::kCreatDesFalse) + folder,
+        appfiles::readInterfaceText(files_, appfiles::texts::kCannotCreateFolderText) + folder,
         kApplicationTitle, MessageIcon::None);
     return;
   }
@@ -83,22 +83,22 @@ void ConversionController::start() {
 }
 
 void ConversionController::stop() {
-  const bool stop =
-      prompter_.askYesNo(appfiles::readInterfaceText(files_, appfiles::texts::kIfStop),
-                         appfiles::readInterfaceText(files_, appfiles::texts::kIfStopPrompt));
+  const bool stop = prompter_.askYesNo(
+      appfiles::readInterfaceText(files_, appfiles::texts::kStopQuestionText),
+      appfiles::readInterfaceText(files_, appfiles::texts::kStopQuestionCaption));
   // The batch may have ended while the question was open: then there is nothing to stop.
   if (!stop || !isConverting()) return;
   batch_->stop();
   showIdle();
-  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStop),
+  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText),
                         kApplicationTitle, MessageIcon::None);
 }
 
 bool ConversionController::stopToQuit() {
   if (!isConverting()) return true;
-  const bool quit =
-      prompter_.askYesNo(appfiles::readInterfaceText(files_, appfiles::texts::kQuitWhileConverting),
-                         appfiles::readInterfaceText(files_, appfiles::texts::kIfStopPrompt));
+  const bool quit = prompter_.askYesNo(
+      appfiles::readInterfaceText(files_, appfiles::texts::kQuitQuestionText),
+      appfiles::readInterfaceText(files_, appfiles::texts::kStopQuestionCaption));
   if (!quit) return false;
   batch_->stop();
   // The workers post to this thread and may wait for a read of the list, so events keep being

@@ -27,7 +27,7 @@ FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
   records_[id].path = path;
   const long item = list_.InsertItem(list_.GetItemCount(), fromUtf8(path));
   list_.SetItem(item, kTimeLengthColumn, kProbePendingText);
-  list_.SetItem(item, kProgressColumn, interfaceText(files_, appfiles::texts::kStatusStart));
+  list_.SetItem(item, kProgressColumn, interfaceText(files_, appfiles::texts::kWaitingStatusText));
   list_.SetItem(item, kSizeColumn, fromUtf8(sizeText));
   list_.SetItemData(item, static_cast<wxUIntPtr>(id));
   list_.CheckItem(item, true);
@@ -61,7 +61,8 @@ void FileListBatchView::applyProbe(int row, RowRecord& record, const core::Media
   record.durationSeconds = probe.durationSeconds;
   record.unreadable = !probe.durationSeconds.has_value();
   record.facts = probe.sourceFacts();
-  const std::string noDuration = appfiles::readInterfaceText(files_, appfiles::texts::kCanSpot);
+  const std::string noDuration =
+      appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
   setCell(row, kTimeLengthColumn,
           record.unreadable ? noDuration : core::durationText(*probe.durationSeconds));
 }
@@ -132,7 +133,8 @@ void FileListBatchView::progress(int row, const std::string& status,
 void FileListBatchView::rowFinished(int row, std::uint64_t outputSize) {
   if (!isRow(row)) return;
   setCell(row, kFileSizeColumn, outputSizeText(outputSize));
-  setCell(row, kProgressColumn, appfiles::readInterfaceText(files_, appfiles::texts::kStatusEnd));
+  setCell(row, kProgressColumn,
+          appfiles::readInterfaceText(files_, appfiles::texts::kFinishedStatusText));
   list_.CheckItem(row, false);
 }
 
@@ -152,7 +154,7 @@ void FileListBatchView::rowSkipped(int row) {
 void FileListBatchView::rowStopped(int row) {
   setCell(row, kOutputColumn, "");
   setCell(row, kFileSizeColumn, "");
-  setCell(row, kProgressColumn, appfiles::readInterfaceText(files_, appfiles::texts::kStop));
+  setCell(row, kProgressColumn, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
 }
 
 void FileListBatchView::batchEnded() {

@@ -44,8 +44,8 @@ TEST_F(AddingTest, RowsAppearAtOnceInOrderAndTakeTheirOwnDurations) {
   ASSERT_TRUE(probesDone());
   for (int row = 0; row < 5; ++row)
     EXPECT_EQ(cell(row, kTimeLengthColumn), " 00:00:0" + std::to_string(row + 1)) << row;
-  EXPECT_EQ(cell(5, kTimeLengthColumn), text(texts::kCanSpot));
-  EXPECT_EQ(cell(6, kTimeLengthColumn), text(texts::kCanSpot));
+  EXPECT_EQ(cell(5, kTimeLengthColumn), text(texts::kNoDurationText));
+  EXPECT_EQ(cell(6, kTimeLengthColumn), text(texts::kNoDurationText));
 }
 
 TEST_F(AddingTest, RemoveAndClearWhileProbingKeepTheRestRight) {
@@ -77,7 +77,7 @@ TEST_F(AddingTest, ConvertWhileProbingWaitsForTheAnswersAndKeepsTheOrder) {
   ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
   pumpEvents();
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(cell(row, kProgressColumn), text(texts::kStatusEnd));
+    EXPECT_EQ(cell(row, kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_EQ(cell(row, kOutputColumn), out("tone " + std::to_string(row + 1) + ".MP3"));
   }
 }

@@ -32,10 +32,10 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   EXPECT_EQ(cell(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
   EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
   EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
-  EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kCanSpot));
+  EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kNoDurationText));
   EXPECT_EQ(cell(3, ui::kSizeColumn), "0.02kb");
   for (int row = 0; row < 4; ++row) {
-    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kStatusStart));
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kWaitingStatusText));
     EXPECT_EQ(cell(row, ui::kOutputColumn), "");
     EXPECT_EQ(cell(row, ui::kFileSizeColumn), "");
   }
@@ -55,7 +55,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
     std::string output = out("tone " + std::to_string(row + 1) + ".MP3");
     EXPECT_TRUE(std::any_of(seen[row].begin(), seen[row].end(),
                             [](const std::string& s) { return s.ends_with("%"); }));
-    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kStatusEnd));
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
@@ -88,28 +88,29 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
            std::filesystem::exists(out("tone 2.MP3"));
   }));
   // A finished row leaves the button and the menu in their stop state while the batch goes on.
-  ASSERT_TRUE(pumpUntil([&] { return cell(0, ui::kProgressColumn) == text(texts::kStatusEnd); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return cell(0, ui::kProgressColumn) == text(texts::kFinishedStatusText); }));
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStop); }));
+  ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedText); }));
   pumpEvents();
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);
-  EXPECT_EQ(prompter.messages[0].text, text(texts::kIfStop));
-  EXPECT_EQ(prompter.messages[0].caption, text(texts::kIfStopPrompt));
-  EXPECT_EQ(prompter.messages[1].text, text(texts::kStop));
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kStopQuestionText));
+  EXPECT_EQ(prompter.messages[0].caption, text(texts::kStopQuestionCaption));
+  EXPECT_EQ(prompter.messages[1].text, text(texts::kStoppedText));
 
-  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kFinishedStatusText));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_TRUE(fileList()->IsItemChecked(1));
   EXPECT_EQ(cell(1, ui::kOutputColumn), "");
   EXPECT_EQ(cell(1, ui::kFileSizeColumn), "");
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   EXPECT_TRUE(fileList()->IsItemChecked(2));
-  EXPECT_EQ(cell(2, ui::kProgressColumn), text(texts::kStatusStart));
+  EXPECT_EQ(cell(2, ui::kProgressColumn), text(texts::kWaitingStatusText));
   EXPECT_FALSE(std::filesystem::exists(out("tone 3.MP3")));
 }
 
@@ -121,7 +122,7 @@ TEST_F(ConversionWindowTest, StopAnsweredNoChangesNothing) {
   pressButton(IDC_CONVERT);
   EXPECT_EQ(session->converting, 1);
   EXPECT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kFinishedStatusText));
 }
 
 TEST_F(ConversionWindowTest, OggAc3AndAmrPresetsWriteRealFiles) {
@@ -134,7 +135,7 @@ TEST_F(ConversionWindowTest, OggAc3AndAmrPresetsWriteRealFiles) {
   // Also where ffmpeg itself has no AMR-NB encoder.
   chooseMenu(ID_EDIT_CHECK_ALL);
   convert("AMR High Quality");
-  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kFinishedStatusText));
   EXPECT_EQ(probed(out("tone 1.AMR")), "amr_nb\namr\n");
 }
 
@@ -157,7 +158,7 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   pressButton(IDC_CONVERT);
   EXPECT_EQ(session->converting, 0);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].text, text(texts::kDesInfo));
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kNoOutputFolderText));
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
 }
 

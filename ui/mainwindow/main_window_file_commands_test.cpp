@@ -49,7 +49,8 @@ TEST_F(FileCommandsTest, RemoveKeepsTheUncheckedRowsInOrder) {
 TEST_F(FileCommandsTest, CommandsThatChangeTheListOrFolderAreRefusedDuringABatch) {
   addNotes(2);
   session->converting = 1;
-  const std::string cannot = appfiles::readInterfaceText(files, appfiles::texts::kCannot);
+  const std::string cannot =
+      appfiles::readInterfaceText(files, appfiles::texts::kBusyConvertingText);
   prompter.fileChoices.push_back({folder.write("late", "x")});
   prompter.folderChoices.push_back(folder.path());
   for (auto [name, command] :
@@ -98,7 +99,7 @@ TEST_F(FileCommandsTest, AddFolderCommandAddsTheTree) {
   ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
   EXPECT_EQ(names(), std::vector<std::string>{"x.wav"});
   EXPECT_EQ(prompter.folderTitles, std::vector<std::string>{appfiles::readInterfaceText(
-                                       files, appfiles::texts::kAddFolderInfo)});
+                                       files, appfiles::texts::kAddFolderPickerText)});
 }
 
 TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {
@@ -113,7 +114,7 @@ TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {
     EXPECT_EQ(appfiles::readStoredOutputFolder(files), chosen + "/");
   }
   EXPECT_EQ(prompter.folderTitles.front(),
-            appfiles::readInterfaceText(files, appfiles::texts::kBrowseInfo));
+            appfiles::readInterfaceText(files, appfiles::texts::kFolderPickerText));
 }
 
 TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
@@ -131,7 +132,7 @@ TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
   window->conversion().fileList().rowFinished(0, 0);
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_EQ(std::string(fileList()->GetItemText(0, ui::kProgressColumn).utf8_str()),
-            appfiles::readInterfaceText(files, appfiles::texts::kStatusEnd));
+            appfiles::readInterfaceText(files, appfiles::texts::kFinishedStatusText));
 }
 
 }  // namespace

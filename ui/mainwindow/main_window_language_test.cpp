@@ -38,7 +38,7 @@ AboutTexts aboutTextsOf(wxDialog& about) {
 }
 
 AboutTexts aboutTextsFrom(const std::string& file) {
-  return {textFrom(file, texts::kAboutCaption), textFrom(file, texts::kAboutSoftName),
+  return {textFrom(file, texts::kAboutCaption), textFrom(file, texts::kAboutProductName),
           textFrom(file, texts::kAboutCopyright), textFrom(file, texts::kAboutOk),
           textFrom(file, texts::kAboutWebsite)};
 }

@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
   chooseMenu(ID_FILE_EXIT);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text,
-            appfiles::readInterfaceText(files, appfiles::texts::kCannot));
+            appfiles::readInterfaceText(files, appfiles::texts::kBusyConvertingText));
   EXPECT_FALSE(prompter.messages[0].text.empty());
   EXPECT_EQ(prompter.messages[0].caption, "Tarnvox Audio Converter");
   EXPECT_FALSE(closing());

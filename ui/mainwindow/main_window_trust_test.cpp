@@ -66,7 +66,7 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
     pumpEvents();
     EXPECT_FALSE(closing());
     EXPECT_EQ(session->converting, 1);
-    EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitWhileConverting));
+    EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitQuestionText));
     EXPECT_EQ(processesNaming(partial), 1);
 
     prompter.yesNoAnswers.push_back(true);
@@ -137,7 +137,7 @@ TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {
   pressButton(IDC_CONVERT);
   EXPECT_EQ(session->converting, 0);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].text, text(texts::kCreatDesFalse) + blocked);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kCannotCreateFolderText) + blocked);
   EXPECT_EQ(cell(0, kProgressColumn), statusBefore);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
   expectIdleControls();
@@ -148,7 +148,8 @@ TEST_F(TrustTest, ButtonAndMenuKeepTheStopStateThroughTheBatchAndALanguageSwitch
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStatusEnd); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kFinishedStatusText); }));
   ASSERT_EQ(session->converting, 1);
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
@@ -170,8 +171,8 @@ TEST_F(TrustTest, YesAfterTheBatchHasEndedChangesNothing) {
   pressButton(IDC_CONVERT);
   pumpEvents();
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].text, text(texts::kIfStop));
-  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kStatusEnd));
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kStopQuestionText));
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
 }
 
@@ -180,7 +181,7 @@ TEST_F(TrustTest, UnreadableRowIsSkippedInEitherLanguage) {
     window->selectLanguage(language);
     chooseMenu(ID_EDIT_CLEAR_ALL);
     addFiles({folder.write("notes.txt", "just a few words\n")});
-    ASSERT_EQ(cell(0, kTimeLengthColumn), text(texts::kCanSpot));
+    ASSERT_EQ(cell(0, kTimeLengthColumn), text(texts::kNoDurationText));
     outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
     pressButton(IDC_CONVERT);
     ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));

@@ -309,7 +309,7 @@ void CMyIDEDlg::onClose(wxCloseEvent& event) {
 
 bool CMyIDEDlg::refuseWhileConverting() {
   if (session_->converting.load() != 1) return false;
-  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kCannot),
+  prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kBusyConvertingText),
                         kApplicationTitle, MessageIcon::None);
   return true;
 }

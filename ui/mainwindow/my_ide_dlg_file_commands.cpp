@@ -20,7 +20,7 @@ void CMyIDEDlg::addFiles() {
 void CMyIDEDlg::addFolder() {
   if (refuseWhileConverting()) return;
   std::optional<std::string> folder = prompter_.chooseFolder(
-      appfiles::readInterfaceText(files_, appfiles::texts::kAddFolderInfo), "");
+      appfiles::readInterfaceText(files_, appfiles::texts::kAddFolderPickerText), "");
   if (folder && !folder->empty()) adder_->addPaths({*folder});
 }
 
@@ -43,7 +43,7 @@ void CMyIDEDlg::removeCheckedEntries() {
 void CMyIDEDlg::browseOutputFolder() {
   if (refuseWhileConverting()) return;
   CBrowseForFolder picker(prompter_,
-                          appfiles::readInterfaceText(files_, appfiles::texts::kBrowseInfo),
+                          appfiles::readInterfaceText(files_, appfiles::texts::kFolderPickerText),
                           toUtf8(outputFolder_->GetValue()));
   if (!picker.browse() || picker.chosenPath().empty()) return;
   const std::string folder = core::folderWithSeparator(picker.chosenPath());

@@ -1,0 +1,20 @@
+# cmake -DSOURCE_DIR=<source folder> -DAREAS=<area;...> -P check_include_paths.cmake
+# Fails naming each include whose path climbs out of its folder ("../") or starts at the root.
+set(bad)
+foreach(area ${AREAS})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${area}/*.cpp ${SOURCE_DIR}/${area}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line ${lines})
+      if(line MATCHES "[\"<](/|[^\">]*\\.\\./)")
+        string(STRIP "${line}" line)
+        list(APPEND bad "${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " listed)
+  message(FATAL_ERROR
+          "Include by area path (\"core/...\"), never through \"../\" or from the root:\n  ${listed}")
+endif()
