@@ -1,13 +1,16 @@
 #include "cli/convert_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "cli/command_line.h"
 #include "cli/parallel_conversion.h"
+#include "cli/printable_text.h"
 #include "cli/progress_display.h"
 #include "core/encoder_command.h"
+#include "core/file_conversion.h"
 #include "core/output_folder.h"
 #include "core/preset_catalogue.h"
 #include "platform/interrupt_watch.h"
@@ -16,6 +19,8 @@
 namespace cli {
 namespace {
 
+constexpr std::chrono::seconds kInterruptedExitDeadline{5};
+
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -23,7 +28,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 int badArguments(const std::string& message, const std::string& hint = "") {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgramName, printable(message).c_str());
   if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
   return kBadArguments;
@@ -69,9 +74,15 @@ int convert(const CommandLine& line) {
   int status = kAllConverted;
   const core::FormatPreset* preset = findPreset(line.presetName, status);
   if (!preset) return status;
+  std::string encoder = core::encoderProgram();
+  if (core::encoderIsMissing(encoder)) {
+    // Said once for the whole run rather than as every file's reason.
+    std::fprintf(stderr, "%s: %s\n", kProgramName, std::string(core::kEncoderNotFound).c_str());
+    return kSomeFailed;
+  }
   if (!core::createFolderWithParents(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
-                 line.outputFolder.c_str());
+                 printable(line.outputFolder).c_str());
     return kSomeFailed;
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
@@ -81,10 +92,13 @@ int convert(const CommandLine& line) {
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
   ProgressDisplay display(stdout, columns);
   ParallelConversion conversion(
-      {core::encoderProgram(), *preset, core::folderWithSeparator(line.outputFolder), jobs},
-      display);
-  // No thread runs before this point; the conversion starts its threads in run().
-  platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); });
+      {encoder, *preset, core::folderWithSeparator(line.outputFolder), jobs}, display);
+  // No thread runs before this point; the conversion starts its threads in run(). Stopped
+  // encoders end within moments; should anything still hold the program after the deadline (an
+  // input on a stalled mount), it ends anyway, and its encoders die with it.
+  platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); },
+                                      kInterruptedExitDeadline,
+                                      std::string(kProgramName) + ": interrupted\n");
   ConversionCounts counts = conversion.run(line.files);
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;

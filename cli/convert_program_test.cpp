@@ -207,8 +207,10 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
   EXPECT_TRUE(fs::is_empty(out())) << run.out;
   std::vector<std::string> printed = lines(run.out);
   std::sort(printed.begin(), printed.end());
+  // The file that never started gets its line too.
   EXPECT_EQ(printed, (std::vector<std::string>{folder_.file("long1.wav") + ": stopped",
-                                               folder_.file("long2.wav") + ": stopped"}));
+                                               folder_.file("long2.wav") + ": stopped",
+                                               folder_.file("long3.wav") + ": not converted"}));
   EXPECT_NE(run.err.find("interrupted: 0 of 3 files converted"), std::string::npos) << run.err;
 }
 

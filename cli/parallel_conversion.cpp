@@ -5,6 +5,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
+#include "platform/files.h"
 
 namespace cli {
 namespace {
@@ -22,6 +23,10 @@ ParallelConversion::ParallelConversion(ConversionSettings settings, ConversionLi
     : settings_(std::move(settings)), listener_(listener) {}
 
 ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) {
+  {
+    std::lock_guard lock(mutex_);
+    ended_.assign(files.size(), false);
+  }
   std::thread prober([this, &files] { probeAll(files); });
   std::vector<std::thread> jobs;
   std::size_t jobCount = std::min<std::size_t>(std::max(settings_.jobs, 1), files.size());
@@ -29,23 +34,37 @@ ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) 
   prober.join();
   for (std::thread& job : jobs) job.join();
 
+  // Every file gets its line, also those a stop kept from starting.
+  std::vector<bool> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended = ended_;
+  }
+  int notStarted = 0;
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    if (ended[index]) continue;
+    ++notStarted;
+    listener_.fileNotConverted({index, files[index], ""});
+  }
   std::lock_guard lock(mutex_);
   ConversionCounts counts = counts_;
-  counts.notStarted =
-      static_cast<int>(files.size()) - counts.converted - counts.failed - counts.stopped;
+  counts.notStarted = notStarted;
   return counts;
 }
 
 void ParallelConversion::stop() {
   std::map<std::size_t, std::uint32_t> running;
+  std::uint32_t probe = 0;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     running = runningEncoders_;
+    probe = runningProbe_;
   }
   probed_.notify_all();
-  // An encoder that starts after this copy sees stopping_ and stops itself (core::convertFile).
+  // An encoder or probe that starts after this copy sees stopping_ and stops itself.
   for (const auto& [index, processId] : running) core::stopEncoderProcess(processId);
+  core::stopEncoderProcess(probe);
 }
 
 void ParallelConversion::probeAll(const std::vector<std::string>& files) {
@@ -57,11 +76,14 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
     ProbedFile file;
     file.report.index = index;
     file.report.inputPath = files[index];
-    std::string probe = core::probeMediaInfo(settings_.encoderProgram, files[index]);
-    if (auto duration = core::durationTextFromProbe(probe)) {
+    // A FIFO or a device is never opened: reading it could wait for good.
+    if (platform::isSpecialFile(files[index])) {
+      file.failure = core::kNotRegularFile;
+    } else if (std::string probe = probeFile(files[index]);
+               auto duration = core::durationTextFromProbe(probe)) {
       file.durationSeconds = core::durationSecondsFromText(*duration);
-      file.report.outputPath =
-          reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
+      file.report.outputPath = reservations_.chooseName(settings_.outputFolder, files[index],
+                                                        settings_.preset.extension);
     } else {
       file.failure = probeFailure(probe, settings_.encoderProgram);
     }
@@ -72,6 +94,19 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
   std::lock_guard lock(mutex_);
   probingDone_ = true;
   probed_.notify_all();
+}
+
+std::string ParallelConversion::probeFile(const std::string& path) {
+  std::string probe =
+      core::probeMediaInfo(settings_.encoderProgram, path, [this](std::uint32_t processId) {
+        std::lock_guard lock(mutex_);
+        runningProbe_ = processId;
+        // A stop that came before the id was known found nothing to stop.
+        if (stopping_) core::stopEncoderProcess(processId);
+      });
+  std::lock_guard lock(mutex_);
+  runningProbe_ = 0;
+  return probe;
 }
 
 bool ParallelConversion::takeNext(ProbedFile& file) {
@@ -87,8 +122,9 @@ void ParallelConversion::runJobs() {
   ProbedFile file;
   while (takeNext(file)) {
     if (!file.failure.empty()) {
-      count(&ConversionCounts::failed);
+      file.report.outputPath.clear();
       listener_.fileFailed(file.report, file.failure);
+      fileEnded(file.report, &ConversionCounts::failed);
     } else {
       convert(file);
     }
@@ -97,16 +133,17 @@ void ParallelConversion::runJobs() {
 
 void ParallelConversion::convert(ProbedFile& file) {
   FileReport& report = file.report;
-  // The name was reserved when the file was probed; should another program have taken it since,
-  // the next free one is used, so that nothing is ever overwritten.
-  if (core::pathExists(report.outputPath))
-    report.outputPath =
-        reservations_.reserve(settings_.outputFolder, report.inputPath, settings_.preset.extension);
-  listener_.fileStarted(report);
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
-      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath,
-      {.started =
+      settings_.encoderProgram, settings_.preset, report.inputPath,
+      {reservations_, settings_.outputFolder, report.outputPath},
+      {.outputChosen =
+           [&](const std::string& outputPath, const std::string&) {
+             // Another program may have taken the chosen name since: the next free one is used.
+             report.outputPath = outputPath;
+             listener_.fileStarted(report);
+           },
+       .started =
            [&](std::uint32_t processId) {
              std::lock_guard lock(mutex_);
              if (processId != 0) runningEncoders_[report.index] = processId;
@@ -126,32 +163,34 @@ void ParallelConversion::convert(ProbedFile& file) {
              std::lock_guard lock(mutex_);
              return stopping_;
            }});
+  report.outputPath = result.outputPath;
   {
     std::lock_guard lock(mutex_);
     runningEncoders_.erase(report.index);
     // On a terminal Ctrl+C reaches the encoders too, and one may end before the stop is seen.
-    if (stopping_ && result.end == core::FileConversionEnd::Failed)
+    if (stopping_ && result.end == core::FileConversionEnd::Failed && !report.outputPath.empty())
       result.end = core::FileConversionEnd::Stopped;
   }
   switch (result.end) {
     case core::FileConversionEnd::Converted:
-      count(&ConversionCounts::converted);
       listener_.fileConverted(report, result.outputSize);
+      fileEnded(report, &ConversionCounts::converted);
       break;
     case core::FileConversionEnd::Failed:
-      count(&ConversionCounts::failed);
       listener_.fileFailed(report, result.failureReason);
+      fileEnded(report, &ConversionCounts::failed);
       break;
     case core::FileConversionEnd::Stopped:
-      count(&ConversionCounts::stopped);
       listener_.fileStopped(report);
+      fileEnded(report, &ConversionCounts::stopped);
       break;
   }
 }
 
-void ParallelConversion::count(int ConversionCounts::*counter) {
+void ParallelConversion::fileEnded(const FileReport& file, int ConversionCounts::*counter) {
   std::lock_guard lock(mutex_);
   ++(counts_.*counter);
+  ended_[file.index] = true;
 }
 
 }  // namespace cli

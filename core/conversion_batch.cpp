@@ -8,7 +8,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
-#include "core/output_path.h"
+#include "core/output_reservation.h"
 
 namespace core {
 
@@ -75,14 +75,13 @@ class Worker {
     const FormatPreset& preset = shared_.catalogue.preset(presetNumber);
 
     std::string input = view_.cellText(row, kFileNameColumn);
-    std::string output =
-        freeOutputPath(settings_.outputFolder, input, preset.extension, &core::pathExists);
-    view_.setCellText(row, kOutputColumn, output);
-
     session_.encoderProcessId = 0;
     FileConversionResult result = convertFile(
-        settings_.encoderProgram, preset, input, output,
-        {.started = [this](std::uint32_t id) { session_.encoderProcessId = id; },
+        settings_.encoderProgram, preset, input, {outputs_, settings_.outputFolder, ""},
+        {.outputChosen = [this, row](
+                             const std::string& output,
+                             const std::string&) { view_.setCellText(row, kOutputColumn, output); },
+         .started = [this](std::uint32_t id) { session_.encoderProcessId = id; },
          .output = [this](std::string_view chunk) { session_.replaceLatestOutput(chunk); },
          .stopRequested = [this] { return !isCurrent(); }});
     switch (result.end) {
@@ -121,6 +120,7 @@ class Worker {
   BatchView& view_;
   const int generation_;
   const BatchSettings settings_;
+  OutputReservations outputs_;
 };
 
 }  // namespace

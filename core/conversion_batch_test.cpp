@@ -110,7 +110,8 @@ TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   addFakeRow("a.fake");
   runBatch("/nonexistent/ffmpeg");
   EXPECT_EQ(view_->cell(0, kProgressColumn),
-            "ERROR: /nonexistent/ffmpeg: No such file or directory");
+            "ERROR: ffmpeg was not found; install it with: apt install ffmpeg");
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
   EXPECT_TRUE(view_->row(0).checked);
   expectIdle();
 }

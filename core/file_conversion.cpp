@@ -4,6 +4,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace core {
 namespace {
@@ -22,25 +23,51 @@ class OutputTail {
   std::string text_;
 };
 
-std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail) {
-  if (!outcome.started) return outcome.startError;
+std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail,
+                      const std::string& encoderProgram) {
+  if (!outcome.started) {
+    return encoderIsMissing(encoderProgram) ? std::string(kEncoderNotFound) : outcome.startError;
+  }
+  // Killed, its last lines are whatever it had printed before: they are not its reason.
+  if (!outcome.status.exited)
+    return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+  if (std::optional<std::string> writeFailure = writeFailureFromOutput(tail.text()))
+    return "cannot write the output: " + *writeFailure;
+  if (outcome.status.code == 0) return "the encoder wrote no output";
   std::string reason = failureReasonFromOutput(tail.text());
   if (!reason.empty()) return reason;
-  if (outcome.status.exited)
-    return "the encoder ended with status " + std::to_string(outcome.status.code);
-  return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+  return "the encoder ended with status " + std::to_string(outcome.status.code);
 }
 
 }  // namespace
 
+bool encoderIsMissing(const std::string& encoderProgram) {
+  return !platform::findProgram(encoderProgram);
+}
+
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
+                                 const std::string& inputPath, const OutputTarget& target,
                                  const FileConversionHooks& hooks) {
   auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
+  FileConversionResult result;
+  // A FIFO or a device could keep the encoder waiting for good.
+  if (platform::isSpecialFile(inputPath)) {
+    result.failureReason = kNotRegularFile;
+    return result;
+  }
+  OutputClaim claim =
+      target.reservations.claim(target.folder, inputPath, preset.extension, target.preferredPath);
+  if (!claim.output) {
+    result.failureReason = claim.error;
+    return result;
+  }
+  ReservedOutput& output = *claim.output;
+  result.outputPath = output.path();
+  if (hooks.outputChosen) hooks.outputChosen(output.path(), output.partialPath());
 
   EncoderRun run = startEncoder(commandArguments(
       preset.commandTemplate,
-      {encoderProgram, encoderPathArgument(inputPath), encoderPathArgument(outputPath)}));
+      {encoderProgram, encoderPathArgument(inputPath), encoderPathArgument(output.partialPath())}));
   if (hooks.started) hooks.started(run.processId());
   if (stopRequested()) stopEncoderProcess(run.processId());
 
@@ -51,18 +78,25 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
   });
   EncoderOutcome outcome = run.finish();
 
-  FileConversionResult result;
-  if (outcome.succeeded() && platform::pathExists(outputPath)) {
+  // ffmpeg can end with status 0 after a failed write (a full disk with OGG), and an encoder that
+  // wrote nothing has converted nothing.
+  bool wroteAll = outcome.succeeded() && !writeFailureFromOutput(tail.text()) &&
+                  platform::fileSize(output.partialPath()).value_or(0) > 0;
+  if (wroteAll) {
+    std::string error;
+    if (!output.keep(&error)) {
+      result.failureReason = error;
+      return result;
+    }
     result.end = FileConversionEnd::Converted;
-    result.outputSize = platform::fileSize(outputPath).value_or(0);
+    result.outputSize = platform::fileSize(output.path()).value_or(0);
     return result;
   }
-  platform::removeFile(outputPath);
+  output.release();
   if (stopRequested()) {
     result.end = FileConversionEnd::Stopped;
   } else {
-    result.end = FileConversionEnd::Failed;
-    result.failureReason = reasonFor(outcome, tail);
+    result.failureReason = reasonFor(outcome, tail, encoderProgram);
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #include "core/progress_monitor.h"
 
 #include "core/encoder_output.h"
+#include "core/output_reservation.h"
 #include "platform/files.h"
 
 namespace core {
@@ -18,9 +19,9 @@ void updateProgress(ConversionSession& session, BatchView& view) {
         status = progressText(*elapsed, durationSecondsFromText(duration));
       }
     }
-    // Until the encoder has made the file, there is no size to show.
+    // The encoder writes the partial file beside the output until it has finished.
     std::string output = view.cellText(row, kOutputColumn);
-    if (std::optional<std::uint64_t> size = platform::fileSize(output)) {
+    if (std::optional<std::uint64_t> size = platform::fileSize(partialPathFor(output))) {
       view.setCellText(row, kFileSizeColumn, sizeText(*size, "Kb"));
     }
     view.setCellText(row, kProgressColumn, status);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/output_reservation.h"
 #include "in_memory_batch_view.h"
 #include "test_support.h"
 
@@ -16,7 +17,11 @@ class ProgressMonitorTest : public ::testing::Test {
  protected:
   ProgressMonitorTest() {
     view_.addRow("/in/a.wav", " 00:03:25");
-    view_.setCellText(0, kOutputColumn, folder_.write("a.MP3", std::string(627046, 'x')));
+    // The size shown is the partial file's, which the encoder writes until it has finished.
+    std::string output = folder_.file("a.MP3");
+    folder_.write(partialPathFor(output).substr(folder_.path().size() + 1),
+                  std::string(627046, 'x'));
+    view_.setCellText(0, kOutputColumn, output);
     session_.converting = 1;
     session_.currentRow = 1;
   }
