@@ -47,6 +47,21 @@ TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
   EXPECT_TRUE(start.messages.empty());
 }
 
+TEST(PrepareApplicationFolders, HugeOptionsFileIsRefusedWithAMessageAndTheDefaults) {
+  testing_support::TemporaryHome home;
+  std::string product = home.path() + "/Documents/Tarnvox/AudioConverter/";
+  fs::create_directories(product + "Data");
+  std::string huge = optionsFileFor("/elsewhere/") + std::string(2 * 1024 * 1024, ';') + "\n";
+  std::ofstream(product + "Data/options.ini") << huge;
+
+  StartUp start;
+
+  EXPECT_EQ(start.shownFolder, product);
+  EXPECT_EQ(start.messages,
+            std::vector<std::string>{tooLargeOptionsFileMessage(product + "Data/options.ini")});
+  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath), huge);
+}
+
 TEST(PrepareApplicationFolders, EveryStartStoresTheDefaultAgain) {
   struct Case {
     const char* stored;  // options.ini before the start, or null to keep the first start's
