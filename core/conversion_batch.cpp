@@ -131,7 +131,8 @@ ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
 
 ConversionBatch::~ConversionBatch() {
   std::lock_guard lock(shared_->mutex);
-  // The worker keeps what it needs alive; when the program ends, its encoder finishes the file.
+  // The worker keeps what it needs alive. Should the program end meanwhile, its encoder dies with
+  // it, and the next run into the folder removes the partial file.
   if (shared_->worker.joinable()) shared_->worker.detach();
 }
 
