@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -103,7 +104,9 @@ TEST_F(ConvertProgramTest, ConvertsWithEachPresetIntoAFolderItCreates) {
   std::string input = tone("in/tone.wav");
   for (const Case& target : {Case{kMp3, "tone.MP3", "mp3\n"},
                              Case{"OGG High Quality(128 Kbps)", "tone.OGG", "vorbis\n"}}) {
-    std::string folder = out(std::string("new/") + target.codec);
+    // The codec without its line break names the folder.
+    std::string folder =
+        out("new/" + std::string(target.codec).substr(0, std::strlen(target.codec) - 1));
     ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
     std::string output = folder + "/" + target.output;
     EXPECT_EQ(run.status, 0) << run.err;
