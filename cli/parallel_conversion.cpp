@@ -99,10 +99,14 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
 std::string ParallelConversion::probeFile(const std::string& path) {
   std::string probe =
       core::probeMediaInfo(settings_.encoderProgram, path, [this](std::uint32_t processId) {
-        std::lock_guard lock(mutex_);
-        runningProbe_ = processId;
+        bool stopNow = false;
+        {
+          std::lock_guard lock(mutex_);
+          runningProbe_ = processId;
+          stopNow = stopping_;
+        }
         // A stop that came before the id was known found nothing to stop.
-        if (stopping_) core::stopEncoderProcess(processId);
+        if (stopNow) core::stopEncoderProcess(processId);
       });
   std::lock_guard lock(mutex_);
   runningProbe_ = 0;
