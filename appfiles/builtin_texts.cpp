@@ -29,6 +29,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"menu", "MF_POPUP3", "Active"},
     {"menu", "MF_POPUP4", "Help"},
     {"menubutton", "ID_fileadd", "Add Files"},
+    {"menubutton", "ID_fileaddfolder", "Add Folder"},
     {"menubutton", "ID_fileremove", "Remove Files"},
     {"menubutton", "ID_exit", "Exit"},
     {"menubutton", "ID_clearall", "Clear All"},

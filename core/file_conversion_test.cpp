@@ -349,7 +349,7 @@ TEST_F(OwnAmrNbEncoderTest, StoppedOrFailedRunsLeaveNothingBehind) {
                  partialOnlyWhileWriting = false;
                return c.stopAtQuestion > 0 && ++asked >= c.stopAtQuestion;
              }});
-    EXPECT_EQ(partial, partialPathFor(output)) << c.when;
+    EXPECT_EQ(partial, partialPathFor(result.outputPath)) << c.when;
     EXPECT_TRUE(partialOnlyWhileWriting) << c.when;
     EXPECT_EQ(result.end, c.end) << c.when;
     if (c.stopAtQuestion > 1) {
