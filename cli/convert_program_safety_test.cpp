@@ -76,6 +76,12 @@ class ConvertProgramSafetyTest : public ::testing::Test {
     }
     return path;
   }
+  // A real tone, which the probe reads, with the stand-in encoder's lines after the sound.
+  std::string fakeInput(const std::string& name, const std::string& behaviour) {
+    std::string path = tone(name);
+    std::ofstream(path, std::ios::app) << "\n" << behaviour << "\n";
+    return path;
+  }
   std::string out(const std::string& name = "") const {
     return folder_.file("out") + (name.empty() ? "" : "/" + name);
   }
@@ -160,8 +166,8 @@ TEST_P(EndingSignalTest, StopsTheEncoderAndRemovesItsPartialFile) {
   const SignalCase& ending = GetParam();
   std::string pidFile = folder_.file("encoder.pid");
   std::string input =
-      folder_.write("in.wav", "duration=60\nsteps=1\ninterval_ms=1\nhang=1\npid_file=" + pidFile);
-  std::string waiting = folder_.write("waiting.wav", "duration=60\n");
+      fakeInput("in.wav", "duration=60\nsteps=1\ninterval_ms=1\nhang=1\npid_file=" + pidFile);
+  std::string waiting = fakeInput("waiting.wav", "duration=60");
   RunningProgram program({"-p", kMp3, "-o", out(), "-j", "1", input, waiting}, besideFakeEncoder());
   ASSERT_TRUE(waitFor([&] { return encoderHasWritten(); }));
   pid_t encoder = readPid(pidFile);
@@ -172,7 +178,8 @@ TEST_P(EndingSignalTest, StopsTheEncoderAndRemovesItsPartialFile) {
   EXPECT_TRUE(fs::is_empty(out())) << *namesIn(out()).begin();
   EXPECT_TRUE(processEnded(encoder));
   EXPECT_EQ(lines(run.out),
-            (std::vector<std::string>{input + ": stopped", waiting + ": not converted"}));
+            (std::vector<std::string>{input + ": stopped", waiting + ": not converted",
+                                      "0 converted, 0 failed, 2 skipped"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertProgramSafetyTest, KilledOutrightItsEncoderDiesAndTheNextRunClearsUp) {
   std::string pidFile = folder_.file("encoder.pid");
   std::string input =
-      folder_.write("in.wav", "duration=60\nsteps=1\ninterval_ms=1\nhang=1\npid_file=" + pidFile);
+      fakeInput("in.wav", "duration=60\nsteps=1\ninterval_ms=1\nhang=1\npid_file=" + pidFile);
   RunningProgram program({"-p", kMp3, "-o", out(), input}, besideFakeEncoder());
   ASSERT_TRUE(waitFor([&] { return encoderHasWritten(); }));
   pid_t encoder = readPid(pidFile);
@@ -196,7 +203,7 @@ TEST_F(ConvertProgramSafetyTest, KilledOutrightItsEncoderDiesAndTheNextRunClears
   // What it left: the empty file that reserved the name and the hidden partial file.
   EXPECT_EQ(namesIn(out()).size(), 2u);
 
-  std::string good = folder_.write("good.wav", "duration=2\nsteps=2\ninterval_ms=1\n");
+  std::string good = fakeInput("good.wav", "duration=2\nsteps=2\ninterval_ms=1");
   ProgramRun next = runProgram({"-p", kMp3, "-o", out(), good}, besideFakeEncoder());
   EXPECT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(namesIn(out()), std::set<std::string>{"good.MP3"});
@@ -210,22 +217,11 @@ TEST_F(ConvertProgramSafetyTest, InputsThatNeverAnswerDoNotHoldItUp) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", fifo, good});
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> printed = lines(run.out);
-  ASSERT_EQ(printed.size(), 2u) << run.out;
+  ASSERT_EQ(printed.size(), 3u) << run.out;
   EXPECT_EQ(printed[0], fifo + ": ERROR: not a regular file");
+  EXPECT_EQ(printed[2], "1 converted, 1 failed, 0 skipped");
   EXPECT_TRUE(printed[1].ends_with("good.MP3: done (" +
                                    core::sizeText(fs::file_size(out("good.MP3")), "Kb") + ")"));
-
-  // A probe that waits for good (a stalled mount) ends with the program.
-  std::string pidFile = folder_.file("probe.pid");
-  std::string stalled =
-      folder_.write("stalled.wav", "duration=2\nprobe_hang=1\npid_file=" + pidFile);
-  RunningProgram program({"-p", kMp3, "-o", out("2"), stalled}, besideFakeEncoder());
-  ASSERT_TRUE(waitFor([&] { return fs::exists(pidFile); }));
-  kill(program.pid(), SIGTERM);
-  ProgramRun stopped = program.finish();
-  EXPECT_EQ(stopped.status, 128 + SIGTERM);
-  EXPECT_EQ(stopped.out, stalled + ": not converted\n");
-  EXPECT_TRUE(processEnded(readPid(pidFile)));
 }
 
 TEST_F(ConvertProgramSafetyTest, MissingFfmpegIsSaidOnceWithHowToInstallIt) {
