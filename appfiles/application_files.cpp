@@ -38,9 +38,19 @@ std::string preparedDataFolder(const std::string& documents) {
 
 }  // namespace
 
+std::string tooLargeOptionsFileMessage(const std::string& path) {
+  return "The settings file " + path + " is larger than 1 MB, so it was not read: the built-in " +
+         "settings are used. Remove the file to start afresh.";
+}
+
 std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage& showMessage) {
   files.languageFolder = languageFolderBesideExecutable(showMessage);
   files.optionsFilePath = preparedDataFolder(platform::documentsFolder()) + kOptionsFileName;
+  if (platform::profileFileState(files.optionsFilePath) == platform::ProfileFileState::TooLarge) {
+    // Reading it would take minutes and gigabytes; it is left as it is.
+    showMessage(tooLargeOptionsFileMessage(files.optionsFilePath));
+    return defaultOutputFolder();
+  }
   if (!platform::pathExists(files.optionsFilePath)) {
     platform::createEmptyFile(files.optionsFilePath);
     storeOutputFolder(files, defaultOutputFolder());

@@ -23,8 +23,12 @@ using ShowMessage = std::function<void(const std::string& text)>;
 
 // Start-up: builds languageFolder and optionsFilePath, makes the data folder and options.ini
 // exist, stores the default output folder, and returns the stored output folder for the
-// output-folder field. Shows "error!" when the executable's path is unknown.
+// output-folder field. Shows "error!" when the executable's path is unknown. An options.ini larger
+// than 1 MB is neither read nor rewritten: the message says so and the default folder is returned.
 std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage& showMessage);
+
+// What the user is told of an options.ini too large to be read.
+std::string tooLargeOptionsFileMessage(const std::string& path);
 
 // The value of "Destina" in options.ini; empty when absent.
 std::string readStoredOutputFolder(const ApplicationFiles& files);

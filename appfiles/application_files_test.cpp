@@ -47,6 +47,21 @@ TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
   EXPECT_TRUE(start.messages.empty());
 }
 
+TEST(PrepareApplicationFolders, HugeOptionsFileIsRefusedWithAMessageAndTheDefaults) {
+  testing_support::TemporaryHome home;
+  std::string product = home.path() + "/Documents/Tarnvox/AudioConverter/";
+  fs::create_directories(product + "Data");
+  std::string huge = optionsFileFor("/elsewhere/") + std::string(2 * 1024 * 1024, ';') + "\n";
+  std::ofstream(product + "Data/options.ini") << huge;
+
+  StartUp start;
+
+  EXPECT_EQ(start.shownFolder, product);
+  EXPECT_EQ(start.messages,
+            std::vector<std::string>{tooLargeOptionsFileMessage(product + "Data/options.ini")});
+  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath), huge);
+}
+
 // A stored folder survives a restart; the default stands in only where none is stored.
 TEST(PrepareApplicationFolders, KeepsTheStoredFolderAndStoresTheDefaultOnlyWhenNone) {
   const std::string longFolder = "/home/someone/" + std::string(300, 'x') + "/";

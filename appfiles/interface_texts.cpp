@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "appfiles/builtin_texts.h"
 #include "platform/profile_file.h"
 #include "platform/text_encoding.h"
 #include "platform/utf8.h"
@@ -51,16 +52,29 @@ std::span<const TextKey> allTextKeys() {
 }
 
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key) {
-  if (files.languageFilePath.empty()) return {};
   return readTextFrom(files.languageFilePath, key);
 }
 
 std::string readTextFrom(const std::string& languageFile, const TextKey& key) {
-  std::optional<std::string> value = platform::readProfileValue(languageFile, key.section, key.key);
-  if (!value) return {};
-  // A language file saved on Windows holds its Chinese texts in GBK.
-  std::string utf8 = platform::isUtf8(*value) ? *value : platform::utf8FromGbk(*value);
-  return cutToBuffer(utf8, key.bufferSize);
+  std::optional<std::string> value;
+  if (!languageFile.empty()) value = platform::readProfileValue(languageFile, key.section, key.key);
+  std::string text;
+  if (value) {
+    // A language file saved on Windows holds its Chinese texts in GBK.
+    text = cutToBuffer(platform::isUtf8(*value) ? *value : platform::utf8FromGbk(*value), key.bufferSize);
+  }
+  // An empty label or menu item would trip the toolkit: the built-in English text stands in.
+  if (text.empty()) text = cutToBuffer(builtinEnglishText(key.section, key.key), key.bufferSize);
+  return text;
+}
+
+bool isUsableLanguageFile(const std::string& path) {
+  if (platform::profileFileState(path) != platform::ProfileFileState::Readable) return false;
+  for (const TextKey& key : allTextKeys()) {
+    std::optional<std::string> value = platform::readProfileValue(path, key.section, key.key);
+    if (value && !value->empty()) return true;
+  }
+  return false;
 }
 
 std::string convertMenuLabel(const ApplicationFiles& files, bool converting) {

@@ -107,11 +107,11 @@ inline constexpr TextKey kAboutCaption{"aboutdialog", "ID_caption", 50, "About: 
 // Every key a language file holds.
 std::span<const TextKey> allTextKeys();
 
-// The text of `key` in the current language file (languageFilePath), in UTF-8; empty when the key,
-// the file or the path is missing. A value that is not UTF-8 is taken as GBK, as a Windows install
-// writes Chinese.ini. The text is cut to bufferSize - 1 bytes as measured in GBK (an ASCII
-// character one, any other character two), never in the middle of a character, so a file gives
-// the same text in either encoding.
+// The text of `key` in the current language file (languageFilePath), in UTF-8; the built-in
+// English text when the key, the file or the path is missing or the value is empty. A value that is
+// not UTF-8 is taken as GBK, as a Windows install writes Chinese.ini. The text is cut to bufferSize
+// - 1 bytes as measured in GBK (an ASCII character one, any other character two), never in the
+// middle of a character, so a file gives the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
 // The Active menu's first item: "Star Converting" (spelt so; see docs/names.md) while idle, "Stop
@@ -121,5 +121,9 @@ std::string convertMenuLabel(const ApplicationFiles& files, bool converting);
 
 // The same, from a given language file.
 std::string readTextFrom(const std::string& languageFile, const TextKey& key);
+
+// True when `path` is a language file at all: a readable file (not over the size limit) that
+// holds a value for at least one interface key. An empty or garbage file counts as missing.
+bool isUsableLanguageFile(const std::string& path);
 
 }  // namespace appfiles

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "appfiles/builtin_texts.h"
 #include "platform/profile_file.h"
 #include "test_support.h"
 
@@ -19,9 +20,11 @@ std::string repeated(const std::string& text, int times) {
   return result;
 }
 
+// A language file of its own for each call.
 std::string languageFileWith(const testing_support::TemporaryFolder& folder, const TextKey& key,
                              const std::string& value) {
-  return folder.write("Language.ini",
+  static int number = 0;
+  return folder.write("Language" + std::to_string(++number) + ".ini",
                       std::string("[") + key.section + "]\n" + key.key + "=" + value + "\n");
 }
 
@@ -42,7 +45,6 @@ TEST(ReadTextFrom, CutsValuesToTheirBuffers) {
       {texts::kButtonTips[0], chinese, repeated("转换", 7)},
       {texts::kButtonTips[0], "a" + chinese, "a" + repeated("转换", 7)},
       {texts::kButtonTips[0], "ab" + chinese, "ab" + repeated("转换", 6) + "转"},
-      {texts::kBusyConvertingText, "", ""},
   };
   testing_support::TemporaryFolder folder;
   for (const Case& c : cases) {
@@ -70,17 +72,26 @@ TEST(ReadTextFrom, GbkAndUtf8FilesShowTheSameText) {
   }
 }
 
-TEST(ReadInterfaceText, IsEmptyWithoutAFileOrKey) {
+TEST(ReadInterfaceText, EmptyOrMissingTextsAreTheBuiltInEnglishOnes) {
   testing_support::TemporaryFolder folder;
+  std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
   ApplicationFiles files;
-  for (const TextKey& key : allTextKeys()) EXPECT_EQ(readInterfaceText(files, key), "") << key.key;
+  // No language file at all.
+  for (const TextKey& key : allTextKeys()) {
+    EXPECT_EQ(readInterfaceText(files, key), readTextFrom(english, key)) << key.key;
+    EXPECT_FALSE(readInterfaceText(files, key).empty()) << key.key;
+  }
 
-  files.languageFilePath = folder.write("English.ini", "[menu]\nMF_POPUP0=File\nMF_POPUP1=Edit\n");
-  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "Edit");
-  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[2]), "");
+  files.languageFilePath = folder.write(
+      "Chinese.ini", "[menu]\nMF_POPUP0=文件\nMF_POPUP1=\nMF_POPUP2=\"\"\n[buttonTIPS]\n");
+  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[0]), "文件");
+  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "Edit");    // empty
+  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[2]), "View");    // empty in quotes
+  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[3]), "Active");  // missing
+  EXPECT_EQ(readInterfaceText(files, texts::kNoDurationText), core::kUnknownFormat);
 
   files.languageFilePath = folder.file("removed.ini");
-  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "");
+  EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "Edit");
 }
 
 TEST(AllTextKeys, NamesEveryKeyOnce) {
@@ -99,6 +110,15 @@ TEST(ShippedLanguageFiles, HoldEveryKeyWholeAndInUtf8) {
       // Shown as written: neither decoded from GBK nor cut.
       EXPECT_EQ(readTextFrom(file, key), *value) << name << " " << key.key;
     }
+  }
+}
+
+TEST(BuiltInEnglish, IsTheShippedEnglishFile) {
+  std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
+  for (const TextKey& key : allTextKeys()) {
+    EXPECT_EQ(builtinEnglishText(key.section, key.key),
+              platform::readProfileValue(english, key.section, key.key).value_or("-"))
+        << key.key;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "appfiles/language_files.h"
 
-#include "platform/files.h"
+#include "appfiles/interface_texts.h"
 
 namespace appfiles {
 
@@ -12,7 +12,8 @@ bool applyLanguageFile(ApplicationFiles& files, Language language) {
   // Choosing Chinese switches the About dialog to Chinese.ini even when that file is missing.
   if (language == Language::Chinese) files.languageIsEnglish = false;
   std::string path = languageFileOf(files, language);
-  if (!platform::pathExists(path)) return false;
+  // An empty, garbage or oversized file is treated as missing.
+  if (!isUsableLanguageFile(path)) return false;
   files.languageFilePath = path;
   files.languageIsEnglish = language == Language::English;
   return true;

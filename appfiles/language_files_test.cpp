@@ -26,7 +26,7 @@ TEST(ApplyLanguageFile, PointsAtTheChosenFile) {
 
 TEST(ApplyLanguageFile, MissingFileChangesOnlyTheChineseFlag) {
   testing_support::TemporaryFolder folder;
-  folder.write("English.ini", "[static]\n");
+  folder.write("English.ini", "[static]\nID_STATIC1=Convert to\n");
   ApplicationFiles files;
   files.languageFolder = folder.path() + "/";
   ASSERT_TRUE(applyLanguageFile(files, Language::English));
@@ -43,6 +43,29 @@ TEST(ApplyLanguageFile, MissingFileChangesOnlyTheChineseFlag) {
   EXPECT_FALSE(applyLanguageFile(noFiles, Language::English));
   EXPECT_EQ(noFiles.languageFilePath, "");
   EXPECT_TRUE(noFiles.languageIsEnglish);
+}
+
+TEST(ApplyLanguageFile, EmptyGarbageOrHugeFilesCountAsMissing) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"garbage", std::string("\x7f"
+                              "ELF\x02\x01\x01\0\0\0[\xff\xfe=\n\x01\x02",
+                              18)},
+      {"no interface key", "[static]\nsomething=else\n"},
+      {"only empty values", "[menu]\nMF_POPUP0=\nMF_POPUP1=\n"},
+      {"over 1 MB", "[menu]\nMF_POPUP0=File\n" + std::string(1024 * 1024, ';') + "\n"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TemporaryFolder folder;
+    folder.write("English.ini", c.content);
+    ApplicationFiles files;
+    files.languageFolder = folder.path() + "/";
+    EXPECT_FALSE(applyLanguageFile(files, Language::English)) << c.name;
+    EXPECT_EQ(files.languageFilePath, "") << c.name;
+  }
 }
 
 }  // namespace

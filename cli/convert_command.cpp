@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -9,8 +10,10 @@
 #include "cli/failure_lines.h"
 #include "cli/parallel_conversion.h"
 #include "cli/preset_choice.h"
+#include "cli/printable_text.h"
 #include "cli/progress_display.h"
 #include "core/encoder_command.h"
+#include "core/file_conversion.h"
 #include "core/folder_tree.h"
 #include "core/media_probe.h"
 #include "core/output_folder.h"
@@ -23,8 +26,10 @@
 namespace cli {
 namespace {
 
+constexpr std::chrono::seconds kInterruptedExitDeadline{5};
+
 int badArguments(const std::string& message, const std::string& hint = "") {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgramName, printable(message).c_str());
   if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
   return kBadArguments;
@@ -41,7 +46,7 @@ const core::FormatPreset* findPreset(const std::string& spelling, int& status) {
 }
 
 void warn(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgramName, printable(message).c_str());
 }
 
 // The files to convert, in the order given: with -r, a folder stands for the audio files of its
@@ -94,12 +99,18 @@ int convert(const CommandLine& line) {
   int status = kAllConverted;
   const core::FormatPreset* preset = findPreset(line.presetName, status);
   if (!preset) return status;
-  std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(core::encoderProgram());
+  std::string encoder = core::encoderProgram();
+  if (core::encoderIsMissing(encoder)) {
+    // Said once for the whole run rather than as every file's reason.
+    std::fprintf(stderr, "%s: %s\n", kProgramName, std::string(core::kEncoderNotFound).c_str());
+    return kSomeFailed;
+  }
+  std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(encoder);
   std::vector<std::string> files = filesToConvert(line, prober, status);
   if (files.empty()) return status;
   if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
-                 line.outputFolder.c_str());
+                 printable(line.outputFolder).c_str());
     return kSomeFailed;
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
@@ -111,10 +122,13 @@ int convert(const CommandLine& line) {
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
-      {core::encoderProgram(), prober, *preset, core::folderWithSeparator(line.outputFolder), jobs},
-      display);
-  // No thread runs before this point; the conversion starts its threads in run().
-  platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); });
+      {encoder, prober, *preset, core::folderWithSeparator(line.outputFolder), jobs}, display);
+  // No thread runs before this point; the conversion starts its threads in run(). Stopped
+  // encoders end within moments; should anything still hold the program after the deadline (an
+  // input on a stalled mount), it ends anyway, and its encoders die with it.
+  platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); },
+                                      kInterruptedExitDeadline,
+                                      std::string(kProgramName) + ": interrupted\n");
   ConversionCounts counts = conversion.run(files);
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -116,7 +117,9 @@ TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreat
   std::string input = tone("in/tone.wav");
   for (const Case& target : {Case{kMp3, "tone.MP3", "mp3\n"}, Case{"Ogg", "tone.OGG", "vorbis\n"},
                              Case{"7", "tone.WAV", "pcm_s16le\n"}}) {
-    std::string folder = out(std::string("new/") + target.codec);
+    // The codec without its line break names the folder.
+    std::string folder =
+        out("new/" + std::string(target.codec).substr(0, std::strlen(target.codec) - 1));
     ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
     std::string output = folder + "/" + target.output;
     EXPECT_EQ(run.status, 0) << run.err;
@@ -287,8 +290,10 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
   EXPECT_EQ(printed.back(), summary(0, 0, 3));
   printed.pop_back();
   std::sort(printed.begin(), printed.end());
+  // The file that never started gets its line too.
   EXPECT_EQ(printed, (std::vector<std::string>{folder_.file("long1.wav") + ": stopped",
-                                               folder_.file("long2.wav") + ": stopped"}));
+                                               folder_.file("long2.wav") + ": stopped",
+                                               folder_.file("long3.wav") + ": not converted"}));
   EXPECT_NE(run.err.find("interrupted: 0 of 3 files converted"), std::string::npos) << run.err;
 }
 

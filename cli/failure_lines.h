@@ -18,6 +18,7 @@ class FailureLines : public ConversionListener {
   void fileConverted(const FileReport&, std::uint64_t) override {}
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport&) override {}
+  void fileNotConverted(const FileReport&) override {}
 
  private:
   std::FILE* out_;

@@ -5,6 +5,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
+#include "platform/files.h"
 
 namespace cli {
 
@@ -12,6 +13,10 @@ ParallelConversion::ParallelConversion(ConversionSettings settings, ConversionLi
     : settings_(std::move(settings)), listener_(listener) {}
 
 ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) {
+  {
+    std::lock_guard lock(mutex_);
+    ended_.assign(files.size(), false);
+  }
   std::thread prober([this, &files] { probeAll(files); });
   std::vector<std::thread> jobs;
   std::size_t jobCount = std::min<std::size_t>(std::max(settings_.jobs, 1), files.size());
@@ -19,10 +24,21 @@ ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) 
   prober.join();
   for (std::thread& job : jobs) job.join();
 
+  // Every file gets its line, also those a stop kept from starting.
+  std::vector<bool> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended = ended_;
+  }
+  int notStarted = 0;
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    if (ended[index]) continue;
+    ++notStarted;
+    listener_.fileNotConverted({index, files[index], ""});
+  }
   std::lock_guard lock(mutex_);
   ConversionCounts counts = counts_;
-  counts.notStarted =
-      static_cast<int>(files.size()) - counts.converted - counts.failed - counts.stopped;
+  counts.notStarted = notStarted;
   return counts;
 }
 
@@ -35,6 +51,7 @@ void ParallelConversion::stop() {
   }
   probed_.notify_all();
   // An encoder that starts after this copy sees stopping_ and stops itself (core::convertFile).
+  // The probes run in this process and end by themselves within their time limit.
   for (const auto& [index, processId] : running) core::stopEncoderProcess(processId);
 }
 
@@ -47,15 +64,17 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
     ProbedFile file;
     file.report.index = index;
     file.report.inputPath = files[index];
-    core::MediaProbe probe = settings_.prober->probe(files[index]);
-    if (probe.readable()) {
+    // A FIFO or a device is never opened: reading it could wait for good.
+    if (platform::isSpecialFile(files[index])) {
+      file.failure = core::kNotRegularFile;
+    } else if (core::MediaProbe probe = settings_.prober->probe(files[index]); probe.readable()) {
       // Whole seconds of the duration as the window shows it, so percentages match.
       if (probe.durationSeconds)
         file.durationSeconds =
             core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
       file.facts = probe.sourceFacts();
-      file.report.outputPath =
-          reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
+      file.report.outputPath = reservations_.chooseName(settings_.outputFolder, files[index],
+                                                        settings_.preset.extension);
     } else {
       file.failure = probe.failureReason;
     }
@@ -81,8 +100,9 @@ void ParallelConversion::runJobs() {
   ProbedFile file;
   while (takeNext(file)) {
     if (!file.failure.empty()) {
-      count(&ConversionCounts::failed);
+      file.report.outputPath.clear();
       listener_.fileFailed(file.report, file.failure);
+      fileEnded(file.report, &ConversionCounts::failed);
     } else {
       convert(file);
     }
@@ -91,16 +111,17 @@ void ParallelConversion::runJobs() {
 
 void ParallelConversion::convert(ProbedFile& file) {
   FileReport& report = file.report;
-  // The name was reserved when the file was probed; should another program have taken it since,
-  // the next free one is used, so that nothing is ever overwritten.
-  if (core::pathExists(report.outputPath))
-    report.outputPath =
-        reservations_.reserve(settings_.outputFolder, report.inputPath, settings_.preset.extension);
-  listener_.fileStarted(report);
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
-      settings_.encoderProgram, settings_.preset, report.inputPath, report.outputPath, file.facts,
-      {.started =
+      settings_.encoderProgram, settings_.preset, report.inputPath,
+      {reservations_, settings_.outputFolder, report.outputPath}, file.facts,
+      {.outputChosen =
+           [&](const std::string& outputPath, const std::string&) {
+             // Another program may have taken the chosen name since: the next free one is used.
+             report.outputPath = outputPath;
+             listener_.fileStarted(report);
+           },
+       .started =
            [&](std::uint32_t processId) {
              std::lock_guard lock(mutex_);
              if (processId != 0) runningEncoders_[report.index] = processId;
@@ -120,32 +141,34 @@ void ParallelConversion::convert(ProbedFile& file) {
              std::lock_guard lock(mutex_);
              return stopping_;
            }});
+  report.outputPath = result.outputPath;
   {
     std::lock_guard lock(mutex_);
     runningEncoders_.erase(report.index);
     // On a terminal Ctrl+C reaches the encoders too, and one may end before the stop is seen.
-    if (stopping_ && result.end == core::FileConversionEnd::Failed)
+    if (stopping_ && result.end == core::FileConversionEnd::Failed && !report.outputPath.empty())
       result.end = core::FileConversionEnd::Stopped;
   }
   switch (result.end) {
     case core::FileConversionEnd::Converted:
-      count(&ConversionCounts::converted);
       listener_.fileConverted(report, result.outputSize);
+      fileEnded(report, &ConversionCounts::converted);
       break;
     case core::FileConversionEnd::Failed:
-      count(&ConversionCounts::failed);
       listener_.fileFailed(report, result.failureReason);
+      fileEnded(report, &ConversionCounts::failed);
       break;
     case core::FileConversionEnd::Stopped:
-      count(&ConversionCounts::stopped);
       listener_.fileStopped(report);
+      fileEnded(report, &ConversionCounts::stopped);
       break;
   }
 }
 
-void ParallelConversion::count(int ConversionCounts::*counter) {
+void ParallelConversion::fileEnded(const FileReport& file, int ConversionCounts::*counter) {
   std::lock_guard lock(mutex_);
   ++(counts_.*counter);
+  ended_[file.index] = true;
 }
 
 }  // namespace cli

@@ -1,7 +1,8 @@
 #pragma once
 // Converting a list of files with up to N encoders at once. One thread probes the inputs in their
-// given order and reserves each one's output name; N job threads take the probed files in that
-// order and run their encoders. Names are therefore handed out in input order whatever N is.
+// given order and chooses each one's output name; N job threads take the probed files in that
+// order, reserve the name on disk and run their encoders. Names are therefore handed out in input
+// order whatever N is (unless another program takes one first).
 
 #include <condition_variable>
 #include <cstdint>
@@ -37,6 +38,8 @@ class ConversionListener {
   virtual void fileFailed(const FileReport& file, const std::string& reason) = 0;
   // Its encoder was stopped and its partial output removed.
   virtual void fileStopped(const FileReport& file) = 0;
+  // A stop came before the file started; told once the run has ended, in input order.
+  virtual void fileNotConverted(const FileReport& file) = 0;
 };
 
 struct ConversionCounts {
@@ -77,7 +80,8 @@ class ParallelConversion {
   void runJobs();
   bool takeNext(ProbedFile& file);
   void convert(ProbedFile& file);
-  void count(int ConversionCounts::*counter);
+  // Counts the file's end and tells the listener of it.
+  void fileEnded(const FileReport& file, int ConversionCounts::*counter);
 
   const ConversionSettings settings_;
   ConversionListener& listener_;
@@ -90,6 +94,7 @@ class ParallelConversion {
   bool stopping_ = false;
   std::map<std::size_t, std::uint32_t> runningEncoders_;  // by file index
   ConversionCounts counts_;
+  std::vector<bool> ended_;  // by file index
 };
 
 }  // namespace cli

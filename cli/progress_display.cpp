@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/printable_text.h"
 #include "core/encoder_output.h"
 #include "platform/terminal.h"
 
@@ -12,8 +13,9 @@ namespace {
 constexpr std::chrono::milliseconds kRedrawInterval{100};
 constexpr const char* kStartingText = "0.00%";
 
+// Names and reasons come from outside: never written raw.
 std::string withOutput(const FileReport& file) {
-  return file.inputPath + " -> " + file.outputPath;
+  return printable(file.inputPath) + " -> " + printable(file.outputPath);
 }
 
 }  // namespace
@@ -44,11 +46,15 @@ void ProgressDisplay::fileConverted(const FileReport& file, std::uint64_t output
 }
 
 void ProgressDisplay::fileFailed(const FileReport& file, const std::string& reason) {
-  finish(file, file.inputPath + ": ERROR: " + reason);
+  finish(file, printable(file.inputPath) + ": ERROR: " + printable(reason));
 }
 
 void ProgressDisplay::fileStopped(const FileReport& file) {
-  finish(file, file.inputPath + ": stopped");
+  finish(file, printable(file.inputPath) + ": stopped");
+}
+
+void ProgressDisplay::fileNotConverted(const FileReport& file) {
+  finish(file, printable(file.inputPath) + ": not converted");
 }
 
 void ProgressDisplay::finish(const FileReport& file, const std::string& line) {

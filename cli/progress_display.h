@@ -24,6 +24,7 @@ class ProgressDisplay : public ConversionListener {
   void fileConverted(const FileReport& file, std::uint64_t outputSize) override;
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport& file) override;
+  void fileNotConverted(const FileReport& file) override;
 
  private:
   struct RunningFile {

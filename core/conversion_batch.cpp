@@ -13,6 +13,7 @@
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
 #include "core/output_path.h"
+#include "core/output_reservation.h"
 #include "platform/files.h"
 
 namespace core {
@@ -146,21 +147,41 @@ class Worker {
     return isCurrent();
   }
 
-  void convertRow(int row, const FormatPreset& preset, const std::string& input,
-                  const std::string& output, const SourceFacts& facts) {
-    FileConversionResult result =
-        convertFile(settings_.encoderProgram, preset, input, output, facts,
-                    {.started =
-                         [this, row](std::uint32_t id) {
-                           std::lock_guard lock(shared_.rowsMutex);
-                           shared_.running[row].processId = id;
-                         },
-                     .output =
-                         [this, row](std::string_view chunk) {
-                           std::lock_guard lock(shared_.rowsMutex);
-                           shared_.running[row].latestOutput.assign(chunk);
-                         },
-                     .stopRequested = [this] { return !isCurrent(); }});
+  // The row's output took another name than the one chosen for it.
+  void renameActiveOutput(const std::string& chosen, const std::string& reserved) {
+    std::lock_guard lock(slotMutex_);
+    activeOutputs_.erase(chosen);
+    activeOutputs_.insert(reserved);
+  }
+
+  void convertRow(int row, const FormatPreset& preset, const std::string& input, std::string output,
+                  const SourceFacts& facts) {
+    // The name chosen above is reserved on disk only now, just before the encoder starts: when
+    // another program has taken it meanwhile, the row is written under the next free name.
+    FileConversionResult result = convertFile(
+        settings_.encoderProgram, preset, input, {outputs_, settings_.outputFolder, output}, facts,
+        {.outputChosen =
+             [this, row, &output](const std::string& reserved, const std::string&) {
+               if (reserved == output) return;
+               renameActiveOutput(output, reserved);
+               output = reserved;
+               {
+                 std::lock_guard lock(shared_.rowsMutex);
+                 shared_.running[row].outputPath = reserved;
+               }
+               view_.outputChosen(row, reserved);
+             },
+         .started =
+             [this, row](std::uint32_t id) {
+               std::lock_guard lock(shared_.rowsMutex);
+               shared_.running[row].processId = id;
+             },
+         .output =
+             [this, row](std::string_view chunk) {
+               std::lock_guard lock(shared_.rowsMutex);
+               shared_.running[row].latestOutput.assign(chunk);
+             },
+         .stopRequested = [this] { return !isCurrent(); }});
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);
@@ -220,6 +241,8 @@ class Worker {
   std::set<std::string> activeOutputs_;  // one for each row converting now
   std::map<int, std::thread> conversions_;
   std::vector<int> finishedRows_;  // rows whose thread has ended and waits to be joined
+  // Reserves the rows' outputs on disk; the names themselves are chosen as rows are taken up.
+  OutputReservations outputs_;
 };
 
 }  // namespace
@@ -230,7 +253,8 @@ ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
 
 ConversionBatch::~ConversionBatch() {
   std::lock_guard lock(shared_->mutex);
-  // The worker keeps what it needs alive; when the program ends, its encoders finish their files.
+  // The worker keeps what it needs alive. Should the program end meanwhile, its encoder dies with
+  // it, and the next run into the folder removes the partial file.
   if (shared_->worker.joinable()) shared_->worker.detach();
 }
 

@@ -11,6 +11,7 @@
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "in_memory_batch_view.h"
+#include "platform/file_content.h"
 #include "test_support.h"
 
 namespace core {
@@ -100,6 +101,51 @@ TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   EXPECT_EQ(std::filesystem::file_size(outFile("a.MP3")), 7u);
 }
 
+// Another program creates a file under the chosen name before the row's encoder starts.
+class NameTakenOnChoiceView : public InMemoryBatchView {
+ public:
+  void outputChosen(int index, const std::string& outputPath) override {
+    if (taken_.empty()) {
+      taken_ = outputPath;
+      std::ofstream(outputPath) << "another program's";
+    }
+    InMemoryBatchView::outputChosen(index, outputPath);
+  }
+
+ private:
+  std::string taken_;
+};
+
+TEST(ConversionBatchReservation,
+     NameTakenBeforeTheEncoderStartsIsLeftAloneAndAFailedRowsNameIsFree) {
+  TemporaryFolder folder;
+  std::string out = folder.file("out/");
+  std::filesystem::create_directory(out);
+  auto session = std::make_shared<ConversionSession>();
+  auto view = std::make_shared<NameTakenOnChoiceView>();
+  std::filesystem::create_directory(folder.file("b"));
+  std::string steps = "duration=2\nsteps=3\ninterval_ms=5\n";
+  view->addRow(folder.write("a.fake", steps), 2.0);
+  view->addRow(folder.write("f.fake", steps + "exit=1\nreason=broken input\n"), 2.0);
+  view->addRow(folder.write("b/f.fake", steps), 2.0);
+  ConversionBatch batch{session, view, presetCatalogue()};
+  batch.start({testing_support::fakeEncoder(), out, 1});
+  batch.waitUntilIdle();
+
+  EXPECT_EQ(view->rowAt(0).outputPath, out + "a-1.MP3");
+  EXPECT_EQ(view->rowAt(0).status, InMemoryBatchView::kFinishedText);
+  EXPECT_EQ(platform::readFileContent(out + "a.MP3"), "another program's");
+  EXPECT_EQ(view->rowAt(1).status, "ERROR: broken input");
+  // The failed row gave its name back.
+  EXPECT_EQ(view->rowAt(2).outputPath, out + "f.MP3");
+  EXPECT_EQ(view->rowAt(2).status, InMemoryBatchView::kFinishedText);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a-1.MP3", "a.MP3", "f.MP3"}));
+}
+
 TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   addFakeRow("amr.fake",
              "exit=1\nreason=Default encoder for format amr (codec amr_nb) is probably disabled\n");
@@ -117,7 +163,9 @@ TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
 TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   addFakeRow("a.fake");
   runBatch("/nonexistent/ffmpeg");
-  EXPECT_EQ(view_->rowAt(0).status, "ERROR: /nonexistent/ffmpeg: No such file or directory");
+  EXPECT_EQ(view_->rowAt(0).status,
+            "ERROR: ffmpeg was not found; install it with: apt install ffmpeg");
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
   EXPECT_TRUE(view_->rowAt(0).checked);
   expectIdle();
 }

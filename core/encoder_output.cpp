@@ -33,6 +33,26 @@ int wholeMinutesInSeconds(const ClockParts& parts) {
   return static_cast<int>(static_cast<std::uint32_t>(seconds));
 }
 
+// The output's lines that say something, each without the "[component @ 0x...] " that names who
+// says it.
+std::vector<std::string> messageLines(std::string_view output) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin <= output.size()) {
+    std::size_t end = output.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) end = output.size();
+    std::string line = trim(output.substr(begin, end - begin));
+    // "[amr @ 0x55d0c8] ..." names the component; the message follows.
+    if (!line.empty() && line[0] == '[' && line.find(" @ ") != std::string::npos) {
+      std::size_t close = line.find("] ");
+      if (close != std::string::npos) line = trim(line.substr(close + 2));
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    begin = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::optional<std::string> durationTextFromProbe(std::string_view probeOutput) {
@@ -83,20 +103,7 @@ std::string failureReasonFromOutput(std::string_view outputTail) {
       "Conversion failed",         "Error selecting an encoder", "Error opening output file",
       "Error initializing output", "Exiting normally",           "Error while opening encoder",
       "Press [q] to stop"};
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin <= outputTail.size()) {
-    std::size_t end = outputTail.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) end = outputTail.size();
-    std::string line = trim(outputTail.substr(begin, end - begin));
-    // "[amr @ 0x55d0c8] ..." names the component; the message follows.
-    if (!line.empty() && line[0] == '[' && line.find(" @ ") != std::string::npos) {
-      std::size_t close = line.find("] ");
-      if (close != std::string::npos) line = trim(line.substr(close + 2));
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    begin = end + 1;
-  }
+  std::vector<std::string> lines = messageLines(outputTail);
   std::string fallback;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     bool summary = false;
@@ -107,6 +114,22 @@ std::string failureReasonFromOutput(std::string_view outputTail) {
     if (fallback.empty()) fallback = *line;
   }
   return fallback;
+}
+
+std::optional<std::string> writeFailureFromOutput(std::string_view outputTail) {
+  // The lines ffmpeg writes when a write to its output fails, each ending in the system's reason.
+  // Matched at the start of a line only, so that a tag or a name in the listing cannot pass for
+  // one.
+  static constexpr std::array<std::string_view, 3> kWriteFailures = {
+      "av_interleaved_write_frame(): ", "Error writing trailer", "Error closing file"};
+  for (const std::string& line : messageLines(outputTail)) {
+    for (std::string_view marker : kWriteFailures) {
+      if (!line.starts_with(marker)) continue;
+      std::size_t colon = line.rfind(": ");
+      return colon == std::string::npos ? line : trim(line.substr(colon + 2));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace core

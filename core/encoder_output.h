@@ -32,6 +32,11 @@ std::string sizeText(std::uint64_t bytes, std::string_view kilobyteUnit);
 // "Default encoder for format amr (codec amr_nb) is probably disabled".
 std::string failureReasonFromOutput(std::string_view outputTail);
 
+// The system's reason when the encoder could not write its output, e.g. "No space left on
+// device" from "Error writing trailer of out.ogg: No space left on device"; nothing when it reports
+// no write error. ffmpeg ends some such runs with status 0 (OGG on a full disk).
+std::optional<std::string> writeFailureFromOutput(std::string_view outputTail);
+
 // The text marking a row whose file the encoder could not read.
 inline constexpr std::string_view kUnknownFormat = "Unknown format";
 

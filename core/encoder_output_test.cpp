@@ -112,6 +112,26 @@ TEST(UnknownFormat, IsWhatTheEnglishFileShowsForAFileWithNoDuration) {
   std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
   EXPECT_EQ(platform::readProfileValue(english, "StopConvert", "ID_CanSpot"),
             std::string(kUnknownFormat));
+TEST(WriteFailureFromOutput, FindsTheSystemsReasonInFfmpegsWriteErrors) {
+  struct Case {
+    const char* output;
+    std::optional<std::string> reason;
+  } cases[] = {
+      // As ffmpeg 5.1 writes them on a full disk (MP3: status 1; OGG: status 0).
+      {"av_interleaved_write_frame(): No space left on device\n    Last message repeated 4 "
+       "times\nError writing trailer of m/.x.1.part.MP3: No space left on device\nConversion "
+       "failed!\n",
+       "No space left on device"},
+      {"  Stream #0:0: Audio: vorbis\nError writing trailer of m/out: No space left on "
+       "device\nvideo:0kB audio:150kB\nError closing file m/out: No space left on device\n",
+       "No space left on device"},
+      {"[mp3 @ 0x55d0] Error closing file out.MP3: Disk quota exceeded\r\n", "Disk quota exceeded"},
+      {"size= 12kB time=00:00:10.00 bitrate= 128.0kbits/s\rvideo:0kB audio:16kB\n", std::nullopt},
+      // A tag or a name that holds the words is not a write error.
+      {"    title           : Error writing trailer of x: No space left on device\n", std::nullopt},
+      {"Input #0, wav, from 'Error closing file: y.wav':\n", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(writeFailureFromOutput(c.output), c.reason) << c.output;
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ EncoderRun startEncoder(const std::vector<std::string>& arguments) {
   return EncoderRun(arguments);
 }
 
-std::string probeMediaInfo(const std::string& program, const std::string& inputPath) {
+std::string probeMediaInfo(const std::string& program, const std::string& inputPath,
+                           const std::function<void(std::uint32_t processId)>& started) {
   EncoderRun run(probeArguments(program, inputPath));
+  if (started) started(run.processId());
   std::string output;
   run.readOutput([&output](std::string_view chunk) { output.append(chunk); });
   run.finish();

@@ -50,7 +50,10 @@ class EncoderRun {
 EncoderRun startEncoder(const std::vector<std::string>& arguments);
 
 // The whole console output of `program -i inputPath`; empty when the program cannot start.
-std::string probeMediaInfo(const std::string& program, const std::string& inputPath);
+// `started`, when given, learns the probe's process id (0 when it could not start), so that
+// another thread can stop a probe that waits on its input for good.
+std::string probeMediaInfo(const std::string& program, const std::string& inputPath,
+                           const std::function<void(std::uint32_t processId)>& started = {});
 
 // Stops the encoder with this id (started by this program): 50 ms to end by itself, then killed.
 // 0, or any process this program did not start, is left alone.

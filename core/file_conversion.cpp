@@ -9,6 +9,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace core {
 namespace {
@@ -27,23 +28,35 @@ class OutputTail {
   std::string text_;
 };
 
-std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail) {
-  if (!outcome.started) return outcome.startError;
+std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail,
+                      const std::string& encoderProgram) {
+  if (!outcome.started) {
+    return encoderIsMissing(encoderProgram) ? std::string(kEncoderNotFound) : outcome.startError;
+  }
+  // Killed, its last lines are whatever it had printed before: they are not its reason.
+  if (!outcome.status.exited)
+    return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+  if (std::optional<std::string> writeFailure = writeFailureFromOutput(tail.text()))
+    return "cannot write the output: " + *writeFailure;
+  if (outcome.status.code == 0) return "the encoder wrote no output";
   std::string reason = failureReasonFromOutput(tail.text());
   if (!reason.empty()) return reason;
-  if (outcome.status.exited)
-    return "the encoder ended with status " + std::to_string(outcome.status.code);
-  return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
+  return "the encoder ended with status " + std::to_string(outcome.status.code);
 }
 
 }  // namespace
 
+bool encoderIsMissing(const std::string& encoderProgram) {
+  return !platform::findProgram(encoderProgram);
+}
+
 namespace {
 
-// One run of the encoder that writes `outputPath`, under the failure rules above.
-FileConversionResult runConversion(const std::vector<std::string>& arguments,
-                                   const std::string& outputPath,
-                                   const FileConversionHooks& hooks) {
+// One run of the encoder that writes `writtenPath`. It settles no file: the caller keeps or
+// removes what the run wrote.
+FileConversionResult runEncoder(const std::vector<std::string>& arguments,
+                                const std::string& writtenPath, const std::string& encoderProgram,
+                                const FileConversionHooks& hooks) {
   auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
 
   EncoderRun run = startEncoder(arguments);
@@ -58,17 +71,18 @@ FileConversionResult runConversion(const std::vector<std::string>& arguments,
   EncoderOutcome outcome = run.finish();
 
   FileConversionResult result;
-  if (outcome.succeeded() && platform::pathExists(outputPath)) {
+  // ffmpeg can end with status 0 after a failed write (a full disk with OGG), and an encoder that
+  // wrote nothing has converted nothing.
+  if (outcome.succeeded() && !writeFailureFromOutput(tail.text()) &&
+      platform::fileSize(writtenPath).value_or(0) > 0) {
     result.end = FileConversionEnd::Converted;
-    result.outputSize = platform::fileSize(outputPath).value_or(0);
     return result;
   }
-  platform::removeFile(outputPath);
   if (stopRequested()) {
     result.end = FileConversionEnd::Stopped;
   } else {
     result.end = FileConversionEnd::Failed;
-    result.failureReason = reasonFor(outcome, tail);
+    result.failureReason = reasonFor(outcome, tail, encoderProgram);
   }
   return result;
 }
@@ -77,25 +91,25 @@ bool needsOwnAmrNbEncoder(const std::string& encoderProgram, const FormatPreset&
   return preset.audioCodec == kAmrNbCodec && !encoderHasCodec(encoderProgram, kAmrNbCodec);
 }
 
-// The encoder program decodes; the frames are encoded here.
-FileConversionResult convertWithOwnAmrNbEncoder(const std::string& encoderProgram,
-                                                const std::string& inputPath,
-                                                const std::string& outputPath,
-                                                const FileConversionHooks& hooks) {
-  std::string samplesPath = amrNbSamplesPathFor(outputPath);
+// The encoder program decodes; the frames are encoded here into the output's partial file.
+FileConversionResult encodeWithOwnAmrNbEncoder(const std::string& encoderProgram,
+                                               const std::string& inputPath,
+                                               const ReservedOutput& output,
+                                               const FileConversionHooks& hooks) {
+  std::string samplesPath = amrNbSamplesPathFor(output.path());
   FileConversionResult result =
-      runConversion(amrNbPcmArguments(encoderProgram, inputPath, samplesPath), samplesPath, hooks);
+      runEncoder(amrNbPcmArguments(encoderProgram, inputPath, samplesPath), samplesPath,
+                 encoderProgram, hooks);
   if (result.end == FileConversionEnd::Converted) {
     std::string error;
     std::unique_ptr<AmrNbFrameEncoder> encoder = createAmrNbFrameEncoder(&error);
     AmrNbFileResult written =
-        encoder ? writeAmrNbFile(samplesPath, outputPath, *encoder, hooks.stopRequested)
+        encoder ? writeAmrNbFile(samplesPath, output.partialPath(), *encoder, hooks.stopRequested)
                 : AmrNbFileResult{AmrNbFileEnd::Failed, error};
     result = FileConversionResult{};
     switch (written.end) {
       case AmrNbFileEnd::Written:
         result.end = FileConversionEnd::Converted;
-        result.outputSize = platform::fileSize(outputPath).value_or(0);
         break;
       case AmrNbFileEnd::Stopped:
         result.end = FileConversionEnd::Stopped;
@@ -107,28 +121,62 @@ FileConversionResult convertWithOwnAmrNbEncoder(const std::string& encoderProgra
     }
   }
   platform::removeFile(samplesPath);
-  if (result.end != FileConversionEnd::Converted) platform::removeFile(outputPath);
+  return result;
+}
+
+FileConversionResult notRegularFile() {
+  FileConversionResult result;
+  result.failureReason = kNotRegularFile;
   return result;
 }
 
 }  // namespace
 
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
+                                 const std::string& inputPath, const OutputTarget& target,
                                  const SourceFacts& facts, const FileConversionHooks& hooks) {
-  if (needsOwnAmrNbEncoder(encoderProgram, preset))
-    return convertWithOwnAmrNbEncoder(encoderProgram, inputPath, outputPath, hooks);
-  return runConversion(conversionArguments(encoderProgram, preset, inputPath, outputPath, facts),
-                       outputPath, hooks);
+  // A FIFO or a device could keep the encoder waiting for good.
+  if (platform::isSpecialFile(inputPath)) return notRegularFile();
+  OutputClaim claim =
+      target.reservations.claim(target.folder, inputPath, preset.extension, target.preferredPath);
+  if (!claim.output) {
+    FileConversionResult result;
+    result.failureReason = claim.error;
+    return result;
+  }
+  ReservedOutput& output = *claim.output;
+  if (hooks.outputChosen) hooks.outputChosen(output.path(), output.partialPath());
+
+  FileConversionResult result =
+      needsOwnAmrNbEncoder(encoderProgram, preset)
+          ? encodeWithOwnAmrNbEncoder(encoderProgram, inputPath, output, hooks)
+          : runEncoder(
+                conversionArguments(encoderProgram, preset, inputPath, output.partialPath(), facts),
+                output.partialPath(), encoderProgram, hooks);
+  result.outputPath = output.path();
+  if (result.end != FileConversionEnd::Converted) {
+    output.release();
+    return result;
+  }
+  std::string error;
+  if (!output.keep(&error)) {
+    result.end = FileConversionEnd::Failed;
+    result.failureReason = error;
+    return result;
+  }
+  result.outputSize = platform::fileSize(output.path()).value_or(0);
+  return result;
 }
 
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
+                                 const std::string& inputPath, const OutputTarget& target,
                                  const FileConversionHooks& hooks) {
+  // Checked before the probe, which would wait on a FIFO as the encoder would.
+  if (platform::isSpecialFile(inputPath)) return notRegularFile();
   SourceFacts facts;
   if (preset.keeps != KeptMetadata::None)
     facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, inputPath));
-  return convertFile(encoderProgram, preset, inputPath, outputPath, facts, hooks);
+  return convertFile(encoderProgram, preset, inputPath, target, facts, hooks);
 }
 
 std::string amrNbSamplesPathFor(const std::string& outputPath) {

@@ -1,13 +1,15 @@
 #pragma once
-// Converting one file with one run of the encoder, under the failure rules every front keeps: a
-// run that fails or is stopped leaves nothing at the output path, and a failure carries the
-// encoder's own reason.
+// Converting one file with one run of the encoder, under the rules every front keeps: the output's
+// name is reserved on disk before the encoder starts, the encoder writes a hidden partial file
+// that takes the name only once the run has succeeded, a run that fails or is stopped leaves
+// nothing behind (and removes only files it made itself), and a failure carries a reason.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
 #include "core/source_facts.h"
 
@@ -15,6 +17,9 @@ namespace core {
 
 // What the caller follows of a run; each hook may be left empty.
 struct FileConversionHooks {
+  // The output's name once it is reserved, and the partial file the encoder writes until the run
+  // has finished (its size shows how far the run has come).
+  std::function<void(const std::string& outputPath, const std::string& partialPath)> outputChosen;
   // The encoder's process id once it runs, 0 when it could not start.
   std::function<void(std::uint32_t processId)> started;
   // Each chunk of the encoder's output, exactly as read.
@@ -24,28 +29,44 @@ struct FileConversionHooks {
   std::function<bool()> stopRequested;
 };
 
+// Where the output goes.
+struct OutputTarget {
+  OutputReservations& reservations;
+  std::string folder;         // ends with a separator
+  std::string preferredPath;  // a name chosen before (OutputReservations::chooseName), or empty
+};
+
 enum class FileConversionEnd { Converted, Failed, Stopped };
 
 struct FileConversionResult {
   FileConversionEnd end = FileConversionEnd::Failed;
+  std::string outputPath;        // the reserved name; empty when none could be reserved
   std::uint64_t outputSize = 0;  // when converted
   std::string failureReason;     // when failed: the encoder's reason, or how it ended
 };
 
-// Runs the preset's argument vector for `inputPath` and `outputPath` (a name that was free, so
-// whatever stands there after a failed or stopped run is that run's partial file). `facts`, from
-// the caller's probe of the input, say how its tags and covers are carried over.
+// The reasons of the failures found before the encoder has a say.
+inline constexpr std::string_view kNotRegularFile = "not a regular file";
+inline constexpr std::string_view kEncoderNotFound =
+    "ffmpeg was not found; install it with: apt install ffmpeg";
+
+// True when `encoderProgram` is neither a program file nor found on PATH.
+bool encoderIsMissing(const std::string& encoderProgram);
+
+// Runs the preset's argument vector for `inputPath`, writing to a name reserved in the target.
+// Only a run that ended with status 0 and reported no write error counts as converted. `facts`,
+// from the caller's probe of the input, say how its tags and covers are carried over.
 // The AMR row, where the encoder program has no AMR-NB encoder, has the program decode the input
-// to a hidden raw sample file beside the output and encodes that itself; the sample file is
-// removed in every case, and the hooks see the decoding run.
+// to a hidden raw sample file beside the output and encodes that itself into the partial file;
+// the sample file is removed in every case, and the hooks see the decoding run.
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
+                                 const std::string& inputPath, const OutputTarget& target,
                                  const SourceFacts& facts, const FileConversionHooks& hooks);
 
 // The same for a caller that holds no facts of the input: for a preset that keeps tags or covers,
 // they are read first from the encoder program's own probe of the input (one more short run).
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
-                                 const std::string& inputPath, const std::string& outputPath,
+                                 const std::string& inputPath, const OutputTarget& target,
                                  const FileConversionHooks& hooks);
 
 // The hidden raw sample file beside `outputPath` that the AMR row decodes into.

@@ -1,8 +1,13 @@
 #include "core/file_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "core/encoder_capabilities.h"
 #include "core/encoder_command.h"
@@ -11,13 +16,26 @@
 namespace core {
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::TemporaryFolder;
 
 const FormatPreset& mp3Preset() {
   return presetCatalogue().preset(*findPresetNumber(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
 }
 
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 struct RunCase {
+  const char* name;
   const char* behaviour;  // for the stand-in encoder
   bool stop;
   FileConversionEnd end;
@@ -30,45 +48,214 @@ TEST_P(FileConversionTest, EndsAsTheEncoderDoesAndKeepsOnlyAFinishedOutput) {
   const RunCase& run = GetParam();
   TemporaryFolder folder;
   std::string input = folder.write("in.fake", run.behaviour);
-  std::string output = folder.file("in.MP3");
+  std::string out = folder.file("out/");
+  fs::create_directory(out);
+  OutputReservations reservations;
   std::uint32_t processId = 0;
-  std::string seen;
+  std::string seen, chosenOutput, chosenPartial;
+  bool partialWrittenBeforeTheName = false;
   FileConversionResult result =
-      convertFile(testing_support::fakeEncoder(), mp3Preset(), input, output,
-                  {.started = [&](std::uint32_t id) { processId = id; },
-                   .output = [&](std::string_view chunk) { seen.append(chunk); },
+      convertFile(testing_support::fakeEncoder(), mp3Preset(), input, {reservations, out, ""},
+                  {.outputChosen =
+                       [&](const std::string& output, const std::string& partial) {
+                         chosenOutput = output;
+                         chosenPartial = partial;
+                       },
+                   .started = [&](std::uint32_t id) { processId = id; },
+                   .output =
+                       [&](std::string_view chunk) {
+                         seen.append(chunk);
+                         // While the encoder writes, its bytes go to the partial file, never to the
+                         // name.
+                         if (fs::file_size(chosenPartial) > 0 && fs::file_size(chosenOutput) == 0)
+                           partialWrittenBeforeTheName = true;
+                       },
                    .stopRequested = [&] { return run.stop; }});
 
   EXPECT_EQ(result.end, run.end);
   EXPECT_EQ(result.failureReason, run.reason);
   EXPECT_NE(processId, 0u);
   EXPECT_NE(seen.find("Duration:"), std::string::npos);
+  EXPECT_EQ(result.outputPath, out + "in.MP3");
+  EXPECT_EQ(chosenOutput, result.outputPath);
+  EXPECT_EQ(chosenPartial, partialPathFor(result.outputPath));
+  EXPECT_TRUE(fs::path(chosenPartial).filename().string().starts_with("."));
   bool converted = run.end == FileConversionEnd::Converted;
-  EXPECT_EQ(std::filesystem::exists(output), converted);
-  EXPECT_EQ(result.outputSize, converted ? 3000u : 0u);
+  if (converted) {
+    EXPECT_TRUE(partialWrittenBeforeTheName);
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"in.MP3"});
+    EXPECT_EQ(readFile(result.outputPath), std::string(3000, 'x'));
+    EXPECT_EQ(result.outputSize, 3000u);
+  } else {
+    EXPECT_TRUE(fs::is_empty(out)) << *namesIn(out).begin();
+    EXPECT_EQ(result.outputSize, 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FileConversionTest,
     ::testing::Values(
-        RunCase{"duration=2\nsteps=3\ninterval_ms=5\n", false, FileConversionEnd::Converted, ""},
-        RunCase{"duration=2\nexit=1\nreason=Default encoder for format amr (codec amr_nb) is "
+        RunCase{"Converted", "duration=2\nsteps=3\ninterval_ms=5\n", false,
+                FileConversionEnd::Converted, ""},
+        RunCase{"EncoderReason",
+                "duration=2\nexit=1\nreason=Default encoder for format amr (codec amr_nb) is "
                 "probably disabled\n",
                 false, FileConversionEnd::Failed,
                 "Default encoder for format amr (codec amr_nb) is probably disabled"},
+        // ffmpeg reports a full disk with OGG and still ends with status 0.
+        RunCase{"WriteErrorWithStatus0",
+                "duration=2\nsteps=3\ninterval_ms=5\nsay=Error writing trailer of out.OGG: No "
+                "space left on device\n",
+                false, FileConversionEnd::Failed,
+                "cannot write the output: No space left on device"},
+        RunCase{"KilledEncoder", "duration=2\nsteps=2\ninterval_ms=5\nsignal=9\n", false,
+                FileConversionEnd::Failed, "the encoder was ended by signal 9"},
+        RunCase{"NothingWritten", "duration=2\nsteps=0\n", false, FileConversionEnd::Failed,
+                "the encoder wrote no output"},
         // A stop that came before the encoder's id was known still ends it.
-        RunCase{"duration=2\nsteps=1\nhang=1\n", true, FileConversionEnd::Stopped, ""}));
+        RunCase{"Stopped", "duration=2\nsteps=1\nhang=1\n", true, FileConversionEnd::Stopped, ""}),
+    [](const auto& info) { return info.param.name; });
 
-TEST(FileConversion, EncoderThatCannotStartFailsWithTheSystemsReason) {
+TEST(FileConversion, FailuresBeforeTheEncoderStartsSayWhy) {
   TemporaryFolder folder;
-  std::uint32_t processId = 1;
-  FileConversionResult result = convertFile(
-      "/nonexistent/ffmpeg", mp3Preset(), folder.write("in.fake", "duration=2\n"),
-      folder.file("in.MP3"),
-      {.started = [&](std::uint32_t id) { processId = id; }, .output = {}, .stopRequested = {}});
-  EXPECT_EQ(result.end, FileConversionEnd::Failed);
-  EXPECT_EQ(result.failureReason, "/nonexistent/ffmpeg: No such file or directory");
-  EXPECT_EQ(processId, 0u);
+  std::string fifo = folder.file("stream.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string program;
+    std::string input;
+    std::string outputFolder;
+    std::string reason;
+  } cases[] = {
+      {"/nonexistent/ffmpeg", folder.write("in.fake", "duration=2\n"), folder.path() + "/",
+       std::string(kEncoderNotFound)},
+      {"tarnvox-no-such-ffmpeg", folder.file("in.fake"), folder.path() + "/",
+       std::string(kEncoderNotFound)},
+      // Opening a FIFO would wait for a writer for good.
+      {testing_support::fakeEncoder(), fifo, folder.path() + "/", std::string(kNotRegularFile)},
+      {testing_support::fakeEncoder(), folder.path(), folder.path() + "/",
+       std::string(kNotRegularFile)},
+      {testing_support::fakeEncoder(), folder.file("in.fake"), folder.file("gone/"),
+       "cannot create a file in " + folder.file("gone/") + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    OutputReservations reservations;
+    std::uint32_t processId = 1;
+    FileConversionHooks hooks;
+    hooks.started = [&](std::uint32_t id) { processId = id; };
+    FileConversionResult result =
+        convertFile(c.program, mp3Preset(), c.input, {reservations, c.outputFolder, ""}, hooks);
+    EXPECT_EQ(result.end, FileConversionEnd::Failed) << c.input;
+    EXPECT_EQ(result.failureReason, c.reason) << c.input;
+    EXPECT_TRUE(processId == 0 || processId == 1) << c.input;
+  }
+  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.fake", "stream.wav"}));
+}
+
+// Another program puts its own file under the reserved name while the encoder runs: whatever the
+// run's end, that file is left as it is.
+TEST(FileConversion, RemovesOrReplacesOnlyTheFileItMadeItself) {
+  for (const char* behaviour : {"duration=2\nsteps=2\ninterval_ms=5\nexit=1\nreason=broken\n",
+                                "duration=2\nsteps=2\ninterval_ms=5\n"}) {
+    TemporaryFolder folder;
+    std::string input = folder.write("in.fake", behaviour);
+    std::string out = folder.path() + "/";
+    OutputReservations reservations;
+    std::string output;
+    FileConversionHooks hooks;
+    hooks.outputChosen = [&](const std::string& path, const std::string&) {
+      output = path;
+      fs::remove(path);
+      std::ofstream(path) << "theirs";
+    };
+    FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
+                                              {reservations, out, ""}, hooks);
+    EXPECT_EQ(result.end, FileConversionEnd::Failed) << behaviour;
+    EXPECT_EQ(readFile(output), "theirs") << behaviour;
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.MP3", "in.fake"})) << behaviour;
+  }
+}
+
+TEST(FileConversion, NamesTakenOnDiskAreNeverHandedOut) {
+  TemporaryFolder folder;
+  std::string input = folder.write("in.fake", "duration=2\nsteps=1\ninterval_ms=1\n");
+  std::string out = folder.path() + "/";
+  OutputReservations reservations;
+  // Chosen while free, then taken by another program before the run reserved it.
+  std::string chosen = reservations.chooseName(out, input, ".MP3");
+  folder.write("in.MP3", "another program's");
+  FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
+                                            {reservations, out, chosen}, {});
+  EXPECT_EQ(result.end, FileConversionEnd::Converted);
+  EXPECT_EQ(result.outputPath, out + "in-1.MP3");
+  EXPECT_EQ(readFile(out + "in.MP3"), "another program's");
+}
+
+std::vector<const FormatPreset*> audioPresets() {
+  std::vector<const FormatPreset*> presets;
+  const PresetCatalogue& catalogue = presetCatalogue();
+  for (int number = 1; number <= catalogue.presetCount; ++number) {
+    if (catalogue.preset(number).kind == PresetKind::Audio)
+      presets.push_back(&catalogue.preset(number));
+  }
+  return presets;
+}
+
+// The encoder picks each format from the preset or from the partial file's name, which keeps the
+// output's extension last. AMR too: where the encoder program lacks its encoder, the frames are
+// encoded here into the partial file.
+TEST(FileConversion, EveryAudioPresetWritesThroughItsPartialFile) {
+  TemporaryFolder folder;
+  std::string tone = folder.file("in/tone.wav");
+  fs::create_directory(folder.file("in"));
+  ASSERT_TRUE(testing_support::generateTone(tone, 1.0));
+  int number = 0;
+  for (const FormatPreset* preset : audioPresets()) {
+    std::string out = folder.file("out" + std::to_string(++number) + "/");
+    fs::create_directory(out);
+    OutputReservations reservations;
+    FileConversionResult result =
+        convertFile(encoderProgram(), *preset, tone, {reservations, out, ""}, {});
+    EXPECT_EQ(result.end, FileConversionEnd::Converted)
+        << preset->displayName << ": " << result.failureReason;
+    EXPECT_EQ(namesIn(out), std::set<std::string>{"tone" + preset->extension})
+        << preset->displayName;
+  }
+}
+
+// A small file system mounted for the test, full long before any output is whole.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& path) : path_(path) {
+    fs::create_directory(path);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount(path_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST(FileConversion, FullDiskFailsEveryAudioPresetAndLeavesNothing) {
+  TemporaryFolder folder;
+  SmallFileSystem small(folder.file("small"));
+  if (!small.mounted())
+    GTEST_SKIP() << "mounting a small tmpfs needs root (and a system that allows mounts)";
+  std::string tone = folder.file("tone.wav");
+  ASSERT_TRUE(testing_support::generateTone(tone, 30.0));
+  std::string out = folder.file("small/");
+  for (const FormatPreset* preset : audioPresets()) {
+    OutputReservations reservations;
+    FileConversionResult result =
+        convertFile(encoderProgram(), *preset, tone, {reservations, out, ""}, {});
+    EXPECT_EQ(result.end, FileConversionEnd::Failed) << preset->displayName;
+    EXPECT_EQ(result.failureReason, "cannot write the output: No space left on device")
+        << preset->displayName;
+    EXPECT_TRUE(fs::is_empty(out)) << preset->displayName << ": " << *namesIn(out).begin();
+  }
 }
 
 // The AMR row on an encoder program without an AMR-NB encoder: the program decodes, the frames are
@@ -94,6 +281,8 @@ class OwnAmrNbEncoderTest : public ::testing::Test {
   TemporaryFolder folder;
   std::string input = folder.file("tone.wav");
   std::string output = folder.file("tone.AMR");
+  OutputReservations reservations;
+  OutputTarget target{reservations, folder.path() + "/", ""};
 };
 
 TEST_F(OwnAmrNbEncoderTest, WritesAnAmrNbFileThatTheEncoderReadsBack) {
@@ -101,8 +290,9 @@ TEST_F(OwnAmrNbEncoderTest, WritesAnAmrNbFileThatTheEncoderReadsBack) {
   std::uint32_t processId = 0;
   std::string seen;
   FileConversionResult result =
-      convertFile(encoderProgram(), amrPreset(), input, output,
-                  {.started = [&](std::uint32_t id) { processId = id; },
+      convertFile(encoderProgram(), amrPreset(), input, target,
+                  {.outputChosen = {},
+                   .started = [&](std::uint32_t id) { processId = id; },
                    .output = [&](std::string_view chunk) { seen.append(chunk); },
                    .stopRequested = [] { return false; }});
   ASSERT_EQ(result.end, FileConversionEnd::Converted) << result.failureReason << seen;
@@ -144,11 +334,23 @@ TEST_F(OwnAmrNbEncoderTest, StoppedOrFailedRunsLeaveNothingBehind) {
                         Case{"undecodable input", 0, true, FileConversionEnd::Failed}}) {
     int asked = 0;
     std::string source = c.unreadableInput ? folder.write("notes.txt", "just words\n") : input;
-    FileConversionResult result =
-        convertFile(encoderProgram(), amrPreset(), source, output,
-                    {.started = {}, .output = {}, .stopRequested = [&] {
-                       return c.stopAtQuestion > 0 && ++asked >= c.stopAtQuestion;
-                     }});
+    std::string partial;
+    bool partialOnlyWhileWriting = true;
+    FileConversionResult result = convertFile(
+        encoderProgram(), amrPreset(), source, target,
+        {.outputChosen = [&](const std::string&, const std::string& path) { partial = path; },
+         .started = {},
+         .output = {},
+         .stopRequested =
+             [&] {
+               // The frames go to the partial file; the output's name holds only the empty
+               // reservation until the run has finished.
+               if (std::filesystem::exists(output) && std::filesystem::file_size(output) != 0)
+                 partialOnlyWhileWriting = false;
+               return c.stopAtQuestion > 0 && ++asked >= c.stopAtQuestion;
+             }});
+    EXPECT_EQ(partial, partialPathFor(result.outputPath)) << c.when;
+    EXPECT_TRUE(partialOnlyWhileWriting) << c.when;
     EXPECT_EQ(result.end, c.end) << c.when;
     if (c.stopAtQuestion > 1) {
       EXPECT_EQ(asked, c.stopAtQuestion) << c.when;

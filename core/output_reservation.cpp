@@ -2,18 +2,210 @@
 
 #include "core/output_path.h"
 #include "platform/files.h"
+#include <algorithm>
+#include <utility>
+
+#include "core/output_path.h"
+#include "platform/process.h"
 
 namespace core {
+namespace {
 
-std::string OutputReservations::reserve(const std::string& folder, const std::string& inputPath,
-                                        const std::string& extension) {
+constexpr std::string_view kPartialMark = ".part";
+// The longest file name most file systems take.
+constexpr std::size_t kMaxFileNameBytes = 255;
+// Names tried before giving up when other programs keep taking them.
+constexpr int kMaxClaimAttempts = 1000;
+
+struct SplitPath {
+  std::string folder;  // with its separator, or empty
+  std::string stem;    // the file name before its last '.'
+  std::string extension;
+};
+
+SplitPath splitPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = path.substr(nameStart);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {path.substr(0, nameStart), name, ""};
+  return {path.substr(0, nameStart), name.substr(0, dot), name.substr(dot)};
+}
+
+// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
+std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+// What a partial file's name tells: the output file's name and the process that wrote it.
+struct PartialName {
+  std::string outputName;
+  platform::ProcessId owner = 0;
+};
+
+std::optional<PartialName> readPartialName(std::string_view name) {
+  if (!name.starts_with('.')) return std::nullopt;
+  std::string_view body = name;
+  std::string_view extension;
+  if (!body.ends_with(kPartialMark)) {
+    std::size_t dot = body.rfind('.');
+    extension = body.substr(dot);
+    body = body.substr(0, dot);
+    if (!body.ends_with(kPartialMark)) return std::nullopt;
+  }
+  body.remove_suffix(kPartialMark.size());
+  std::size_t dot = body.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == body.size()) return std::nullopt;
+  std::string_view digits = body.substr(dot + 1);
+  if (digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  PartialName partial;
+  partial.owner = static_cast<platform::ProcessId>(std::stoul(std::string(digits)));
+  partial.outputName = std::string(body.substr(1, dot - 1)) + std::string(extension);
+  return partial;
+}
+
+std::string fileNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name is taken when anything stands there or at its partial file's name (another reservation
+// of this program may be half made).
+bool takenOnDisk(const std::string& path) {
+  return platform::pathExists(path) || platform::pathExists(partialPathFor(path));
+}
+
+}  // namespace
+
+std::string partialPathFor(const std::string& outputPath) {
+  SplitPath split = splitPath(outputPath);
+  std::string tail = "." + std::to_string(platform::currentProcessId()) +
+                     std::string(kPartialMark) + split.extension;
+  std::size_t room = kMaxFileNameBytes > tail.size() + 1 ? kMaxFileNameBytes - tail.size() - 1 : 0;
+  return split.folder + "." + cutBetweenCharacters(split.stem, room) + tail;
+}
+
+void removeAbandonedPartials(const std::string& folder) {
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& path : platform::filesInFolder(folder)) {
+    std::optional<PartialName> partial = readPartialName(fileNameOf(path));
+    if (!partial || platform::processIsRunning(partial->owner)) continue;
+    // A conversion that finished took its partial file away, so an output beside a partial file
+    // is the empty file that reserved the name.
+    std::string output = prefix + partial->outputName;
+    if (platform::fileSize(output) == 0u && !platform::isSpecialFile(output))
+      platform::removeFile(output);
+    platform::removeFile(path);
+  }
+}
+
+ReservedOutput::ReservedOutput(std::string path, std::string partialPath,
+                               platform::HeldFile placeholder)
+    : path_(std::move(path)),
+      partialPath_(std::move(partialPath)),
+      placeholder_(std::move(placeholder)) {}
+
+ReservedOutput::ReservedOutput(ReservedOutput&& other) noexcept
+    : path_(std::move(other.path_)),
+      partialPath_(std::move(other.partialPath_)),
+      placeholder_(std::move(other.placeholder_)),
+      settled_(other.settled_) {
+  other.settled_ = true;
+}
+
+ReservedOutput::~ReservedOutput() {
+  if (!settled_) release();
+}
+
+bool ReservedOutput::keep(std::string* error) {
+  // Only the empty file this run made may be replaced; anything else there is another's.
+  if (platform::identityOf(path_) != placeholder_.identity()) {
+    if (error)
+      *error = "another program took the output's name " + path_ + " during the conversion";
+    release();
+    return false;
+  }
+  std::string reason;
+  if (!platform::renameFile(partialPath_, path_, &reason)) {
+    if (error) *error = "cannot give the output its name " + path_ + ": " + reason;
+    release();
+    return false;
+  }
+  settled_ = true;
+  return true;
+}
+
+void ReservedOutput::release() {
+  // The reservation goes first: a run ended between the two removals leaves only a partial file,
+  // which the next run into the folder recognises and removes.
+  platform::removeFileIfIdentical(path_, placeholder_.identity());
+  platform::removeFile(partialPath_);
+  settled_ = true;
+}
+
+std::string OutputReservations::chooseName(const std::string& folder, const std::string& inputPath,
+                                           const std::string& extension) {
   std::lock_guard lock(mutex_);
+  return chooseNameLocked(folder, inputPath, extension);
+}
+
+std::string OutputReservations::chooseNameLocked(const std::string& folder,
+                                                 const std::string& inputPath,
+                                                 const std::string& extension) {
   std::string path =
       freeOutputPath(folder, inputPath, extension, [this](const std::string& candidate) {
-        return reserved_.contains(candidate) || platform::pathExists(candidate);
+        return reserved_.contains(candidate) || takenOnDisk(candidate);
       });
   reserved_.insert(path);
   return path;
+}
+
+OutputClaim OutputReservations::claim(const std::string& folder, const std::string& inputPath,
+                                      const std::string& extension,
+                                      const std::string& preferredPath) {
+  std::lock_guard lock(mutex_);
+  if (cleanedFolders_.insert(folder).second) removeAbandonedPartials(folder);
+  // Without a name chosen before, the first name free on disk: one a failed run gave back is
+  // used again. With one, the names promised to other inputs stay theirs.
+  auto nextFreeName = [&] {
+    if (!preferredPath.empty()) return chooseNameLocked(folder, inputPath, extension);
+    return freeOutputPath(folder, inputPath, extension, &takenOnDisk);
+  };
+  std::string candidate = preferredPath.empty() ? nextFreeName() : preferredPath;
+  OutputClaim claim;
+  for (int attempt = 0; attempt < kMaxClaimAttempts; ++attempt) {
+    // The partial file first, so that a run killed at any moment leaves a partial file beside
+    // any reservation it made, by which the next run recognises both.
+    std::string partial = partialPathFor(candidate);
+    platform::ExclusiveFile partialFile = platform::createFileExclusively(partial);
+    if (partialFile.outcome == platform::ExclusiveFile::Outcome::Failed) {
+      claim.error = "cannot create a file in " + folder + ": " + partialFile.error;
+      return claim;
+    }
+    if (partialFile.outcome == platform::ExclusiveFile::Outcome::Created) {
+      platform::ExclusiveFile reservation = platform::createFileExclusively(candidate);
+      if (reservation.outcome == platform::ExclusiveFile::Outcome::Created) {
+        reserved_.insert(candidate);
+        claim.output.emplace(candidate, partial, std::move(*reservation.file));
+        return claim;
+      }
+      platform::removeFile(partial);
+      if (reservation.outcome == platform::ExclusiveFile::Outcome::Failed) {
+        claim.error = "cannot create " + candidate + ": " + reservation.error;
+        return claim;
+      }
+    }
+    // Another program (or another reservation here) has taken it since it was chosen.
+    candidate = nextFreeName();
+  }
+  claim.error = "no free output name for " + inputPath + " in " + folder;
+  return claim;
 }
 
 }  // namespace core

@@ -1,26 +1,85 @@
 #pragma once
-// Output names for conversions that run at the same time. A name counts as taken when a file
-// stands there or when this object has handed it out before, so two inputs with one base name
-// ("a/x.wav", "b/x.wav") never race for one output path, even before either encoder has written a
-// byte.
+// Output names for conversions that run at the same time, in this program or in several. A name
+// is first chosen in memory, so that inputs with one base name ("a/x.wav", "b/x.wav") are numbered
+// in the order they were given; it is then reserved on disk, just before its encoder starts, by
+// creating an empty file there exclusively, so that no other program can be handed it too. The
+// encoder writes to a hidden partial file beside it, which takes the name only once the
+// conversion has finished: a partial file never stands under a final name.
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "platform/files.h"
+
 namespace core {
+
+// The hidden file beside `outputPath` that this program's encoder writes until the conversion has
+// finished: "/out/song.MP3" gives "/out/.song.<process id>.part.MP3". The extension stays last, so
+// the encoder can still tell the format from the name.
+std::string partialPathFor(const std::string& outputPath);
+
+// Removes from `folder` the partial files of runs that ended without cleaning up after themselves
+// (killed outright), each with the empty file that reserved its output's name. Partial files of
+// programs still running are left alone.
+void removeAbandonedPartials(const std::string& folder);
+
+// An output name reserved on disk for one conversion, and the partial file its encoder writes.
+// Dropped without keep() or release(), it is released.
+class ReservedOutput {
+ public:
+  ReservedOutput(std::string path, std::string partialPath, platform::HeldFile placeholder);
+  ReservedOutput(ReservedOutput&& other) noexcept;
+  ReservedOutput& operator=(ReservedOutput&&) = delete;
+  ReservedOutput(const ReservedOutput&) = delete;
+  ~ReservedOutput();
+
+  const std::string& path() const { return path_; }
+  const std::string& partialPath() const { return partialPath_; }
+
+  // The finished partial file takes the output's name. False with the reason when it cannot (the
+  // reservation is then released).
+  bool keep(std::string* error);
+  // Removes the partial file and the empty file that reserved the name, when it is still the one
+  // this run made: never another program's file.
+  void release();
+
+ private:
+  std::string path_;
+  std::string partialPath_;
+  platform::HeldFile placeholder_;  // the empty file that reserves the name
+  bool settled_ = false;
+};
+
+struct OutputClaim {
+  std::optional<ReservedOutput> output;
+  std::string error;  // why no name could be reserved
+};
 
 class OutputReservations {
  public:
-  // The first free output path, numbered as freeOutputPath numbers it, reserved for the life of
-  // this object. A name stays reserved after its conversion failed, so the names handed out depend
-  // only on the order of the calls, never on how the conversions end. Safe from several threads.
-  std::string reserve(const std::string& folder, const std::string& inputPath,
-                      const std::string& extension);
+  // The first free output path, numbered as freeOutputPath numbers it: a name counts as taken when
+  // anything stands there or when this object has handed it out before. Held in memory only. A
+  // name stays reserved after its conversion failed, so the names handed out depend only on the
+  // order of the calls, never on how the conversions end. Safe from several threads.
+  std::string chooseName(const std::string& folder, const std::string& inputPath,
+                         const std::string& extension);
+
+  // Reserves an output name on disk: `preferredPath` (a name chosen before) when it is still
+  // free, else the next name chosen as chooseName chooses; without a preferred path, the first
+  // name free on disk. The first reservation in a folder removes the partial files that runs
+  // killed outright have left there.
+  OutputClaim claim(const std::string& folder, const std::string& inputPath,
+                    const std::string& extension, const std::string& preferredPath = "");
 
  private:
+  std::string chooseNameLocked(const std::string& folder, const std::string& inputPath,
+                               const std::string& extension);
+
   std::mutex mutex_;
   std::set<std::string> reserved_;
+  std::set<std::string> cleanedFolders_;
 };
 
 }  // namespace core

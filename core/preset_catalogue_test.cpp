@@ -125,9 +125,11 @@ TEST_P(AudioPresetOutput, KeepsWhatTheTargetCanHoldOfEachKindOfSource) {
     ASSERT_TRUE(testing_support::generateTaggedSource(input, source.kind));
     std::string output = folder.file(std::string(source.name) + preset.extension);
     std::string console;
+    OutputReservations reservations;
     FileConversionResult result =
-        convertFile(encoderProgram(), preset, input, output,
-                    {.started = {},
+        convertFile(encoderProgram(), preset, input, {reservations, folder.path() + "/", output},
+                    {.outputChosen = {},
+                     .started = {},
                      .output = [&](std::string_view chunk) { console.append(chunk); },
                      .stopRequested = {}});
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << result.failureReason << console;
@@ -200,7 +202,10 @@ TEST(AudioPresetOutput, VideoSourceGivesAudioOnlyAndRatesAreThoseNamed) {
         Case{"M4A AAC High Quality(192 Kbps)", nullptr, 44100}}) {
     const FormatPreset& preset = presetNamed(c.preset);
     std::string output = folder.file(std::string("clip") + preset.extension);
-    FileConversionResult result = convertFile(encoderProgram(), preset, video, output, {});
+    OutputReservations reservations;
+    FileConversionResult result = convertFile(encoderProgram(), preset, video,
+                                              {reservations, folder.path() + "/", output}, {});
+    ASSERT_EQ(result.outputPath, output) << c.preset;
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << c.preset << ": " << result.failureReason;
     testing_support::ProbedMedia media = testing_support::probeMedia(output);
     EXPECT_EQ(media.videoStreams, 0) << c.preset;

@@ -1,6 +1,7 @@
 #include "core/progress_monitor.h"
 
 #include "core/encoder_output.h"
+#include "core/output_reservation.h"
 #include "core/text.h"
 #include "platform/files.h"
 
@@ -19,8 +20,8 @@ void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view)
         elapsed && running.durationSeconds) {
       status = progressText(*elapsed, static_cast<int>(*running.durationSeconds));
     }
-    // Until the encoder has made the file, there is no size to show.
-    view.progress(running.row, status, platform::fileSize(running.outputPath));
+    // The encoder writes the partial file beside the output until it has finished.
+    view.progress(running.row, status, platform::fileSize(partialPathFor(running.outputPath)));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/output_reservation.h"
 #include "in_memory_batch_view.h"
 #include "test_support.h"
 
@@ -14,7 +15,12 @@ using testing_support::InMemoryBatchView;
 
 class ProgressMonitorTest : public ::testing::Test {
  protected:
-  ProgressMonitorTest() { view_.addRow("/in/a.wav", 205.0); }
+  ProgressMonitorTest() {
+    view_.addRow("/in/a.wav", 205.0);
+    // The size shown is the partial file's, which the encoder writes until it has finished.
+    folder_.write(partialPathFor(output_).substr(folder_.path().size() + 1),
+                  std::string(627046, 'x'));
+  }
 
   // One tick that finds `chunk` as row 0's latest output.
   void tick(const std::string& chunk, std::optional<double> durationSeconds = 205.0) {
@@ -22,7 +28,7 @@ class ProgressMonitorTest : public ::testing::Test {
   }
 
   testing_support::TemporaryFolder folder_;
-  std::string output_ = folder_.write("a.MP3", std::string(627046, 'x'));
+  std::string output_ = folder_.file("a.MP3");
   InMemoryBatchView view_;
 };
 

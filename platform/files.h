@@ -30,4 +30,52 @@ bool isExecutableFile(const std::string& path);
 // Full paths of the regular files directly inside `folder`, in no particular order.
 std::vector<std::string> filesInFolder(const std::string& folder);
 
+// True when something other than a regular file stands at `path` (a FIFO, a device, a socket, a
+// folder), which a reader may wait on for good; false for a regular file or nothing at all.
+bool isSpecialFile(const std::string& path);
+
+// Which file a path names, so that a program removes or replaces only a file it made itself.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path` itself (a link is not followed).
+std::optional<FileIdentity> identityOf(const std::string& path);
+
+// A file this program made, held open: while it is held, its identity cannot pass to another
+// file (a removed file's inode number is handed on only once nobody holds it).
+class HeldFile {
+ public:
+  HeldFile(int descriptor, FileIdentity identity) : descriptor_(descriptor), identity_(identity) {}
+  HeldFile(HeldFile&& other) noexcept;
+  HeldFile& operator=(HeldFile&&) = delete;
+  HeldFile(const HeldFile&) = delete;
+  ~HeldFile();
+  const FileIdentity& identity() const { return identity_; }
+
+ private:
+  int descriptor_;
+  FileIdentity identity_;
+};
+
+// A new empty file made at `path` only when nothing stands there, in one step that no other
+// program can come between: either this call made it (and it is this program's), or the name was
+// taken, or the system refused (with its reason).
+struct ExclusiveFile {
+  enum class Outcome { Created, NameTaken, Failed };
+  Outcome outcome = Outcome::Failed;
+  std::optional<HeldFile> file;  // when created
+  std::string error;             // when failed
+};
+ExclusiveFile createFileExclusively(const std::string& path);
+
+// Removes the file at `path` only when it is still the file `identity` names; true when that file
+// is gone (or was never there).
+bool removeFileIfIdentical(const std::string& path, const FileIdentity& identity);
+
+// Renames `from` to `to`, replacing the file at `to` in one step; false with the reason otherwise.
+bool renameFile(const std::string& from, const std::string& to, std::string* error);
+
 }  // namespace platform

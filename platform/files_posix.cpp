@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace platform {
 
@@ -76,6 +78,64 @@ std::vector<std::string> filesInFolder(const std::string& folder) {
   }
   closedir(directory);
   return files;
+}
+
+bool isSpecialFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept
+    : descriptor_(other.descriptor_), identity_(other.identity_) {
+  other.descriptor_ = -1;
+}
+
+HeldFile::~HeldFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+ExclusiveFile createFileExclusively(const std::string& path) {
+  ExclusiveFile result;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      result.outcome = ExclusiveFile::Outcome::NameTaken;
+    } else {
+      result.error = std::strerror(errno);
+    }
+    return result;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    result.error = std::strerror(errno);
+    close(fd);
+    unlink(path.c_str());
+    return result;
+  }
+  result.outcome = ExclusiveFile::Outcome::Created;
+  result.file.emplace(fd, FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                       static_cast<std::uint64_t>(status.st_ino)});
+  return result;
+}
+
+bool removeFileIfIdentical(const std::string& path, const FileIdentity& identity) {
+  std::optional<FileIdentity> current = identityOf(path);
+  if (!current) return true;
+  if (*current != identity) return true;  // another program's file now: not ours to remove
+  return removeFile(path);
+}
+
+bool renameFile(const std::string& from, const std::string& to, std::string* error) {
+  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  if (error) *error = std::strerror(errno);
+  return false;
 }
 
 }  // namespace platform

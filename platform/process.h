@@ -1,11 +1,14 @@
 #pragma once
 // Child processes: started from an argument vector (never through a shell), with standard output
-// and standard error sharing one pipe and standard input read from /dev/null.
+// and standard error sharing one pipe and standard input read from /dev/null. A child never
+// outlives the thread that started it: when that thread (or the whole program) ends, even by
+// SIGKILL, the system kills the child. Every thread here that starts a child waits for it.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,8 @@ class ChildProcess {
 
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
-  // Closes the pipe. A child still running is left to run on: it is not stopped here.
+  // Closes the pipe. A child still running is not stopped here (it still dies with the thread
+  // that started it).
   ~ChildProcess();
 
   ProcessId id() const { return static_cast<ProcessId>(pid_); }
@@ -43,10 +47,9 @@ class ChildProcess {
   ExitStatus wait();
 
  private:
-  ChildProcess(int pid, int pidfd, int outputFd);
+  ChildProcess(int pid, int outputFd);
 
   int pid_;
-  int pidfd_;
   int outputFd_;
   bool collected_ = false;
   ExitStatus status_;
@@ -56,5 +59,19 @@ class ChildProcess {
 // to end by itself, then kills it. Ids of any other process, 0 included, are left alone, so a
 // process id that the system has handed on to another program is never hit.
 void stopChild(ProcessId id, std::chrono::milliseconds grace);
+
+// The full path `program` would start as: itself when it holds a '/', else the first executable
+// file of that name on PATH; nothing when there is none.
+std::optional<std::string> findProgram(const std::string& program);
+
+// This program's process id.
+ProcessId currentProcessId();
+
+// True while a process with this id exists (any user's); false for 0.
+bool processIsRunning(ProcessId id);
+
+// Tests only: behaves as where pidfd_open is missing (old kernels, seccomp filters, valgrind), so
+// that stopping falls back to signalling the child's process id.
+void simulateMissingPidfdForTesting(bool missing);
 
 }  // namespace platform

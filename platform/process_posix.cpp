@@ -1,14 +1,20 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -18,8 +24,14 @@ extern char** environ;
 namespace platform {
 namespace {
 
+std::atomic<bool> pidfdMissing{false};
+
 // Through syscall(): glibc 2.36's <sys/pidfd.h> declares these without C linkage for C++.
 int openPidfd(pid_t pid) {
+  if (pidfdMissing) {
+    errno = ENOSYS;
+    return -1;
+  }
   return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 int killThroughPidfd(int pidfd) {
@@ -27,7 +39,10 @@ int killThroughPidfd(int pidfd) {
 }
 
 // Children started here and not yet collected, each with a pidfd opened while it could not have
-// been collected yet. stopChild signals through the pidfd, which never names a reused id.
+// been collected yet (-1 where the system has no pidfds). stopChild signals through the pidfd,
+// which never names a reused id; without one it signals the id while holding the registry's lock:
+// a child leaves the registry, under that lock, before it is collected, so an id found here still
+// names our child.
 class ChildRegistry {
  public:
   void add(int pid, int pidfd) {
@@ -36,17 +51,35 @@ class ChildRegistry {
   }
   void remove(int pid) {
     std::lock_guard lock(mutex_);
-    pidfds_.erase(pid);
+    auto found = pidfds_.find(pid);
+    if (found == pidfds_.end()) return;
+    if (found->second >= 0) close(found->second);
+    pidfds_.erase(found);
+    removed_.notify_all();
   }
-  // A private duplicate of the child's pidfd, or -1 when `pid` is not a live child of ours.
-  int duplicate(int pid) {
+  bool contains(int pid) {
+    std::lock_guard lock(mutex_);
+    return pidfds_.contains(pid);
+  }
+  // A private duplicate of the child's pidfd; -1 when `pid` is not a live child of ours or it
+  // has no pidfd.
+  int duplicatePidfd(int pid) {
     std::lock_guard lock(mutex_);
     auto found = pidfds_.find(pid);
-    return found == pidfds_.end() ? -1 : fcntl(found->second, F_DUPFD_CLOEXEC, 0);
+    if (found == pidfds_.end() || found->second < 0) return -1;
+    return fcntl(found->second, F_DUPFD_CLOEXEC, 0);
+  }
+  // Waits up to `grace` for the child's owner to collect it; kills it when it is still ours.
+  void killUnlessCollectedWithin(int pid, std::chrono::milliseconds grace) {
+    std::unique_lock lock(mutex_);
+    // Its owner collects it once it has ended and its output is read to the end.
+    removed_.wait_for(lock, grace, [&] { return !pidfds_.contains(pid); });
+    if (pidfds_.contains(pid)) kill(pid, SIGKILL);
   }
 
  private:
   std::mutex mutex_;
+  std::condition_variable removed_;
   std::unordered_map<int, int> pidfds_;
 };
 
@@ -66,57 +99,120 @@ ExitStatus statusFrom(int waitStatus) {
   return status;
 }
 
+bool isExecutable(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+// Closes the descriptors it holds when it goes out of scope.
+struct Descriptors {
+  int devNull = -1;
+  int output[2] = {-1, -1};
+  int execError[2] = {-1, -1};
+  ~Descriptors() {
+    for (int fd : {devNull, output[0], output[1], execError[0], execError[1]})
+      if (fd >= 0) close(fd);
+  }
+  bool open() {
+    devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return devNull >= 0 && pipe2(output, O_CLOEXEC) == 0 && pipe2(execError, O_CLOEXEC) == 0;
+  }
+};
+
+// The child's side between fork() and execve(): only async-signal-safe calls.
+[[noreturn]] void becomeChild(const Descriptors& fds, pid_t parent, const char* path,
+                              char* const* argv) {
+  // Handlers of the parent must not run here, and the program starts with default ones (ignored
+  // signals stay ignored, as a shell leaves them).
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN &&
+        action.sa_handler != SIG_DFL) {
+      action.sa_handler = SIG_DFL;
+      sigaction(signal, &action, nullptr);
+    }
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Killed when the starting thread ends: the thread that starts an encoder waits for it, so this
+  // fires only when the program itself ends, by whatever means. A parent already gone before the
+  // request took effect is caught by comparing the parent's id.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  if (dup2(fds.devNull, STDIN_FILENO) < 0 || dup2(fds.output[1], STDOUT_FILENO) < 0 ||
+      dup2(fds.output[1], STDERR_FILENO) < 0) {
+    int error = errno;
+    (void)!write(fds.execError[1], &error, sizeof error);
+    _exit(127);
+  }
+  // Descriptors another library opened without close-on-exec stay out of the encoder.
+  syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+  execve(path, argv, environ);
+  int error = errno;
+  (void)!write(fds.execError[1], &error, sizeof error);
+  _exit(127);
+}
+
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments,
                                                   std::string* error) {
-  if (arguments.empty()) {
-    if (error) *error = "no program given";
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
     return nullptr;
+  };
+  if (arguments.empty()) return fail("no program given");
+  // A path is started as given, so that execve() tells why it cannot be; a bare name is looked up.
+  std::string path = arguments[0];
+  if (path.find('/') == std::string::npos) {
+    std::optional<std::string> found = findProgram(path);
+    if (!found) return fail(arguments[0] + ": " + std::strerror(ENOENT));
+    path = *found;
   }
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-    if (error) *error = std::strerror(errno);
-    return nullptr;
-  }
+  Descriptors fds;
+  if (!fds.open()) return fail(std::strerror(errno));
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-
-  // Worker threads may block signals; the child starts with none blocked.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t noSignals;
-  sigemptyset(&noSignals);
-  posix_spawnattr_setsigmask(&attributes, &noSignals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-
+  // Everything the child needs is made before fork(): after it, the child may not allocate.
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  pid_t pid = 0;
-  int spawnError = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(pipeFds[1]);  // the child holds the only write end now
-  if (spawnError != 0) {
-    close(pipeFds[0]);
-    if (error) *error = arguments[0] + ": " + std::strerror(spawnError);
-    return nullptr;
+  // No signal handler may run in the child before it has reset them all.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid == 0) becomeChild(fds, parent, path.c_str(), argv.data());
+  int forkError = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (pid < 0) return fail(arguments[0] + ": " + std::strerror(forkError));
+
+  close(fds.output[1]);  // the child holds the only write end now
+  fds.output[1] = -1;
+  close(fds.execError[1]);
+  fds.execError[1] = -1;
+  // The error pipe closes without a word when execve succeeds.
+  int execError = 0;
+  ssize_t count;
+  while ((count = ::read(fds.execError[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  if (count == sizeof execError) {
+    int ignored;
+    while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
+    return fail(arguments[0] + ": " + std::strerror(execError));
   }
 
-  int pidfd = openPidfd(pid);
-  if (pidfd >= 0) registry().add(pid, pidfd);
-  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pidfd, pipeFds[0]));
+  registry().add(pid, openPidfd(pid));
+  int outputFd = fds.output[0];
+  fds.output[0] = -1;
+  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, outputFd));
 }
 
-ChildProcess::ChildProcess(int pid, int pidfd, int outputFd)
-    : pid_(pid), pidfd_(pidfd), outputFd_(outputFd) {}
+ChildProcess::ChildProcess(int pid, int outputFd) : pid_(pid), outputFd_(outputFd) {}
 
 ChildProcess::~ChildProcess() {
   if (outputFd_ >= 0) close(outputFd_);
@@ -126,7 +222,6 @@ ChildProcess::~ChildProcess() {
     registry().remove(pid_);
     waitpid(pid_, &waitStatus, WNOHANG);
   }
-  if (pidfd_ >= 0) close(pidfd_);
 }
 
 std::size_t ChildProcess::read(char* buffer, std::size_t capacity) {
@@ -141,7 +236,7 @@ std::size_t ChildProcess::read(char* buffer, std::size_t capacity) {
 
 ExitStatus ChildProcess::wait() {
   if (collected_) return status_;
-  // Out of the registry first, so that no stop can signal through a pidfd of a collected child.
+  // Out of the registry first, so that no stop can signal a collected child.
   registry().remove(pid_);
   int waitStatus = 0;
   while (waitpid(pid_, &waitStatus, 0) < 0 && errno == EINTR) {
@@ -153,8 +248,12 @@ ExitStatus ChildProcess::wait() {
 
 void stopChild(ProcessId id, std::chrono::milliseconds grace) {
   if (id == 0) return;
-  int pidfd = registry().duplicate(static_cast<int>(id));
-  if (pidfd < 0) return;
+  int pid = static_cast<int>(id);
+  int pidfd = registry().duplicatePidfd(pid);
+  if (pidfd < 0) {
+    if (registry().contains(pid)) registry().killUnlessCollectedWithin(pid, grace);
+    return;
+  }
   // A pidfd turns readable when its process ends.
   pollfd ended{pidfd, POLLIN, 0};
   int ready;
@@ -162,6 +261,38 @@ void stopChild(ProcessId id, std::chrono::milliseconds grace) {
   }
   if (ready == 0) killThroughPidfd(pidfd);
   close(pidfd);
+}
+
+std::optional<std::string> findProgram(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    if (isExecutable(program)) return program;
+    return std::nullopt;
+  }
+  const char* variable = std::getenv("PATH");
+  std::string path = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t begin = 0; begin <= path.size();) {
+    std::size_t end = path.find(':', begin);
+    if (end == std::string::npos) end = path.size();
+    std::string folder = path.substr(begin, end - begin);
+    std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    if (isExecutable(candidate)) return candidate;
+    begin = end + 1;
+  }
+  return std::nullopt;
+}
+
+ProcessId currentProcessId() {
+  return static_cast<ProcessId>(getpid());
+}
+
+bool processIsRunning(ProcessId id) {
+  if (id == 0 || id > static_cast<ProcessId>(INT32_MAX)) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+void simulateMissingPidfdForTesting(bool missing) {
+  pidfdMissing = missing;
 }
 
 }  // namespace platform

@@ -6,6 +6,10 @@
 #include <csignal>
 #include <string>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "test_support.h"
 
 namespace platform {
@@ -53,9 +57,20 @@ TEST(ChildProcess, MissingProgramGivesReasonAndNoChild) {
   EXPECT_EQ(ChildProcess::start({"/nonexistent/ffmpeg", "-i", "x"}, &error), nullptr);
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
   EXPECT_EQ(ChildProcess::start({"tarnvox-no-such-program"}, &error), nullptr);
+  EXPECT_EQ(error, "tarnvox-no-such-program: No such file or directory");
+  testing_support::TemporaryFolder folder;
+  EXPECT_EQ(ChildProcess::start({folder.write("not-a-program", "text")}, &error), nullptr);
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
 }
 
-TEST(StopChild, KillsAChildThatWouldRunOnAndLeavesOthersAlone) {
+// Stopping signals through a pidfd where the system has them, else the child's process id.
+class StopChild : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { simulateMissingPidfdForTesting(GetParam()); }
+  void TearDown() override { simulateMissingPidfdForTesting(false); }
+};
+
+TEST_P(StopChild, KillsAChildThatWouldRunOnAndLeavesOthersAlone) {
   testing_support::TemporaryFolder folder;
   std::string input = folder.write("in.fake", "duration=1\nsteps=1\ninterval_ms=1\nhang=1\n");
   std::string error;
@@ -72,7 +87,7 @@ TEST(StopChild, KillsAChildThatWouldRunOnAndLeavesOthersAlone) {
   stopChild(child->id(), std::chrono::milliseconds(50));
 }
 
-TEST(StopChild, LeavesAChildThatEndsWithinTheGraceTime) {
+TEST_P(StopChild, LeavesAChildThatEndsWithinTheGraceTime) {
   std::string error;
   auto child = ChildProcess::start({fakeEncoder(), "--echo", "quick"}, &error);
   ASSERT_TRUE(child) << error;
@@ -81,6 +96,66 @@ TEST(StopChild, LeavesAChildThatEndsWithinTheGraceTime) {
   EXPECT_EQ(readAll(*child), "<quick>\n");
   stopChild(child->id(), std::chrono::seconds(30));
   EXPECT_TRUE(child->wait().succeeded());
+  stopper.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(PidfdOrProcessId, StopChild, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "WithoutPidfd" : "WithPidfd";
+                         });
+
+// The encoder's id as the stand-in writes it, read by the process that started it.
+TEST(ChildProcess, DiesWithTheProgramThatStartedIt) {
+  testing_support::TemporaryFolder folder;
+  std::string input = folder.write("in.fake", "duration=1\nsteps=1\ninterval_ms=1\nhang=1\n");
+  // Orphans come to this process, so that the test can wait for the encoder's end.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int ids[2];
+  ASSERT_EQ(pipe(ids), 0);
+  pid_t starter = fork();
+  if (starter == 0) {
+    // The program that starts an encoder and is then killed outright.
+    std::string error;
+    auto child =
+        ChildProcess::start({fakeEncoder(), "-y", "-i", input, folder.file("out")}, &error);
+    ProcessId id = child ? child->id() : 0;
+    (void)!write(ids[1], &id, sizeof id);
+    pause();
+    _exit(0);
+  }
+  close(ids[1]);
+  ProcessId encoder = 0;
+  ASSERT_EQ(read(ids[0], &encoder, sizeof encoder), static_cast<ssize_t>(sizeof encoder));
+  close(ids[0]);
+  ASSERT_NE(encoder, 0u);
+  kill(starter, SIGKILL);
+  int status = 0;
+  EXPECT_EQ(waitpid(starter, &status, 0), starter);
+  // Without the death signal the encoder would hang on for good, and so would this wait.
+  EXPECT_EQ(waitpid(static_cast<pid_t>(encoder), &status, 0), static_cast<pid_t>(encoder));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST(FindProgram, LooksBareNamesUpOnThePath) {
+  EXPECT_EQ(findProgram(fakeEncoder()), fakeEncoder());
+  EXPECT_EQ(findProgram("/nonexistent/ffmpeg"), std::nullopt);
+  EXPECT_EQ(findProgram("tarnvox-no-such-program"), std::nullopt);
+  std::optional<std::string> shell = findProgram("sh");
+  ASSERT_TRUE(shell);
+  EXPECT_TRUE(shell->ends_with("/sh")) << *shell;
+}
+
+TEST(ProcessIsRunning, TellsLiveProcessesFromEndedOnes) {
+  EXPECT_TRUE(processIsRunning(currentProcessId()));
+  EXPECT_FALSE(processIsRunning(0));
+  std::string error;
+  auto child = ChildProcess::start({fakeEncoder(), "--echo", "x"}, &error);
+  ASSERT_TRUE(child) << error;
+  ProcessId id = child->id();
+  readAll(*child);
+  child->wait();
+  EXPECT_FALSE(processIsRunning(id));
 }
 
 }  // namespace

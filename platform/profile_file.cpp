@@ -1,5 +1,11 @@
 #include "platform/profile_file.h"
 
+#include <sys/stat.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -133,16 +139,131 @@ std::string cutAtCharacter(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, end));
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return lower;
+}
+
+std::string tableKey(std::string_view section, std::string_view key) {
+  return lowerCase(section) + '\n' + lowerCase(key);
+}
+
+// What tells a changed file from the one read before.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool regular = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino),
+                   static_cast<std::uint64_t>(status.st_size),
+                   static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(status.st_mtim.tv_nsec),
+                   S_ISREG(status.st_mode)};
+}
+
+// One file's values by section and key, as the profile calls would find them.
+struct ProfileTable {
+  FileStamp stamp;
+  ProfileFileState state = ProfileFileState::Missing;
+  std::unordered_map<std::string, std::string> values;
+};
+
+std::shared_ptr<const ProfileTable> tableOf(const FileStamp& stamp, std::string_view content) {
+  auto table = std::make_shared<ProfileTable>();
+  table->stamp = stamp;
+  table->state = ProfileFileState::Readable;
+  ParsedFile file = parsedFile(content);
+  // Only the first section of a name counts, and in it only the first line of a key.
+  std::unordered_set<std::string> sectionsSeen;
+  bool inFirstOfItsName = false;
+  std::string section;
+  for (const Line& line : file.lines) {
+    if (line.kind == Line::Kind::Section) {
+      section = lowerCase(line.name);
+      inFirstOfItsName = sectionsSeen.insert(section).second;
+    } else if (line.kind == Line::Kind::Entry && inFirstOfItsName) {
+      table->values.emplace(section + '\n' + lowerCase(line.name),
+                            std::string(withoutQuotes(line.value)));
+    }
+  }
+  return table;
+}
+
+class ProfileCache {
+ public:
+  // The file's table, read now only when the file is new here or has changed on disk.
+  std::shared_ptr<const ProfileTable> table(const std::string& path) {
+    std::optional<FileStamp> stamp = stampOf(path);
+    std::lock_guard lock(mutex_);
+    if (!stamp || !stamp->regular) {
+      tables_.erase(path);
+      return missing();
+    }
+    auto found = tables_.find(path);
+    if (found != tables_.end() && found->second->stamp == *stamp) return found->second;
+    std::shared_ptr<const ProfileTable> table = read(path, *stamp);
+    // A file that changed while it was read is read again next time.
+    if (stampOf(path) == stamp) tables_[path] = table;
+    return table;
+  }
+
+  // After our own write of `content`.
+  void update(const std::string& path, std::string_view content) {
+    std::optional<FileStamp> stamp = stampOf(path);
+    std::lock_guard lock(mutex_);
+    if (stamp) {
+      tables_[path] = tableOf(*stamp, content);
+    } else {
+      tables_.erase(path);
+    }
+  }
+
+ private:
+  static std::shared_ptr<const ProfileTable> missing() {
+    static const auto none = std::make_shared<const ProfileTable>();
+    return none;
+  }
+
+  static std::shared_ptr<const ProfileTable> read(const std::string& path, const FileStamp& stamp) {
+    if (stamp.size > kMaxProfileFileBytes) {
+      auto tooLarge = std::make_shared<ProfileTable>();
+      tooLarge->stamp = stamp;
+      tooLarge->state = ProfileFileState::TooLarge;
+      return tooLarge;
+    }
+    std::optional<std::string> content = readFileContent(path);
+    if (!content || content->size() > kMaxProfileFileBytes) return missing();
+    return tableOf(stamp, *content);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<const ProfileTable>> tables_;
+};
+
+ProfileCache& cache() {
+  static ProfileCache instance;
+  return instance;
+}
+
 }  // namespace
+
+ProfileFileState profileFileState(const std::string& path) {
+  return cache().table(path)->state;
+}
 
 std::optional<std::string> readProfileValue(const std::string& path, std::string_view section,
                                             std::string_view key) {
-  std::optional<std::string> content = readFileContent(path);
-  if (!content) return std::nullopt;
-  ParsedFile file = parsedFile(*content);
-  Position position = positionOf(file.lines, section, key);
-  if (position.key == Position::npos) return std::nullopt;
-  return std::string(withoutQuotes(file.lines[position.key].value));
+  std::shared_ptr<const ProfileTable> table = cache().table(path);
+  auto found = table->values.find(tableKey(section, key));
+  if (found == table->values.end()) return std::nullopt;
+  return found->second;
 }
 
 std::string readProfileString(const std::string& path, std::string_view section,
@@ -156,6 +277,9 @@ std::string readProfileString(const std::string& path, std::string_view section,
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
   if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) return false;
+  // A file too large to read is not ours to rewrite either, nor is a FIFO or a device.
+  std::optional<FileStamp> stamp = stampOf(path);
+  if (stamp && (!stamp->regular || stamp->size > kMaxProfileFileBytes)) return false;
   std::string content = readFileContent(path).value_or(std::string());
   ParsedFile file = parsedFile(content);
   bool windowsLineEnds = !file.lines.empty() && file.lines.front().endsWithCarriageReturn;
@@ -183,7 +307,10 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
   }
   // A file that did not end with a line break gets one once a line follows its last.
   file.endsWithLineBreak = file.endsWithLineBreak || position.key == Position::npos;
-  return replaceFileContent(path, joined(file, lines));
+  std::string written = joined(file, lines);
+  if (!replaceFileContent(path, written)) return false;
+  cache().update(path, written);
+  return true;
 }
 
 }  // namespace platform

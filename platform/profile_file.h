@@ -11,6 +11,11 @@
 
 namespace platform {
 
+inline constexpr std::uint64_t kMaxProfileFileBytes = 1024 * 1024;
+
+enum class ProfileFileState { Missing, Readable, TooLarge };
+ProfileFileState profileFileState(const std::string& path);
+
 // The value of `key` in `section`, whole; nothing when the file, the section or the key is
 // missing. A pair of matching quotes around the value is removed, so a value can keep blanks at
 // its ends ("Cannot create: ").
@@ -26,7 +31,8 @@ std::string readProfileString(const std::string& path, std::string_view section,
 // Sets `key` in `section` to `value`: replaces the key's line in place, or adds the key at the end
 // of its section, or adds the section at the end of the file (creating the file). Comments and
 // other lines stay as they are. The file is replaced as a whole (replaceFileContent), never left
-// half written. False when it cannot be written, or when a name or the value holds a line break.
+// half written. False when it cannot be written, when a name or the value holds a line break, or
+// when the file is too large to be read.
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

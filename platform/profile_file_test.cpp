@@ -1,5 +1,6 @@
 #include "platform/profile_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,8 +41,9 @@ TEST(ReadProfileValue, MatchesNamesAsTheProfileCallsDo) {
       {"", "a", "k", std::nullopt},
   };
   testing_support::TemporaryFolder folder;
+  int number = 0;
   for (const Case& c : cases) {
-    std::string path = folder.write("file.ini", c.content);
+    std::string path = folder.write(std::to_string(++number) + ".ini", c.content);
     EXPECT_EQ(readProfileValue(path, c.section, c.key), c.expected) << c.content;
   }
   EXPECT_EQ(readProfileValue(folder.file("missing.ini"), "a", "k"), std::nullopt);
@@ -80,8 +82,9 @@ TEST(WriteProfileString, ReplacesAddsOrAppendsAndKeepsTheRest) {
       {"\xEF\xBB\xBF[destination]\nDestina=/old/", "\xEF\xBB\xBF[destination]\nDestina=/new/"},
   };
   testing_support::TemporaryFolder folder;
+  int number = 0;
   for (const Case& c : cases) {
-    std::string path = folder.write("options.ini", c.before);
+    std::string path = folder.write(std::to_string(++number) + ".ini", c.before);
     ASSERT_TRUE(writeProfileString(path, "destination", "Destina", "/new/")) << c.before;
     EXPECT_EQ(readFileContent(path), c.after) << c.before;
     EXPECT_EQ(readProfileValue(path, "destination", "Destina"), "/new/") << c.before;
@@ -123,6 +126,51 @@ TEST(WriteProfileString, LeavesNothingBehindWhenItCannotReplace) {
   EXPECT_FALSE(writeProfileString(path, "s", "k", "new"));
   EXPECT_TRUE(std::filesystem::is_directory(path));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(ProfileFiles, AFileLargerThanOneMegabyteIsNeitherReadNorRewritten) {
+  testing_support::TemporaryFolder folder;
+  std::string big = "[s]\nk=v\n" + std::string(kMaxProfileFileBytes, ';') + "\n";
+  std::string path = folder.write("big.ini", big);
+  EXPECT_EQ(profileFileState(path), ProfileFileState::TooLarge);
+  EXPECT_EQ(readProfileValue(path, "s", "k"), std::nullopt);
+  EXPECT_EQ(readProfileString(path, "s", "k", "default", 260), "default");
+  EXPECT_FALSE(writeProfileString(path, "s", "k", "new"));
+  EXPECT_EQ(readFileContent(path), big);
+
+  std::string small = folder.write("small.ini", "[s]\nk=v\n");
+  EXPECT_EQ(profileFileState(small), ProfileFileState::Readable);
+  EXPECT_EQ(profileFileState(folder.file("missing.ini")), ProfileFileState::Missing);
+}
+
+TEST(ProfileFiles, AFifoOrAFolderIsNeverOpened) {
+  testing_support::TemporaryFolder folder;
+  std::string fifo = folder.file("options.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opening the FIFO would wait for a writer for good.
+  EXPECT_EQ(profileFileState(fifo), ProfileFileState::Missing);
+  EXPECT_EQ(readProfileValue(fifo, "s", "k"), std::nullopt);
+  EXPECT_FALSE(writeProfileString(fifo, "s", "k", "v"));
+  EXPECT_EQ(readProfileValue(folder.path(), "s", "k"), std::nullopt);
+}
+
+TEST(ProfileFiles, ReadOnceAndKeptUntilTheFileChanges) {
+  testing_support::TemporaryFolder folder;
+  std::string path = folder.write("options.ini", "[s]\nk=one\n");
+  EXPECT_EQ(readProfileValue(path, "s", "k"), "one");
+  // Same size and time, other bytes: the table read before still answers, so the file was not
+  // read again.
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  folder.write("options.ini", "[s]\nk=two\n");
+  timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(readProfileValue(path, "s", "k"), "one");
+  // A real change (another size) is seen, and so is the program's own write.
+  folder.write("options.ini", "[s]\nk=three\n");
+  EXPECT_EQ(readProfileValue(path, "s", "k"), "three");
+  ASSERT_TRUE(writeProfileString(path, "s", "k", "four"));
+  EXPECT_EQ(readProfileValue(path, "s", "k"), "four");
 }
 
 TEST(CreateEmptyFile, CreatesOrEmptiesTheFile) {

@@ -8,15 +8,22 @@
 //   bytes_per_step=B   bytes appended to the output per step (default 1000)
 //   exit=CODE          status to end with after the steps (default 0)
 //   reason=TEXT        a line printed before a non-zero exit
+//   say=TEXT           a line printed after the steps, whatever the exit status
+//   signal=N           after the steps, end by signal N
 //   hang=1             after the steps, wait until killed
+//   probe_hang=1       a probe waits until killed (as on an input that never answers)
+//   pid_file=PATH      its process id is written to PATH as it starts (probe or conversion)
 // Called with "--echo ARGS...", it prints each argument as <ARG> on a line of its own.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +69,10 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "-i") input = unprefixed(argv[i + 1]);
   }
   auto behaviour = readBehaviour(input);
+  if (behaviour.count("pid_file")) {
+    std::ofstream(behaviour["pid_file"] + ".tmp") << getpid() << "\n";
+    std::rename((behaviour["pid_file"] + ".tmp").c_str(), behaviour["pid_file"].c_str());
+  }
   bool probe = argc == 3;
   if (behaviour.find("duration") == behaviour.end()) {
     std::fprintf(stderr, "%s: Invalid data found when processing input\n", input.c_str());
@@ -70,6 +81,9 @@ int main(int argc, char** argv) {
   double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
   std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
                input.c_str(), clock(duration).c_str());
+  if (probe && number(behaviour, "probe_hang", 0) != 0) {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   if (probe) {
     std::fprintf(stderr, "At least one output file must be specified\n");
     return 1;
@@ -93,6 +107,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(interval));
   }
   std::fclose(out);
+  if (behaviour.count("say")) std::fprintf(stderr, "\n%s\n", behaviour["say"].c_str());
+  if (long signal = number(behaviour, "signal", 0)) std::raise(static_cast<int>(signal));
   if (number(behaviour, "hang", 0) != 0) {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }

@@ -28,6 +28,7 @@ struct ProgramOptions {
   std::string program = TARNVOX_CONVERT;
   std::string folder;  // the working folder; the test's own when empty
   bool terminalOutput = false;
+  std::vector<std::string> environment = {};  // "NAME=value" entries instead of the tests' own
 };
 
 class RunningProgram {
@@ -55,13 +56,14 @@ class RunningProgram {
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
     if (!options.folder.empty())
       posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
-    // Ctrl+C reaches the program as it would from a terminal, even when the tests started with it
-    // ignored.
+    // Ctrl+C and the other ending signals reach the program as they would from a terminal, even
+    // when the tests started with them ignored.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM})
+      sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
@@ -70,7 +72,11 @@ class RunningProgram {
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    int failed = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    std::vector<char*> environment;
+    for (std::string& entry : options.environment) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    char** envp = options.environment.empty() ? environ : environment.data();
+    int failed = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(outputWriter);

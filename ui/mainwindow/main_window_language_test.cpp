@@ -184,19 +184,47 @@ TEST_F(LanguageTest, MissingChineseFileWarnsAndKeepsEnglish) {
   expectWindowTextsFrom(languageFile("English.ini"));
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
   EXPECT_FALSE(isChecked(ID_LANGUAGE_CHINESE));
-  // The About dialog follows the choice all the same, and finds no texts.
-  expectAboutTexts(aboutTextsShown(), AboutTexts{});
+  // The About dialog follows the choice all the same, and finds no file: its texts are the
+  // built-in English ones.
+  expectAboutTexts(aboutTextsShown(), aboutTextsFrom(languageFile("English.ini")));
+}
+
+TEST_F(LanguageTest, EmptyTextsShowTheBuiltInEnglishAndGarbageCountsAsMissing) {
+  testing_support::TemporaryFolder broken;
+  // Empty values that the toolkit would refuse (an empty menu title or item asserts).
+  broken.write("English.ini",
+               "[menu]\nMF_POPUP0=\nMF_POPUP1=Bearbeiten\n[menubutton]\nID_fileadd=\n"
+               "[static]\nID_STATIC1=\"\"\n");
+  broken.write("Chinese.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
+  files.languageFolder = broken.path() + "/";
+
+  chooseMenu(ID_LANGUAGE_ENGLISH);
+  EXPECT_EQ(menuBar()->GetMenuLabelText(0), "File");
+  EXPECT_EQ(menuBar()->GetMenuLabelText(1), "Bearbeiten");
+  EXPECT_EQ(shown(menuBar()->FindItem(menuItemId(ID_FILE_ADD))->GetItemLabelText()), "Add Files");
+  EXPECT_EQ(control(IDC_FORMAT_LABEL)->GetLabel(), "Convert to");
+  EXPECT_TRUE(prompter.messages.empty());
+
+  chooseMenu(ID_LANGUAGE_CHINESE);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, "文件不存在");
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_EQ(menuBar()->GetMenuLabelText(1), "Bearbeiten");
 }
 
 TEST_F(LanguageTest, AboutTextsAreReadAtEachOpening) {
   testing_support::TemporaryFolder languages;
   const std::string file = languages.write(
       "English.ini", "[aboutdialog]\nID_caption=First caption\nID_SoftName=Fish & Chips\n");
+  // Texts the file lacks are the built-in English ones.
+  const AboutTexts english = aboutTextsFrom(languageFile("English.ini"));
   files.languageFolder = languages.path() + "/";
-  expectAboutTexts(aboutTextsShown(), {"First caption", "Fish & Chips", "", "", ""});
+  expectAboutTexts(aboutTextsShown(), {"First caption", "Fish & Chips", english.copyright,
+                                       english.ok, english.website});
 
   languages.write("English.ini", "[aboutdialog]\nID_OK=Fine\n");
-  expectAboutTexts(aboutTextsShown(), {"", "", "", "Fine", ""});
+  expectAboutTexts(aboutTextsShown(),
+                   {english.caption, english.softName, english.copyright, "Fine", english.website});
 }
 
 }  // namespace ui

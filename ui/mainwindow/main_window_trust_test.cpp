@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "conversion_window_fixture.h"
+#include "core/output_reservation.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -59,7 +60,8 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
     auto close = [&] { closeBox ? static_cast<void>(window->Close()) : pressKey(WXK_ESCAPE); };
     if (!window) SetUp();
     startLongBatch();
-    const std::string partial = out("tone 1.MP3");
+    // The encoder writes the hidden partial file until it has finished.
+    const std::string partial = core::partialPathFor(out("tone 1.MP3"));
 
     prompter.yesNoAnswers.push_back(false);
     close();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/filefn.h>
+#include <wx/msgout.h>
 #include <wx/utils.h>
 
 #include "ui/mainwindow/application_title.h"
@@ -15,14 +17,27 @@ std::string singleInstanceName() {
   return std::string(".") + kApplicationTitle + "-" + std::string(wxGetUserId().utf8_str());
 }
 
+void logAssertFailure(const wxString& file, int line, const wxString& function,
+                      const wxString& condition, const wxString& message) {
+  wxMessageOutputStderr().Printf("%s:%d: in %s: assertion \"%s\" failed: %s\n", file, line,
+                                 function, condition, message);
+}
+
+CMyIDEApp::CMyIDEApp() {
+  // Before the toolkit starts, so that even its own start-up checks never open a dialog.
+  wxSetAssertHandler(&logAssertFailure);
+}
+
 bool CMyIDEApp::OnInit() {
-  instanceLock_ = std::make_unique<wxSingleInstanceChecker>();
-  if (instanceLock_->Create(wxString::FromUTF8(singleInstanceName())) &&
-      instanceLock_->IsAnotherRunning()) {
+  std::string lockPath = std::string(wxGetHomeDir().utf8_str()) + "/" + singleInstanceName();
+  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath);
+  if (lock.outcome == platform::InstanceLock::Outcome::HeldByAnother) {
     // A second start ends silently, with nothing shown and the first instance left alone.
     anotherInstanceRuns_ = true;
     return true;
   }
+  // Where no lock file can be made (a read-only home), the program runs without one.
+  instanceLock_ = std::move(lock.lock);
   auto* window = new CMyIDEDlg(files_, session_, prompter_);
   prompter_.setParent(window);
   SetTopWindow(window);

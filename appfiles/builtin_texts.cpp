@@ -1,0 +1,86 @@
+#include "appfiles/builtin_texts.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace appfiles {
+namespace {
+
+struct BuiltinText {
+  const char* section;
+  const char* key;
+  const char* text;
+};
+
+// The English texts as shipped in English.ini.
+// clang-format off
+constexpr BuiltinText kBuiltinEnglish[] = {
+    {"static", "ID_STATIC1", "Convert to"},
+    {"static", "ID_STATIC2", "Save to folder"},
+    {"list", "GetHeaderCtrl()->SetItem(0,&hd)", "File Name"},
+    {"list", "GetHeaderCtrl()->SetItem(1,&hd)", "Time Length"},
+    {"list", "GetHeaderCtrl()->SetItem(2,&hd)", "Progress"},
+    {"list", "GetHeaderCtrl()->SetItem(3,&hd)", "Size"},
+    {"list", "GetHeaderCtrl()->SetItem(4,&hd)", "Output"},
+    {"list", "GetHeaderCtrl()->SetItem(5,&hd)", "File Size"},
+    {"menu", "MF_POPUP0", "File"},
+    {"menu", "MF_POPUP1", "Edit"},
+    {"menu", "MF_POPUP2", "View"},
+    {"menu", "MF_POPUP3", "Active"},
+    {"menu", "MF_POPUP4", "Help"},
+    {"menubutton", "ID_fileadd", "Add Files"},
+    {"menubutton", "ID_fileaddfolder", "Add Folder"},
+    {"menubutton", "ID_fileremove", "Remove Files"},
+    {"menubutton", "ID_exit", "Exit"},
+    {"menubutton", "ID_clearall", "Clear All"},
+    {"menubutton", "ID_selectedall", "Check All"},
+    {"menubutton", "ID_unselectedall", "Uncheck All"},
+    {"menubutton", "ID_selectoppsite", "Invert Check"},
+    {"menubutton", "ID_toolbar", "Toolbar"},
+    {"menubutton", "ID_gridlines", "List Grid Line"},
+    {"menubutton", "ID_Language", "Language"},
+    {"menubutton", "ID_English", "English"},
+    {"menubutton", "ID_Chinese", "Chinese"},
+    {"menubutton", "ID_stopconvert", "Star Converting"},
+    {"menubutton", "ID_visithomepage", "Visit Home Page"},
+    {"menubutton", "ID_aboutversion", "About"},
+    {"buttonTIPS", "IDC_ButtAddFiles", "Add files"},
+    {"buttonTIPS", "IDC_ButtRemove", "Remove checked files"},
+    {"buttonTIPS", "IDConvert", "Start or stop converting"},
+    {"buttonTIPS", "IDC_Butt_website", "Visit home page"},
+    {"buttonTIPS", "IDC_ButtAbout", "About"},
+    {"buttonTIPS", "IDC_BUTT_Close", "Close"},
+    {"buttonTIPS", "IDC_browse", "Choose the output folder"},
+    {"buttonTIPS", "IDC_open", "Open the output folder"},
+    {"StopConvert", "ID_StatusStart", "Waiting"},
+    {"StopConvert", "ID_CanSpot", "Unknown format"},
+    {"StopConvert", "ID_StatusEnd", "Finished"},
+    {"StopConvert", "ID_Cannot", "Please wait until converting has finished."},
+    {"StopConvert", "ID_BrowseInfo", "Choose the folder for converted files"},
+    {"StopConvert", "ID_DesInfo", "Please choose an output folder first."},
+    {"StopConvert", "ID_CreatDesFalse", "Cannot create the output folder: "},
+    {"StopConvert", "ID_IfStop", "Do you want to stop converting?"},
+    {"StopConvert", "ID_IfStopPrompt", "Stop Converting"},
+    {"StopConvert", "ID_Stop", "Converting has been stopped."},
+    {"aboutdialog", "ID_website", "Visit website"},
+    {"aboutdialog", "ID_OK", "OK"},
+    {"aboutdialog", "ID_Copyright", "Copyright (C) 2026 Tarnvox"},
+    {"aboutdialog", "ID_SoftName", "Tarnvox Audio Converter"},
+    {"aboutdialog", "ID_caption", "About Tarnvox Audio Converter"},
+};
+// clang-format on
+
+}  // namespace
+
+std::string_view builtinEnglishText(std::string_view section, std::string_view key) {
+  static const std::unordered_map<std::string, std::string_view> texts = [] {
+    std::unordered_map<std::string, std::string_view> byName;
+    for (const BuiltinText& text : kBuiltinEnglish)
+      byName.emplace(std::string(text.section) + '\n' + text.key, text.text);
+    return byName;
+  }();
+  auto found = texts.find(std::string(section) + '\n' + std::string(key));
+  return found == texts.end() ? std::string_view() : found->second;
+}
+
+}  // namespace appfiles

@@ -1,0 +1,36 @@
+#pragma once
+// A lock that one running program holds at a time (one instance per user), kept by the system
+// rather than by the content of a file: it is released when the program ends however it ends, a
+// crash or SIGKILL included, so a stale lock file never keeps the next start from running.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class InstanceLock {
+ public:
+  enum class Outcome {
+    Acquired,
+    HeldByAnother,  // another running program holds it
+    Unavailable,    // the lock file cannot be made (the reason says why)
+  };
+  struct Attempt {
+    Outcome outcome = Outcome::Unavailable;
+    std::unique_ptr<InstanceLock> lock;  // when acquired; released when it is destroyed
+    std::string error;
+  };
+
+  // Takes the lock on the file at `path` (created when missing, never removed), without waiting.
+  static Attempt tryAcquire(const std::string& path);
+
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock();
+
+ private:
+  explicit InstanceLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_;
+};
+
+}  // namespace platform
