@@ -61,7 +61,8 @@ std::string readTextFrom(const std::string& languageFile, const TextKey& key) {
   std::string text;
   if (value) {
     // A language file saved on Windows holds its Chinese texts in GBK.
-    text = cutToBuffer(platform::isUtf8(*value) ? *value : platform::utf8FromGbk(*value), key.bufferSize);
+    text = cutToBuffer(platform::isUtf8(*value) ? *value : platform::utf8FromGbk(*value),
+                       key.bufferSize);
   }
   // An empty label or menu item would trip the toolkit: the built-in English text stands in.
   if (text.empty()) text = cutToBuffer(builtinEnglishText(key.section, key.key), key.bufferSize);

@@ -88,7 +88,7 @@ TEST(ReadInterfaceText, EmptyOrMissingTextsAreTheBuiltInEnglishOnes) {
   EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "Edit");    // empty
   EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[2]), "View");    // empty in quotes
   EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[3]), "Active");  // missing
-  EXPECT_EQ(readInterfaceText(files, texts::kNoDurationText), core::kUnknownFormat);
+  EXPECT_EQ(readInterfaceText(files, texts::kNoDurationText), "Unknown format");
 
   files.languageFilePath = folder.file("removed.ini");
   EXPECT_EQ(readInterfaceText(files, texts::kMenuTitles[1]), "Edit");

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/program_run.h"
 #include "core/encoder_output.h"
+#include "program_run.h"
 #include "test_support.h"
 
 namespace cli {

@@ -112,6 +112,8 @@ TEST(UnknownFormat, IsWhatTheEnglishFileShowsForAFileWithNoDuration) {
   std::string english = std::string(TARNVOX_SOURCE_DIR) + "/Language/English.ini";
   EXPECT_EQ(platform::readProfileValue(english, "StopConvert", "ID_CanSpot"),
             std::string(kUnknownFormat));
+}
+
 TEST(WriteFailureFromOutput, FindsTheSystemsReasonInFfmpegsWriteErrors) {
   struct Case {
     const char* output;

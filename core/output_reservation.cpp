@@ -1,9 +1,9 @@
 #include "core/output_reservation.h"
 
-#include "core/output_path.h"
-#include "platform/files.h"
 #include <algorithm>
 #include <utility>
+#include "core/output_path.h"
+#include "platform/files.h"
 
 #include "core/output_path.h"
 #include "platform/process.h"

@@ -96,7 +96,6 @@ TEST_P(StopChild, LeavesAChildThatEndsWithinTheGraceTime) {
   EXPECT_EQ(readAll(*child), "<quick>\n");
   stopChild(child->id(), std::chrono::seconds(30));
   EXPECT_TRUE(child->wait().succeeded());
-  stopper.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(PidfdOrProcessId, StopChild, ::testing::Values(false, true),
