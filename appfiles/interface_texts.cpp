@@ -68,6 +68,7 @@ std::vector<TextKey> everyTextKey() {
                            kCreatDesFalse, kIfStop, kIfStopPrompt, kStop});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutSoftName, kAboutCaption});
+  keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
   return keys;
 }
 

@@ -18,6 +18,7 @@
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
 #include "ui/mainwindow/conversion_controller.h"
+#include "ui/mainwindow/files_at_once_menu.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
@@ -113,6 +114,7 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<WindowDragger> dragger_;
   wxSize laidOutClientSize_;  // the client size the controls were last placed for
 
+  std::unique_ptr<FilesAtOnceMenu> filesAtOnce_;
   std::unique_ptr<ui::ConversionController> conversion_;
   std::function<void(const std::string& folder)> folderOpener_;
 };
