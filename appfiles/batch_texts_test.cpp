@@ -34,10 +34,10 @@ TEST(ReadBatchTexts, FromTheLanguageFileAndEnglishWhereItHasNone) {
   BatchTexts english = readBatchTexts(files);
   files.languageFilePath.clear();
   BatchTexts standIns = readBatchTexts(files);
-  for (auto field : {&BatchTexts::filesAtOnceMenu, &BatchTexts::onePerCoreItem,
-                     &BatchTexts::secondsLeft, &BatchTexts::minutesLeft, &BatchTexts::hoursLeft,
-                     &BatchTexts::oneFileConverted, &BatchTexts::filesConverted,
-                     &BatchTexts::filesFailed}) {
+  for (auto field :
+       {&BatchTexts::filesAtOnceMenu, &BatchTexts::onePerCoreItem, &BatchTexts::secondsLeft,
+        &BatchTexts::minutesLeft, &BatchTexts::hoursLeft, &BatchTexts::oneFileConverted,
+        &BatchTexts::filesConverted, &BatchTexts::filesFailed}) {
     EXPECT_EQ(english.*field, standIns.*field);
   }
 }

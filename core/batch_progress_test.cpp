@@ -28,7 +28,11 @@ TEST(BatchProgress, WeighsFilesByDurationAndEstimatesFromTheRateSoFar) {
   } cases[] = {
       {"nothing to convert", {}, 0, 0, 0, std::nullopt},
       {"at the start there is no rate", {waiting(60), waiting(60)}, 0, 0, 0, std::nullopt},
-      {"time passed but nothing converted yet", {running(60, 0), waiting(60)}, 3, 0, 0,
+      {"time passed but nothing converted yet",
+       {running(60, 0), waiting(60)},
+       3,
+       0,
+       0,
        std::nullopt},
       {"no time has passed", {running(60, 30), waiting(60)}, 0, 0, 25, std::nullopt},
       {"a running file counts by its share", {running(100, 25), waiting(300)}, 10, 0, 6, 150},
@@ -41,8 +45,12 @@ TEST(BatchProgress, WeighsFilesByDurationAndEstimatesFromTheRateSoFar) {
        1,
        99,
        0.0005},
-      {"a reading past the duration counts as the whole file", {running(60, 75), waiting(60)}, 30,
-       0, 50, 30},
+      {"a reading past the duration counts as the whole file",
+       {running(60, 75), waiting(60)},
+       30,
+       0,
+       50,
+       30},
       {"every file ended", {ended(10), ended(20)}, 30, 2, 100, 0},
       {"a file of no measurable length still counts", {ended(0), waiting(0)}, 1, 1, 50, 1},
       {"an unknown duration weighs the mean of the known ones",
@@ -125,10 +133,10 @@ TEST(TimeLeft, RoundsUpToTheUnitItIsSaidIn) {
     double seconds;
     const char* english;
   } cases[] = {
-      {0, "5 s left"},        {0.2, "5 s left"},          {5, "5 s left"},
-      {5.1, "10 s left"},     {54.9, "55 s left"},        {55.5, "1 min left"},
-      {60, "1 min left"},     {60.5, "2 min left"},       {239, "4 min left"},
-      {3540, "59 min left"},  {3541, "1 h 0 min left"},   {3600, "1 h 0 min left"},
+      {0, "5 s left"},          {0.2, "5 s left"},        {5, "5 s left"},
+      {5.1, "10 s left"},       {54.9, "55 s left"},      {55.5, "1 min left"},
+      {60, "1 min left"},       {60.5, "2 min left"},     {239, "4 min left"},
+      {3540, "59 min left"},    {3541, "1 h 0 min left"}, {3600, "1 h 0 min left"},
       {3601, "1 h 1 min left"}, {7322, "2 h 3 min left"}, {-4, "5 s left"},
   };
   for (const Case& c : cases) {

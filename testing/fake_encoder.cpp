@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
-  double reach = behaviour.count("reach") ? std::strtod(behaviour["reach"].c_str(), nullptr)
-                                          : duration;
+  double reach =
+      behaviour.count("reach") ? std::strtod(behaviour["reach"].c_str(), nullptr) : duration;
   std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
                input.c_str(), clock(duration).c_str());
   if (probe) {

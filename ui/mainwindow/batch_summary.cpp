@@ -17,9 +17,10 @@ std::string batchTitle(const core::BatchProgress& progress, const appfiles::Batc
 
 std::string batchEndNotice(const core::BatchProgress& progress, const appfiles::BatchTexts& texts) {
   const int converted = progress.filesDone - progress.filesFailed;
-  std::string notice = converted == 1 ? texts.oneFileConverted
-                                      : core::withNumbers(texts.filesConverted, converted);
-  if (progress.filesFailed > 0) notice += core::withNumbers(texts.filesFailed, progress.filesFailed);
+  std::string notice =
+      converted == 1 ? texts.oneFileConverted : core::withNumbers(texts.filesConverted, converted);
+  if (progress.filesFailed > 0)
+    notice += core::withNumbers(texts.filesFailed, progress.filesFailed);
   return notice;
 }
 

@@ -17,9 +17,8 @@ void RowInView::forEachHandler(Change change) {
 }
 
 RowInView::RowInView(wxListCtrl& list) : list_(list) {
-  forEachHandler([this](wxEvtHandler& window, auto type, auto handler) {
-    window.Bind(type, handler, this);
-  });
+  forEachHandler(
+      [this](wxEvtHandler& window, auto type, auto handler) { window.Bind(type, handler, this); });
 }
 
 // The list outlives this object by a little, as the window's children go last.
