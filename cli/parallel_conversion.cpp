@@ -60,11 +60,13 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
     std::string probe = core::probeMediaInfo(settings_.encoderProgram, files[index]);
     if (auto duration = core::durationTextFromProbe(probe)) {
       file.durationSeconds = core::durationSecondsFromText(*duration);
+      file.report.durationSeconds = file.durationSeconds;
       file.report.outputPath =
           reservations_.reserve(settings_.outputFolder, files[index], settings_.preset.extension);
     } else {
       file.failure = probeFailure(probe, settings_.encoderProgram);
     }
+    listener_.fileProbed(file.report);
     std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(file));
     probed_.notify_one();
@@ -119,7 +121,7 @@ void ParallelConversion::convert(ProbedFile& file) {
              if (!elapsed || *elapsed <= reached) return;
              reached = *elapsed;
              std::string percent = core::progressText(reached, file.durationSeconds);
-             if (!percent.empty()) listener_.fileProgress(report, percent);
+             if (!percent.empty()) listener_.fileProgress(report, reached, percent);
            },
        .stopRequested =
            [&] {

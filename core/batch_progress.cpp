@@ -60,7 +60,8 @@ void BatchProgressTracker::clear() {
 }
 
 void BatchProgressTracker::plan(int row, std::optional<double> durationSeconds) {
-  rows_[row] = TrackedRow{FileWork{durationSeconds}};
+  TrackedRow& tracked = rows_[row];
+  if (durationSeconds) tracked.work.durationSeconds = durationSeconds;
 }
 
 void BatchProgressTracker::rowStarted(int row, std::optional<double> durationSeconds) {

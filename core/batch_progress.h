@@ -36,7 +36,8 @@ class BatchProgressTracker {
  public:
   // Forgets the last batch.
   void clear();
-  // A file the batch is expected to convert, waiting for now.
+  // A file the batch is expected to convert, waiting for now. Planning a row again gives it its
+  // duration once that is known.
   void plan(int row, std::optional<double> durationSeconds);
   // The row's encoder starts; a row started that was not planned joins the batch.
   void rowStarted(int row, std::optional<double> durationSeconds);

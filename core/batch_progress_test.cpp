@@ -84,6 +84,7 @@ TEST(BatchProgressTracker, FollowsRowsFromTheirEvents) {
   tracker.plan(0, 100);
   tracker.plan(2, 100);
   tracker.plan(3, 200);
+  tracker.plan(5, std::nullopt);
   tracker.plan(5, 100);
   EXPECT_EQ(tracker.progress(0).filesTotal, 4);
   EXPECT_FALSE(tracker.firstRunningRow());
