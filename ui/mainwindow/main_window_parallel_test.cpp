@@ -159,8 +159,8 @@ TEST_F(ParallelWindowTest, FilesAtOnceIsRememberedAndStartsAtOne) {
 
 TEST_F(ParallelWindowTest, TwoAtOnceStartInListOrderAndAFailureStaysWithItsRow) {
   chooseMenu(ID_FILES_AT_ONCE_2);
-  // Row 0 runs about a second; rows 1 to 3 pass through the second slot meanwhile.
-  addStandIns({{"slow.wav", "duration=100\nsteps=50\ninterval_ms=20\n"},
+  // Row 0 runs about two seconds; rows 1 to 3 pass through the second slot meanwhile.
+  addStandIns({{"slow.wav", "duration=100\nsteps=100\ninterval_ms=20\n"},
                {"fails.wav", "duration=100\nsteps=1\nexit=1\nreason=broken input\n"},
                {"quick.wav", kQuick},
                {"other.wav", "duration=100\nsteps=10\ninterval_ms=20\n"}});
