@@ -4,7 +4,7 @@
 // Run by bench/window-parallel under Xvfb, which compares the time with plain ffmpeg runs.
 //
 //   window_parallel OUTPUT_FOLDER INPUT_FILE...
-// Prints "batch_seconds S" and "longest_block_ms M".
+// Prints "batch_seconds S", "longest_block_ms M" and "p99_block_ms P" (the 99th percentile).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
       status = 1;
     }
     std::printf("batch_seconds %.3f\n", std::chrono::duration<double>(ended - started).count());
-    std::printf("longest_block_ms %.1f\n",
-                gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("longest_block_ms %.1f\n", gaps.empty() ? 0.0 : gaps.back());
+    std::printf("p99_block_ms %.1f\n", gaps.empty() ? 0.0 : gaps[gaps.size() * 99 / 100]);
     window->Destroy();
     wxYield();
   }
