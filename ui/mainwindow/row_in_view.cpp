@@ -1,5 +1,7 @@
 #include "ui/mainwindow/row_in_view.h"
 
+#include <algorithm>
+
 namespace ui {
 
 template <typename Change>
@@ -33,8 +35,16 @@ void RowInView::batchStarted() {
 }
 
 void RowInView::show(std::optional<int> row) {
-  if (userScrolled_ || !row || *row < 0 || *row >= list_.GetItemCount()) return;
+  const int count = list_.GetItemCount();
+  if (userScrolled_ || !row || *row < 0 || *row >= count) return;
+  const int top = static_cast<int>(list_.GetTopItem());
+  const int perPage = std::max(1, list_.GetCountPerPage());
+  if (*row >= top && *row < top + perPage) return;
+  // The row comes to the top of the view, with the rows after it below: the list then scrolls
+  // once a page rather than once a row, and each scroll costs the toolkit a round of repainting
+  // (GTK animates its scroll bars).
   scrolling_ = true;
+  list_.EnsureVisible(std::min(*row + perPage - 1, count - 1));
   list_.EnsureVisible(*row);
   scrolling_ = false;
 }
