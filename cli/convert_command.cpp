@@ -107,7 +107,7 @@ int convert(const CommandLine& line) {
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay progress(stdout, columns);
+  ProgressDisplay progress(stdout, columns, line.files.size());
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
@@ -116,6 +116,7 @@ int convert(const CommandLine& line) {
   // No thread runs before this point; the conversion starts its threads in run().
   platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); });
   ConversionCounts counts = conversion.run(files);
+  progress.end();
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;
   int interruptSignal = interrupted ? interrupts.signal() : 0;

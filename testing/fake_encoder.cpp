@@ -8,6 +8,8 @@
 //   bytes_per_step=B   bytes appended to the output per step (default 1000)
 //   exit=CODE          status to end with after the steps (default 0)
 //   reason=TEXT        a line printed before a non-zero exit
+//   reach=SECONDS      the time the last progress line reports (default: the duration), so that
+//                      with hang=1 a conversion can stay part-way
 //   hang=1             after the steps, wait until killed
 // Called with "--echo ARGS...", it prints each argument as <ARG> on a line of its own.
 #include <chrono>
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
+  double reach =
+      behaviour.count("reach") ? std::strtod(behaviour["reach"].c_str(), nullptr) : duration;
   std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
                input.c_str(), clock(duration).c_str());
   if (probe) {
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
   for (long step = 1; step <= steps; ++step) {
     std::fwrite(block.data(), 1, block.size(), out);
     std::fflush(out);
-    double reached = duration * step / steps;
+    double reached = reach * step / steps;
     std::fprintf(stderr, "size=%8ldkB time=%s bitrate= 128.0kbits/s speed=1.0x\r",
                  static_cast<long>(block.size() * step / 1024), clock(reached).c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(interval));
