@@ -368,8 +368,12 @@ TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
   fs::create_directories(folder_.file("bin"));
   fs::copy_file(TARNVOX_CONVERT, program);
   fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
-  std::string shortFile = folder_.write("short.wav", "duration=10\nsteps=4\ninterval_ms=150\n");
-  std::string longFile = folder_.write("long.wav", "duration=30\nsteps=4\ninterval_ms=150\n");
+  std::string shortFile = folder_.file("short.wav");
+  std::string longFile = folder_.file("long.wav");
+  ASSERT_TRUE(
+      testing_support::writeStandInInput(shortFile, "duration=10\nsteps=4\ninterval_ms=150\n"));
+  ASSERT_TRUE(
+      testing_support::writeStandInInput(longFile, "duration=30\nsteps=4\ninterval_ms=150\n"));
   ProgramOptions options;
   options.program = program;
   options.terminalOutput = true;
@@ -405,8 +409,11 @@ TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
   fs::copy_file(TARNVOX_CONVERT, program);
   fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
   std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
-  for (std::string name : {"held1.wav", "held2.wav", "held3.wav"})
-    arguments.push_back(folder_.write(name, "duration=100\nsteps=1\nreach=50\nhang=1\n"));
+  for (std::string name : {"held1.wav", "held2.wav", "held3.wav"}) {
+    arguments.push_back(folder_.file(name));
+    ASSERT_TRUE(testing_support::writeStandInInput(arguments.back(),
+                                                   "duration=100\nsteps=1\nreach=50\nhang=1\n"));
+  }
   ProgramOptions options;
   options.program = program;
   options.terminalOutput = true;
