@@ -41,6 +41,7 @@ std::vector<TextKey> everyTextKey() {
                kStopQuestionCaption, kStoppedText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
+  keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
   return keys;
 }
 

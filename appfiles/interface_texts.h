@@ -101,6 +101,19 @@ inline constexpr TextKey kAboutCopyright{"aboutdialog", "ID_Copyright", 50, "Abo
 inline constexpr TextKey kAboutProductName{"aboutdialog", "ID_SoftName", 50, "About: product name line (1041)"};
 inline constexpr TextKey kAboutCaption{"aboutdialog", "ID_caption", 50, "About: caption"};
 
+// Active > Files at Once, the window title's progress while a batch runs, and the notice at its
+// end. "%1" and "%2" stand for numbers.
+inline constexpr TextKey kFilesAtOnceMenu{"menubutton", "ID_FilesAtOnce", 30, "Active > Files at Once submenu"};
+inline constexpr TextKey kOnePerCoreItem{"menubutton", "ID_OnePerCore", 30, "Active > Files at Once > One per Core"};
+inline constexpr TextKey kSecondsLeftText{"BatchProgress", "ID_SecondsLeft", 50, "title: time left under a minute (%1 seconds)"};
+inline constexpr TextKey kMinutesLeftText{"BatchProgress", "ID_MinutesLeft", 50, "title: time left under an hour (%1 minutes)"};
+inline constexpr TextKey kHoursLeftText{"BatchProgress", "ID_HoursLeft", 50, "title: time left (%1 hours, %2 minutes)"};
+inline constexpr TextKey kOneFileConvertedText{"BatchProgress", "ID_OneConverted", 50, "notice at the end: one file converted"};
+inline constexpr TextKey kFilesConvertedText{"BatchProgress", "ID_FilesConverted", 50, "notice at the end: %1 files converted"};
+inline constexpr TextKey kFilesFailedText{"BatchProgress", "ID_FilesFailed", 50, "added to the notice when files failed (%1 of them)"};
+inline constexpr std::array<TextKey, 8> kBatchTexts{
+    kFilesAtOnceMenu,     kOnePerCoreItem,       kSecondsLeftText,    kMinutesLeftText,
+    kHoursLeftText,       kOneFileConvertedText, kFilesConvertedText, kFilesFailedText};
 }  // namespace texts
 // clang-format on
 

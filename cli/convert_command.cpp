@@ -118,7 +118,7 @@ int convert(const CommandLine& line) {
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay progress(stdout, columns);
+  ProgressDisplay progress(stdout, columns, line.files.size());
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
@@ -130,6 +130,7 @@ int convert(const CommandLine& line) {
                                       kInterruptedExitDeadline,
                                       std::string(kProgramName) + ": interrupted\n");
   ConversionCounts counts = conversion.run(files);
+  progress.end();
 
   bool interrupted = counts.stopped > 0 || counts.notStarted > 0;
   int interruptSignal = interrupted ? interrupts.signal() : 0;

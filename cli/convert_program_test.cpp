@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -356,12 +357,88 @@ TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input}, terminal);
   EXPECT_EQ(run.status, 0) << run.err;
   std::string running = input + " -> " + out("tone.MP3") + ": 0.00%";
-  // Drawn as it starts, then taken back up ("\x1b[1F"), cleared and replaced by the last line.
+  // Drawn as it starts with the overall line below it, then taken back up ("\x1b[2F"), cleared
+  // and replaced by the last line; with every file done the overall line is gone.
   std::string expectedEnd =
-      "\x1b[1F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n" + summary(1, 0, 0) + "\r\n";
-  EXPECT_EQ(run.out.rfind("\x1b[J" + running + "\r\n", 0), 0u) << run.out;
+      "\x1b[2F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n" + summary(1, 0, 0) + "\r\n";
+  EXPECT_EQ(run.out.rfind("\x1b[J" + running + "\r\nOverall: 0/1 files - 0%\r\n", 0), 0u)
+      << run.out;
   ASSERT_GE(run.out.size(), expectedEnd.size());
   EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+
+TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
+  // The stand-in encoder beside the program, slow enough for its percentages to be drawn.
+  std::string program = folder_.file("bin/tarnvox-convert");
+  fs::create_directories(folder_.file("bin"));
+  fs::copy_file(TARNVOX_CONVERT, program);
+  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
+  std::string shortFile = folder_.file("short.wav");
+  std::string longFile = folder_.file("long.wav");
+  ASSERT_TRUE(
+      testing_support::writeStandInInput(shortFile, "duration=10\nsteps=4\ninterval_ms=150\n"));
+  ASSERT_TRUE(
+      testing_support::writeStandInInput(longFile, "duration=30\nsteps=4\ninterval_ms=150\n"));
+  ProgramOptions options;
+  options.program = program;
+  options.terminalOutput = true;
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", shortFile, longFile}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  std::vector<std::string> overall;
+  const std::regex overallLine("Overall: [^\r]*");
+  for (auto found = std::sregex_iterator(run.out.begin(), run.out.end(), overallLine);
+       found != std::sregex_iterator(); ++found) {
+    overall.push_back(found->str());
+  }
+  ASSERT_FALSE(overall.empty()) << run.out;
+  EXPECT_EQ(overall.front(), "Overall: 0/2 files - 0%");
+  // As the short file is done it is a quarter of the run (the long file's duration is known from
+  // its probe by then), and with a rate there is a time left.
+  const std::string shortDone = doneLine(shortFile, out("short.MP3")) + "\r\n";
+  const std::size_t afterShort = run.out.find(shortDone);
+  ASSERT_NE(afterShort, std::string::npos) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out.substr(afterShort + shortDone.size()),
+                                std::regex("Overall: 1/2 files - 25% - [0-9]+ s left\r\n"),
+                                std::regex_constants::match_continuous))
+      << run.out;
+  std::string expectedEnd =
+      doneLine(longFile, out("long.MP3")) + "\r\n" + summary(2, 0, 0) + "\r\n";
+  ASSERT_GE(run.out.size(), expectedEnd.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+
+TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
+  std::string program = folder_.file("bin/tarnvox-convert");
+  fs::create_directories(folder_.file("bin"));
+  fs::copy_file(TARNVOX_CONVERT, program);
+  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
+  std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
+  for (std::string name : {"held1.wav", "held2.wav", "held3.wav"}) {
+    arguments.push_back(folder_.file(name));
+    ASSERT_TRUE(testing_support::writeStandInInput(arguments.back(),
+                                                   "duration=100\nsteps=1\nreach=50\nhang=1\n"));
+  }
+  ProgramOptions options;
+  options.program = program;
+  options.terminalOutput = true;
+  RunningProgram running(arguments, options);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(fs::exists(out("held1.MP3")) && fs::exists(out("held2.MP3"))) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(fs::exists(out("held2.MP3")));
+  kill(running.pid(), SIGINT);
+  ProgramRun run = running.finish();
+  EXPECT_EQ(run.status, 130) << run.err;
+  // The last stopped file's line with the overall line below it, then that line taken back and
+  // cleared before the summary.
+  EXPECT_NE(run.out.find(": stopped\r\nOverall: 0/3 files - "), std::string::npos) << run.out;
+  const std::string cleared = "\x1b[1F\x1b[J" + summary(0, 0, 3) + "\r\n";
+  ASSERT_GE(run.out.size(), cleared.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - cleared.size()), cleared) << run.out;
+  EXPECT_TRUE(fs::is_empty(out()));
 }
 
 TEST_F(ConvertProgramTest, QuietPrintsOnlyTheFailuresAndTheSummary) {

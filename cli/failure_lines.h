@@ -14,7 +14,7 @@ class FailureLines : public ConversionListener {
   explicit FailureLines(std::FILE* out) : out_(out) {}
 
   void fileStarted(const FileReport&) override {}
-  void fileProgress(const FileReport&, const std::string&) override {}
+  void fileProgress(const FileReport&, double, const std::string&) override {}
   void fileConverted(const FileReport&, std::uint64_t) override {}
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport&) override {}

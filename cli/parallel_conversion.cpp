@@ -72,12 +72,14 @@ void ParallelConversion::probeAll(const std::vector<std::string>& files) {
       if (probe.durationSeconds)
         file.durationSeconds =
             core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
+      file.report.durationSeconds = file.durationSeconds;
       file.facts = probe.sourceFacts();
       file.report.outputPath = reservations_.chooseName(settings_.outputFolder, files[index],
                                                         settings_.preset.extension);
     } else {
       file.failure = probe.failureReason;
     }
+    listener_.fileProbed(file.report);
     std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(file));
     probed_.notify_one();
@@ -134,7 +136,7 @@ void ParallelConversion::convert(ProbedFile& file) {
              if (!elapsed || *elapsed <= reached) return;
              reached = *elapsed;
              std::string percent = core::progressText(reached, file.durationSeconds);
-             if (!percent.empty()) listener_.fileProgress(report, percent);
+             if (!percent.empty()) listener_.fileProgress(report, reached, percent);
            },
        .stopRequested =
            [&] {

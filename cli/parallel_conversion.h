@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,22 @@ namespace cli {
 struct FileReport {
   std::size_t index = 0;  // among the inputs, from 0
   std::string inputPath;
-  std::string outputPath;  // empty when the file never got one
+  std::string outputPath;                 // empty when the file never got one
+  std::optional<double> durationSeconds;  // once the probe has read it
 };
 
 // Told of every file's course, from the job threads (several at once).
 class ConversionListener {
  public:
   virtual ~ConversionListener() = default;
+  // From the probing thread, in input order, as each file has been probed (its duration set when
+  // the probe could read one), mostly well before the file starts.
+  virtual void fileProbed(const FileReport& /*file*/) {}
   virtual void fileStarted(const FileReport& file) = 0;
-  // The percentage reached, e.g. "42.17%"; only ever growing.
-  virtual void fileProgress(const FileReport& file, const std::string& percent) = 0;
+  // The seconds the encoder has reached and the percentage that makes, e.g. "42.17%"; only ever
+  // growing.
+  virtual void fileProgress(const FileReport& file, double reachedSeconds,
+                            const std::string& percent) = 0;
   virtual void fileConverted(const FileReport& file, std::uint64_t outputSize) = 0;
   virtual void fileFailed(const FileReport& file, const std::string& reason) = 0;
   // Its encoder was stopped and its partial output removed.

@@ -1,7 +1,8 @@
 #pragma once
 // The one line per file that tarnvox-convert writes: on a terminal the running files' lines are
-// redrawn in place with their percentages, and each file's last line stays once it has ended;
-// elsewhere (a pipe, a file) only the last lines are written, as plain lines.
+// redrawn in place with their percentages, below them an overall line (files done, percent, time
+// left), and each file's last line stays once it has ended; elsewhere (a pipe, a file) only the
+// last lines are written, as plain lines.
 
 #include <chrono>
 #include <cstdio>
@@ -11,20 +12,27 @@
 #include <vector>
 
 #include "cli/parallel_conversion.h"
+#include "core/batch_progress.h"
 
 namespace cli {
 
 class ProgressDisplay : public ConversionListener {
  public:
   // `columns` gives the terminal's current width (0 when unknown); null for plain lines.
-  ProgressDisplay(std::FILE* out, std::function<int()> columns);
+  // `fileCount` is the number of files the run converts.
+  ProgressDisplay(std::FILE* out, std::function<int()> columns, std::size_t fileCount);
 
+  void fileProbed(const FileReport& file) override;
   void fileStarted(const FileReport& file) override;
-  void fileProgress(const FileReport& file, const std::string& percent) override;
+  void fileProgress(const FileReport& file, double reachedSeconds,
+                    const std::string& percent) override;
   void fileConverted(const FileReport& file, std::uint64_t outputSize) override;
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport& file) override;
   void fileNotConverted(const FileReport& file) override;
+
+  // The run is over: the lines still drawn in place (those of an interrupted run) are cleared.
+  void end();
 
  private:
   struct RunningFile {
@@ -36,15 +44,20 @@ class ProgressDisplay : public ConversionListener {
   bool redrawsInPlace() const { return static_cast<bool>(columns_); }
   // `file` has ended: `line` is written for good and the file leaves the running ones.
   void finish(const FileReport& file, const std::string& line);
-  // Redraws the running files' lines below the finished ones; `finishedLine` is written first.
+  // Redraws the running files' lines and the overall line below the finished ones;
+  // `finishedLine` is written first.
   void redraw(const std::string& finishedLine);
+  // "Overall: 3/12 files - 27% - 1 min left"; empty once every file has ended.
+  std::string overallLine() const;
 
   std::FILE* out_;
   std::function<int()> columns_;
   std::mutex mutex_;
   std::vector<RunningFile> running_;  // in the order they started
-  int drawnLines_ = 0;                // running lines on the screen below the cursor's line
+  int drawnLines_ = 0;                // lines on the screen below the cursor's line
   std::chrono::steady_clock::time_point lastDrawn_;
+  const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+  core::BatchProgressTracker overall_;
 };
 
 }  // namespace cli

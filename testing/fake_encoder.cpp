@@ -10,6 +10,8 @@
 //   reason=TEXT        a line printed before a non-zero exit
 //   say=TEXT           a line printed after the steps, whatever the exit status
 //   signal=N           after the steps, end by signal N
+//   reach=SECONDS      the time the last progress line reports (default: the duration), so that
+//                      with hang=1 a conversion can stay part-way
 //   hang=1             after the steps, wait until killed
 //   probe_hang=1       a probe waits until killed (as on an input that never answers)
 //   pid_file=PATH      its process id is written to PATH as it starts (probe or conversion)
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
+  double reach =
+      behaviour.count("reach") ? std::strtod(behaviour["reach"].c_str(), nullptr) : duration;
   std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
                input.c_str(), clock(duration).c_str());
   if (probe && number(behaviour, "probe_hang", 0) != 0) {
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
   for (long step = 1; step <= steps; ++step) {
     std::fwrite(block.data(), 1, block.size(), out);
     std::fflush(out);
-    double reached = duration * step / steps;
+    double reached = reach * step / steps;
     std::fprintf(stderr, "size=%8ldkB time=%s bitrate= 128.0kbits/s speed=1.0x\r",
                  static_cast<long>(block.size() * step / 1024), clock(reached).c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(interval));

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,33 @@ bool generateTone(const std::string& path, double seconds, int frequency) {
       std::to_string(frequency) + ":duration=" + std::to_string(seconds) + " -ac 2 -ar 44100 " +
       shellQuoted(path) + " 2>&1";
   return commandOutput(command).empty() && std::filesystem::exists(path);
+}
+
+bool writeStandInInput(const std::string& path, const std::string& behaviour) {
+  double seconds = 1;
+  std::size_t at = behaviour.find("duration=");
+  if (at != std::string::npos) seconds = std::stod(behaviour.substr(at + 9));
+  // Written here rather than by ffmpeg, which may be the stand-in on PATH at this moment.
+  const std::uint32_t sampleRate = 8000;
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(seconds * sampleRate) * 2;
+  std::ofstream file(path, std::ios::binary);
+  auto put = [&file](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  file << "RIFF";
+  put(36 + dataBytes, 4);
+  file << "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(sampleRate, 4);
+  put(sampleRate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  file << "data";
+  put(dataBytes, 4);
+  file << std::string(dataBytes, '\0') << "\n" << behaviour << "\n";
+  return static_cast<bool>(file);
 }
 
 const std::vector<std::pair<std::string, std::string>>& sourceTags() {

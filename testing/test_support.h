@@ -54,6 +54,10 @@ class TemporaryHome {
 // Generates a sine tone WAV with the real ffmpeg; true on success.
 bool generateTone(const std::string& path, double seconds, int frequency = 440);
 
+// An input for the stand-in encoder that the probe reads: an 8 kHz mono WAV of silence as long as
+// the behaviour's "duration=" (one second without it), the behaviour's lines after the sound.
+bool writeStandInInput(const std::string& path, const std::string& behaviour);
+
 // Sources with tags, as a user's music library holds them.
 enum class TaggedSourceKind {
   Mp3WithCover,   // ID3v2 tags and a PNG cover

@@ -29,12 +29,18 @@ ConversionController::ConversionController(ConversionControls controls,
       session_(std::move(session)),
       prompter_(prompter),
       fileList_(controls.fileList, controls.formatList, files, [this] { showIdle(); }),
-      workerView_(std::make_shared<UiThreadBatchView>(fileList_)),
+      overview_(controls.window, controls.fileList, fileList_, files, *session_),
+      workerView_(std::make_shared<UiThreadBatchView>(overview_)),
       batch_(
           std::make_unique<core::ConversionBatch>(session_, workerView_, core::presetCatalogue())),
       progressTimer_(&controls.window, kProgressTimerId) {
   controls_.window.Bind(
-      wxEVT_TIMER, [this](wxTimerEvent&) { core::updateProgress(*batch_, fileList_); },
+      wxEVT_TIMER,
+      [this](wxTimerEvent&) {
+        const std::vector<core::RunningRowOutput> outputs = batch_->takeRunningOutput();
+        core::showProgress(outputs, fileList_);
+        overview_.runningOutput(outputs);
+      },
       kProgressTimerId);
 }
 
@@ -77,7 +83,8 @@ void ConversionController::start() {
   // A folder typed in the field is the user's choice as much as a browsed one.
   appfiles::storeOutputFolder(files_, folder);
 
-  batch_->start({core::encoderProgram(), folder});
+  overview_.batchStarted();
+  batch_->start({core::encoderProgram(), folder, controls_.filesAtOnce.filesAtOnce()});
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();
 }
@@ -89,6 +96,7 @@ void ConversionController::stop() {
   // The batch may have ended while the question was open: then there is nothing to stop.
   if (!stop || !isConverting()) return;
   batch_->stop();
+  overview_.batchStopped();
   showIdle();
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText),
                         kApplicationTitle, MessageIcon::None);

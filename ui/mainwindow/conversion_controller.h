@@ -13,7 +13,9 @@
 #include "appfiles/application_files.h"
 #include "core/conversion_batch.h"
 #include "core/conversion_session.h"
+#include "ui/mainwindow/batch_overview.h"
 #include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/files_at_once_menu.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/ui_thread_batch_view.h"
 
@@ -25,6 +27,7 @@ struct ConversionControls {
   wxListCtrl& fileList;
   wxComboBox& formatList;
   wxTextCtrl& outputFolder;
+  const FilesAtOnceMenu& filesAtOnce;
 };
 
 class ConversionController {
@@ -55,6 +58,7 @@ class ConversionController {
 
   FileListBatchView& fileList() { return fileList_; }
   const core::ConversionBatch& batch() const { return *batch_; }
+  BatchOverview& overview() { return overview_; }
 
  private:
   void start();
@@ -67,6 +71,7 @@ class ConversionController {
   std::shared_ptr<core::ConversionSession> session_;
   Prompter& prompter_;
   FileListBatchView fileList_;
+  BatchOverview overview_;
   std::shared_ptr<UiThreadBatchView> workerView_;
   std::unique_ptr<core::ConversionBatch> batch_;
   wxTimer progressTimer_;

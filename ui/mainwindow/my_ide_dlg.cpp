@@ -52,8 +52,8 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   createControls();
   createMenuBar();
   conversion_ = std::make_unique<ui::ConversionController>(
-      ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_}, files_, session_,
-      prompter_);
+      ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_},
+      files_, session_, prompter_);
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });
   bindCommands();
@@ -134,6 +134,7 @@ void CMyIDEDlg::createMenuBar() {
 
   auto* active = new wxMenu;
   appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
+  filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
 
   auto* help = new wxMenu;
   appendItem(help, ID_HELP_HOME_PAGE, "Visit Home Page");
@@ -264,6 +265,7 @@ bool CMyIDEDlg::OnInitDialog() {
         prompter_.showMessage(text, kApplicationTitle, MessageIcon::None);
       });
   outputFolder_->ChangeValue(fromUtf8(storedFolder));
+  filesAtOnce_->loadStoredChoice();
 
   selectLanguage(appfiles::Language::English);
   state_.windowReady = true;

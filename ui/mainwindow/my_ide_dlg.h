@@ -19,6 +19,7 @@
 #include "core/conversion_session.h"
 #include "ui/mainwindow/conversion_controller.h"
 #include "ui/mainwindow/file_adder.h"
+#include "ui/mainwindow/files_at_once_menu.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
@@ -124,6 +125,7 @@ class CMyIDEDlg : public wxFrame {
   // A menu or the format list's drop-down is open: Escape then closes that, not the window.
   int openPopups_ = 0;
 
+  std::unique_ptr<FilesAtOnceMenu> filesAtOnce_;
   std::unique_ptr<ui::ConversionController> conversion_;
   std::unique_ptr<ui::FileAdder> adder_;
   std::function<void(const std::string& folder)> folderOpener_;

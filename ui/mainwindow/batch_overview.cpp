@@ -1,0 +1,143 @@
+#include "ui/mainwindow/batch_overview.h"
+
+#include "core/encoder_output.h"
+#include "core/text.h"
+#include "ui/mainwindow/application_title.h"
+#include "ui/mainwindow/batch_summary.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace ui {
+
+BatchOverview::BatchOverview(wxFrame& window, wxListCtrl& list, core::BatchView& fileList,
+                             const appfiles::ApplicationFiles& files,
+                             const core::ConversionSession& session)
+    : window_(window),
+      fileList_(fileList),
+      files_(files),
+      session_(session),
+      notifier_(std::make_unique<WxDesktopNotifier>(window)),
+      rowInView_(list) {}
+
+void BatchOverview::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier) {
+  notifier_ = std::move(notifier);
+}
+
+void BatchOverview::batchStarted() {
+  tracker_.clear();
+  const int rows = fileList_.rowCount().value_or(0);
+  for (int row = 0; row < rows; ++row) {
+    const std::optional<core::BatchRow> details = fileList_.row(row);
+    if (details && details->checked && !details->unreadable) {
+      tracker_.plan(row, details->durationSeconds);
+    }
+  }
+  startedAt_ = std::chrono::steady_clock::now();
+  running_ = true;
+  rowInView_.batchStarted();
+  showProgress();
+}
+
+void BatchOverview::runningOutput(const std::vector<core::RunningRowOutput>& outputs) {
+  if (!running_) return;
+  for (const core::RunningRowOutput& output : outputs) {
+    if (std::optional<double> reached =
+            core::elapsedSecondsFromOutput(core::trim(output.latestOutput))) {
+      tracker_.rowReached(output.row, *reached);
+    }
+  }
+  showProgress();
+}
+
+void BatchOverview::batchStopped() {
+  running_ = false;
+  showPlainTitle();
+}
+
+std::optional<int> BatchOverview::rowCount() {
+  return fileList_.rowCount();
+}
+
+std::optional<core::BatchRow> BatchOverview::row(int row) {
+  return fileList_.row(row);
+}
+
+std::optional<std::string> BatchOverview::selectedPresetName() {
+  return fileList_.selectedPresetName();
+}
+
+void BatchOverview::outputChosen(int row, const std::string& outputPath) {
+  fileList_.outputChosen(row, outputPath);
+  if (!running_) return;
+  // Rows are taken up in list order: a planned row above this one was unchecked meanwhile.
+  tracker_.passedRowsBefore(row);
+  const std::optional<core::BatchRow> details = fileList_.row(row);
+  tracker_.rowStarted(row, details ? details->durationSeconds : std::nullopt);
+  rowInView_.show(tracker_.firstRunningRow());
+  showProgress();
+}
+
+void BatchOverview::progress(int row, const std::string& status,
+                             std::optional<std::uint64_t> outputSize) {
+  fileList_.progress(row, status, outputSize);
+}
+
+void BatchOverview::rowFinished(int row, std::uint64_t outputSize) {
+  fileList_.rowFinished(row, outputSize);
+  if (!running_) return;
+  tracker_.rowConverted(row);
+  rowInView_.show(tracker_.firstRunningRow());
+  showProgress();
+}
+
+void BatchOverview::rowFailed(int row, const std::string& reason) {
+  fileList_.rowFailed(row, reason);
+  if (!running_) return;
+  tracker_.passedRowsBefore(row);
+  tracker_.rowFailed(row);
+  rowInView_.show(tracker_.firstRunningRow());
+  showProgress();
+}
+
+void BatchOverview::rowSkipped(int row) {
+  fileList_.rowSkipped(row);
+  if (running_) tracker_.passedRowsBefore(row);
+}
+
+void BatchOverview::rowStopped(int row) {
+  fileList_.rowStopped(row);
+}
+
+void BatchOverview::batchEnded() {
+  fileList_.batchEnded();
+  // A newer batch may have started since this end was posted: the title is its own now.
+  if (!running_ || session_.converting != 0) return;
+  running_ = false;
+  showPlainTitle();
+  const core::BatchProgress progress = tracker_.progress(0);
+  if (progress.filesTotal > 0 && notifier_ && !notifier_->windowIsActive()) {
+    notifier_->notify(kApplicationTitle, batchEndNotice(progress, texts()));
+  }
+}
+
+void BatchOverview::showProgress() {
+  if (!running_) return;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+  const wxString title = fromUtf8(batchTitle(tracker_.progress(elapsed), texts()));
+  if (window_.GetTitle() != title) window_.SetTitle(title);
+}
+
+void BatchOverview::showPlainTitle() {
+  window_.SetTitle(kApplicationTitle);
+}
+
+const appfiles::BatchTexts& BatchOverview::texts() {
+  // Read again only after a language change, not on every tick of the progress timer.
+  if (textsLanguageFile_ != files_.languageFilePath) {
+    texts_ = appfiles::readBatchTexts(files_);
+    textsLanguageFile_ = files_.languageFilePath;
+  }
+  return texts_;
+}
+
+}  // namespace ui
