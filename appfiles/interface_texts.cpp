@@ -65,7 +65,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(), kMenuItems.begin(), kMenuItems.end());
   keys.insert(keys.end(), kButtonTips.begin(), kButtonTips.end());
   keys.insert(keys.end(), {kStatusStart, kCanSpot, kStatusEnd, kCannot, kBrowseInfo, kDesInfo,
-                           kCreatDesFalse, kIfStop, kIfStopPrompt, kStop});
+                           kCreatDesFalse, kIfStop, kIfStopPrompt, kStop, kOptionsNotSaved});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutSoftName, kAboutCaption});
   return keys;

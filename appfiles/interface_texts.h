@@ -87,6 +87,7 @@ inline constexpr TextKey kCreatDesFalse{"StopConvert", "ID_CreatDesFalse", 260, 
 inline constexpr TextKey kIfStop{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
 inline constexpr TextKey kIfStopPrompt{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
 inline constexpr TextKey kStop{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
+inline constexpr TextKey kOptionsNotSaved{"StopConvert", "ID_SaveOptionsFalse", 260, "options.ini cannot be written (path follows)"};
 
 // Section "aboutdialog", read from the file of the interface language at each opening.
 inline constexpr TextKey kAboutWebsite{"aboutdialog", "ID_website", 50, "About: Visit website button (1065)"};

@@ -88,7 +88,7 @@ TEST(AllTextKeys, NamesEveryKeyOnce) {
   std::set<std::pair<std::string, std::string>> names;
   for (const TextKey& key : allTextKeys()) names.emplace(key.section, key.key);
   EXPECT_EQ(names.size(), allTextKeys().size());
-  EXPECT_EQ(allTextKeys().size(), 51u);
+  EXPECT_EQ(allTextKeys().size(), 52u);
 }
 
 TEST(ShippedLanguageFiles, HoldEveryKeyWholeAndInUtf8) {
