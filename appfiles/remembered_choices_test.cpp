@@ -32,7 +32,7 @@ TEST_F(RememberedChoicesTest, AFileOfTheLandedVersionHoldsNoChoicesAndKeepsItsFo
 
   ASSERT_TRUE(storePresetName(files, "MP3 CD Quality(128 Kbps)"));
   EXPECT_EQ(readStoredOutputFolder(files), "/home/someone/Music/");
-  EXPECT_TRUE(platform::readFileContent(files.optionsFilePath).starts_with(landed));
+  EXPECT_TRUE(platform::readFileContent(files.optionsFilePath).value_or("").starts_with(landed));
 }
 
 TEST_F(RememberedChoicesTest, EveryStoredChoiceReadsBack) {

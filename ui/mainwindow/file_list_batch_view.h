@@ -3,8 +3,11 @@
 // row holds beyond its cells. Every call runs on the window's thread (the worker's calls are
 // carried over by UiThreadBatchView).
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
@@ -12,27 +15,52 @@
 #include "appfiles/application_files.h"
 #include "core/batch_view.h"
 #include "core/input_files.h"
+#include "ui/mainwindow/list_sorting.h"
+#include "ui/mainwindow/placement_tables.h"
 
 namespace ui {
 
 // The file list's columns, in the order the list shows them.
 enum FileListColumn : int {
-  kFileNameColumn = 0,    // the input path
+  kFileNameColumn = 0,    // the input's file name
   kTimeLengthColumn = 1,  // the duration text
   kProgressColumn = 2,    // the status
   kSizeColumn = 3,        // the input's size
-  kOutputColumn = 4,      // the output path
+  kOutputColumn = 4,      // the output's file name
   kFileSizeColumn = 5,    // the output's size
+  kFileListColumnCount = 6,
 };
+
+// The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
+std::string fileNameOf(const std::string& path);
 
 class FileListBatchView : public core::BatchView {
  public:
-  // `batchEnded` gives the window its idle controls back.
+  // `batchEnded` gives the window its idle controls back. The list must outlive this object.
   FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
                     const appfiles::ApplicationFiles& files, std::function<void()> batchEnded);
+  ~FileListBatchView() override;
+
+  FileListBatchView(const FileListBatchView&) = delete;
+  FileListBatchView& operator=(const FileListBatchView&) = delete;
 
   // A new checked row at the end of the list; `unreadable` when the probe found no duration.
   void appendRow(const core::InputFileRow& file, bool unreadable);
+
+  // The full path behind the name a cell shows: the output's in the Output column once it has one,
+  // else the input's; empty outside the list.
+  std::string pathShownAt(int row, int column) const;
+
+  // Sorts the rows by a column, each row keeping its checks and what it holds; a second sort by
+  // the same column turns the order round. The title shows the order.
+  void sortByColumn(int column);
+
+  // Widens each column that is too narrow for its title or a typical cell at the list's font.
+  void widenColumnsToText();
+
+  // The columns that take the list's spare width: Output, then File Name, each no narrower than
+  // its title.
+  StretchColumns stretchColumns() const;
 
   std::optional<int> rowCount() override;
   std::optional<core::BatchRow> row(int row) override;
@@ -48,14 +76,34 @@ class FileListBatchView : public core::BatchView {
   void batchEnded() override;
 
  private:
+  // What a row holds beyond its cells' texts; the row's item data is the key to it.
+  struct RowRecord {
+    std::string inputPath;
+    std::string outputPath;  // empty until chosen, and again once a failure or stop removed it
+    bool unreadable = false;
+    std::optional<std::uint64_t> inputBytes;
+    std::optional<std::uint64_t> outputBytes;
+    std::uint64_t addedOrder = 0;
+  };
+
   bool isRow(int row) const;
+  RowRecord* record(int row);
+  const RowRecord* record(int row) const;
   void setCell(int row, FileListColumn column, const std::string& text);
   std::string cell(int row, FileListColumn column) const;
+  void setOutput(int row, const std::string& outputPath);
+  SortableRow sortableRow(int row) const;
+  int titleWidth(int column) const;
+  void forgetRow(wxListEvent& event);
+  void forgetAllRows(wxListEvent& event);
 
   wxListCtrl& list_;
   wxComboBox& formatList_;
   const appfiles::ApplicationFiles& files_;
   std::function<void()> batchEnded_;
+  std::unordered_map<wxUIntPtr, RowRecord> records_;
+  std::uint64_t rowsAdded_ = 0;
+  std::optional<SortOrder> sortOrder_;
 };
 
 }  // namespace ui

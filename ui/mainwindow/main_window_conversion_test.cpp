@@ -36,6 +36,9 @@ class ConversionWindowTest : public MainWindowTest {
   std::string cell(int row, int column) {
     return std::string(fileList()->GetItemText(row, column).utf8_str());
   }
+  std::string shownPath(int row, int column) {
+    return window->conversion().fileList().pathShownAt(row, column);
+  }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
   std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
 
@@ -100,7 +103,9 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   addFiles({notes});
   ASSERT_EQ(fileList()->GetItemCount(), 4);
   for (int row = 1; row < 4; ++row) EXPECT_TRUE(fileList()->IsItemChecked(row));
-  EXPECT_EQ(cell(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
+  // The cell shows the file's name; the row keeps its path for the batch and the tooltip.
+  EXPECT_EQ(cell(1, ui::kFileNameColumn), "tone 2.wav");
+  EXPECT_EQ(shownPath(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
   EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
   EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
   EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kCanSpot));
@@ -128,7 +133,8 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
                             [](const std::string& s) { return s.ends_with("%"); }));
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kStatusEnd));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
-    EXPECT_EQ(cell(row, ui::kOutputColumn), output);
+    EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
+    EXPECT_EQ(shownPath(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
     EXPECT_EQ(cell(row, ui::kFileSizeColumn),
               core::sizeText(std::filesystem::file_size(output), "Kb"));
@@ -138,7 +144,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
   chooseMenu(ID_EDIT_CHECK_ALL);
   convert("MP3 CD Quality(128 Kbps)");
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(cell(row, ui::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
+    EXPECT_EQ(shownPath(row, ui::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
     EXPECT_TRUE(std::filesystem::exists(out("tone " + std::to_string(row + 1) + "-1.MP3")));
   }
 }
