@@ -46,9 +46,17 @@ FileListMenu::~FileListMenu() {
 }
 
 void FileListMenu::onContextMenu(wxContextMenuEvent&) {
-  // The chosen command goes from the list up to the window, as a menu bar command does.
-  std::unique_ptr<wxMenu> menu = fileListContextMenu(files_);
-  shower_(*menu);
+  // The generic list and the toolkit each report the same right-click; both reports arrive in
+  // the handling of one button press, so one menu is shown once that handling is over.
+  if (menuPending_) return;
+  menuPending_ = true;
+  list_.CallAfter([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    menuPending_ = false;
+    // The chosen command goes from the list up to the window, as a menu bar command does.
+    std::unique_ptr<wxMenu> menu = fileListContextMenu(files_);
+    shower_(*menu);
+  });
 }
 
 }  // namespace ui

@@ -36,6 +36,8 @@ class FileListMenu {
   wxListCtrl& list_;
   const appfiles::ApplicationFiles& files_;
   MenuShower shower_;
+  bool menuPending_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with this object
 };
 
 }  // namespace ui
