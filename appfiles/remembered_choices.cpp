@@ -95,8 +95,7 @@ bool storePresetName(const ApplicationFiles& files, const std::string& presetNam
 }
 
 bool storeLanguage(const ApplicationFiles& files, Language language) {
-  return store(files, kLanguageKey,
-               language == Language::Chinese ? kChineseValue : kEnglishValue);
+  return store(files, kLanguageKey, language == Language::Chinese ? kChineseValue : kEnglishValue);
 }
 
 bool storeWindowRect(const ApplicationFiles& files, const WindowRect& window) {

@@ -2,36 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "test_support.h"
+
 namespace platform {
 namespace {
-
-// Sets (or with nothing, clears) an environment variable for as long as it lives.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 TEST(MessagesLocaleName, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
   struct Case {
@@ -44,8 +21,8 @@ TEST(MessagesLocaleName, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
       {std::nullopt, std::nullopt, std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    ScopedVariable all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages),
-        lang("LANG", c.lang);
+    testing_support::ScopedEnvironmentVariable all("LC_ALL", c.all),
+        messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
     EXPECT_EQ(messagesLocaleName(), c.expected);
   }
 }

@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders and HOME, generated tones, the encoders.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -37,6 +38,19 @@ class TemporaryHome {
   TemporaryFolder folder_;
   std::string previousHome_;
   std::string previousConfigHome_;
+};
+
+// Sets an environment variable (or with nothing, clears it) for as long as it lives.
+class ScopedEnvironmentVariable {
+ public:
+  ScopedEnvironmentVariable(const char* name, const std::optional<std::string>& value);
+  ~ScopedEnvironmentVariable();
+  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
 };
 
 // Generates a sine tone WAV with the real ffmpeg; true on success.

@@ -197,10 +197,9 @@ int FileListBatchView::titleWidth(int column) const {
 
 void FileListBatchView::widenColumnsToText() {
   // The widest text each column usually shows.
-  const char* const typicalCells[kFileListColumnCount] = {
-      "", " 00:00:00", "100.00%", "99.99Mb", "", "99.99Mb"};
-  for (int column = 0; column < list_.GetColumnCount() && column < kFileListColumnCount;
-       ++column) {
+  const char* const typicalCells[kFileListColumnCount] = {"",        " 00:00:00", "100.00%",
+                                                          "99.99Mb", "",          "99.99Mb"};
+  for (int column = 0; column < list_.GetColumnCount() && column < kFileListColumnCount; ++column) {
     const int cellWidth = list_.GetTextExtent(typicalCells[column]).x + list_.GetCharWidth();
     const int needed = std::max(titleWidth(column), cellWidth);
     if (list_.GetColumnWidth(column) < needed) list_.SetColumnWidth(column, needed);

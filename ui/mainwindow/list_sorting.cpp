@@ -40,9 +40,7 @@ std::optional<int> compareKnown(const std::optional<T>& a, const std::optional<T
 
 struct NaturalText {
   std::string_view text;
-  bool operator<(const NaturalText& other) const {
-    return compareNaturally(text, other.text) < 0;
-  }
+  bool operator<(const NaturalText& other) const { return compareNaturally(text, other.text) < 0; }
 };
 
 // An empty text has nothing to compare.

@@ -12,13 +12,13 @@ namespace ui {
 
 // What a sort reads of one row.
 struct SortableRow {
-  std::string name;                        // the input's file name
-  std::optional<double> durationSeconds;   // none for an unreadable file
-  std::string progress;                    // the status text
+  std::string name;                       // the input's file name
+  std::optional<double> durationSeconds;  // none for an unreadable file
+  std::string progress;                   // the status text
   std::optional<std::uint64_t> inputBytes;
-  std::string outputName;                  // empty until an output is chosen
+  std::string outputName;  // empty until an output is chosen
   std::optional<std::uint64_t> outputBytes;
-  std::uint64_t addedOrder = 0;            // counts up as rows are added
+  std::uint64_t addedOrder = 0;  // counts up as rows are added
 };
 
 enum class SortKey { Name, Duration, Progress, InputSize, OutputName, OutputSize };

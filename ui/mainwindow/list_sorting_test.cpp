@@ -14,10 +14,17 @@ TEST(CompareNaturally, NumbersByValueLettersWithoutCase) {
     const char* b;
     int expected;
   } cases[] = {
-      {"tone 2.wav", "tone 10.wav", -1}, {"Tone 2", "tone 2", 0},   {"a", "B", -1},
-      {"track 007", "track 7", 0},       {"track 08", "track 7", 1}, {"x", "x1", -1},
-      {"99 problems", "100 ways", -1},   {"", "", 0},               {"12345678901234567890", "9", 1},
-      {"45.50%", "100.00%", -1},         {"文件2", "文件10", -1},
+      {"tone 2.wav", "tone 10.wav", -1},
+      {"Tone 2", "tone 2", 0},
+      {"a", "B", -1},
+      {"track 007", "track 7", 0},
+      {"track 08", "track 7", 1},
+      {"x", "x1", -1},
+      {"99 problems", "100 ways", -1},
+      {"", "", 0},
+      {"12345678901234567890", "9", 1},
+      {"45.50%", "100.00%", -1},
+      {"文件2", "文件10", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(compareNaturally(c.a, c.b), c.expected) << c.a << " | " << c.b;

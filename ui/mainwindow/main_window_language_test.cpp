@@ -8,8 +8,8 @@
 
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
-#include "ui/mainwindow/list_column_fitter.h"
 #include "ui/about/about_dlg.h"
+#include "ui/mainwindow/list_column_fitter.h"
 
 namespace ui {
 

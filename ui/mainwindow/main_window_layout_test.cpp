@@ -79,8 +79,8 @@ class DesktopLayoutTest : public MainWindowTest {
     const int margin = 2 * wxSizerFlags::GetDefaultBorder();
     EXPECT_EQ(list.x, 0);
     EXPECT_EQ(list.width, client.x);
-    EXPECT_EQ(list.y, window->state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1
-                                                    : 0);
+    EXPECT_EQ(list.y,
+              window->state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1 : 0);
     int bandTop = client.y;
     int bandBottom = 0;
     for (wxWindow* part : lowerBand()) {

@@ -217,8 +217,10 @@ TEST_F(FileListInputTest, ARealClickOnAColumnTitleSorts) {
   mouse.MouseMove(wxPoint(rows.x + fileList()->GetColumnWidth(0) / 2, rows.y - 8));
   pumpEvents();
   mouse.MouseClick();
-  EXPECT_TRUE(pumpUntil([this] { return shownNames() == std::vector<std::string>{"a", "b", "c"}; }))
-      << shownNames()[0] << shownNames()[1] << shownNames()[2];
+  EXPECT_TRUE(pumpUntil([this] {
+    return shownNames() == std::vector<std::string>{"a", "b", "c"};
+  })) << shownNames()[0]
+      << shownNames()[1] << shownNames()[2];
 }
 
 TEST_F(FileListInputTest, NameCellsShowTheFileNameAndTheTooltipTheFullPath) {
@@ -229,8 +231,7 @@ TEST_F(FileListInputTest, NameCellsShowTheFileNameAndTheTooltipTheFullPath) {
 
   const std::string output = folder.file("out/first notes.MP3");
   window->conversion().fileList().outputChosen(0, output);
-  EXPECT_EQ(std::string(fileList()->GetItemText(0, kOutputColumn).utf8_str()),
-            "first notes.MP3");
+  EXPECT_EQ(std::string(fileList()->GetItemText(0, kOutputColumn).utf8_str()), "first notes.MP3");
   EXPECT_EQ(tooltipOver(0, kOutputColumn, output), output);
   // A row whose output was removed points at its input again.
   window->conversion().fileList().rowStopped(0);

@@ -33,9 +33,9 @@ std::optional<PixelRect> rememberedWindowPlacement(const PixelRect& remembered,
 
 // Two columns that follow the list's width.
 struct StretchColumns {
-  int first;          // takes the odd pixel and gives first when both are as wide
+  int first;  // takes the odd pixel and gives first when both are as wide
   int second;
-  int firstMinimum;   // neither column is narrowed below its minimum
+  int firstMinimum;  // neither column is narrowed below its minimum
   int secondMinimum;
 };
 
