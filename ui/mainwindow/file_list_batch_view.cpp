@@ -196,9 +196,9 @@ int FileListBatchView::titleWidth(int column) const {
 }
 
 void FileListBatchView::widenColumnsToText() {
-  // The widest text each column usually shows.
-  const char* const typicalCells[kFileListColumnCount] = {"",        " 00:00:00", "100.00%",
-                                                          "99.99Mb", "",          "99.99Mb"};
+  // The widest text each column usually shows (a size below a megabyte takes the most room).
+  const char* const typicalCells[kFileListColumnCount] = {"",         " 00:00:00", "100.00%",
+                                                          "999.99kb", "",          "999.99Kb"};
   for (int column = 0; column < list_.GetColumnCount() && column < kFileListColumnCount; ++column) {
     const int cellWidth = list_.GetTextExtent(typicalCells[column]).x + list_.GetCharWidth();
     const int needed = std::max(titleWidth(column), cellWidth);

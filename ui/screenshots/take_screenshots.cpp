@@ -14,10 +14,12 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "platform/process.h"
 #include "scripted_prompter.h"
+#include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 namespace {
@@ -92,6 +94,11 @@ int takeScreenshots(const std::string& outputFolder, bool dark,
   window->Show();
   settle();
   window->addFiles();
+  // A folder as a user would choose it rather than the scratch home's, and the focus on the list
+  // rather than on the selected folder text.
+  auto* folder = static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER));
+  folder->ChangeValue("/home/user/Music/Converted/");
+  window->FindWindow(ui::IDC_FILE_LIST)->SetFocus();
   settle();
 
   bool saved = true;
