@@ -1,15 +1,29 @@
 #include "ui/mainwindow/file_list_tips.h"
 
+#include <type_traits>
+
+#include <wx/scrolwin.h>
+
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
 
-wxWindow& listRowsWindow(wxListCtrl& list) {
-  wxWindow* rows = &list;
-  for (wxWindow* child : list.GetChildren()) {
-    if (rows == &list || child->GetPosition().y > rows->GetPosition().y) rows = child;
+namespace {
+
+// The generic list scrolls its rows' window as a scroll helper; a native list is no scroll helper
+// and draws its rows itself.
+template <typename List>
+wxWindow& rowsWindowOf(List& list) {
+  if constexpr (std::is_base_of_v<wxScrollHelperBase, List>) {
+    if (wxWindow* rows = list.GetTargetWindow()) return *rows;
   }
-  return *rows;
+  return list;
+}
+
+}  // namespace
+
+wxWindow& listRowsWindow(wxListCtrl& list) {
+  return rowsWindowOf(list);
 }
 
 FileListPathTips::FileListPathTips(wxListCtrl& list, PathAt pathAt)

@@ -10,8 +10,8 @@
 namespace ui {
 
 // The window that draws the list's rows and receives the mouse over them, in whose coordinates
-// the list's hit test and cell rectangles are given: a child below the header in the generic list,
-// the list itself in a native one.
+// the list's hit test works: the generic list's scrolled window below its header, or a native
+// list itself.
 wxWindow& listRowsWindow(wxListCtrl& list);
 
 class FileListPathTips {
