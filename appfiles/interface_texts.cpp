@@ -37,7 +37,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(),
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
-               kStopQuestionCaption, kStoppedText});
+               kStopQuestionCaption, kStoppedText, kOptionsNotSavedText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   return keys;
