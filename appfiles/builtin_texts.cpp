@@ -67,6 +67,15 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"aboutdialog", "ID_Copyright", "Copyright (C) 2026 Tarnvox"},
     {"aboutdialog", "ID_SoftName", "Tarnvox Audio Converter"},
     {"aboutdialog", "ID_caption", "About Tarnvox Audio Converter"},
+    {"StopConvert", "ID_SaveOptionsFalse", "Cannot save your choices to: "},
+    {"menubutton", "ID_FilesAtOnce", "Files at Once"},
+    {"menubutton", "ID_OnePerCore", "One per Core"},
+    {"BatchProgress", "ID_SecondsLeft", "%1 s left"},
+    {"BatchProgress", "ID_MinutesLeft", "%1 min left"},
+    {"BatchProgress", "ID_HoursLeft", "%1 h %2 min left"},
+    {"BatchProgress", "ID_OneConverted", "1 file converted"},
+    {"BatchProgress", "ID_FilesConverted", "%1 files converted"},
+    {"BatchProgress", "ID_FilesFailed", ", %1 failed"},
 };
 // clang-format on
 

@@ -38,7 +38,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(),
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
-               kStopQuestionCaption, kStoppedText});
+               kStopQuestionCaption, kStoppedText, kOptionsNotSavedText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());

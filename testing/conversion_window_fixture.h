@@ -36,6 +36,10 @@ class ConversionWindowTest : public MainWindowTest {
   std::string cell(int row, int column) {
     return std::string(fileList()->GetItemText(row, column).utf8_str());
   }
+  // The full path behind the name a cell shows.
+  std::string shownPath(int row, int column) {
+    return window->conversion().fileList().pathShownAt(row, column);
+  }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
   std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
 

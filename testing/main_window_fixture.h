@@ -95,6 +95,10 @@ class MainWindowTest : public testing::Test {
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
 
   testing_support::TemporaryHome home;
+  // The first start's language follows the desktop's locale; the tests start in English.
+  testing_support::ScopedEnvironmentVariable lcAll{"LC_ALL", std::nullopt};
+  testing_support::ScopedEnvironmentVariable lcMessages{"LC_MESSAGES", std::nullopt};
+  testing_support::ScopedEnvironmentVariable lang{"LANG", "C.UTF-8"};
   appfiles::ApplicationFiles files;
   std::shared_ptr<core::ConversionSession> session = std::make_shared<core::ConversionSession>();
   ScriptedPrompter prompter;

@@ -48,6 +48,25 @@ TemporaryHome::~TemporaryHome() {
   }
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name,
+                                                     const std::optional<std::string>& value)
+    : name_(name) {
+  if (const char* old = std::getenv(name)) previous_ = old;
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+  if (previous_) {
+    setenv(name_.c_str(), previous_->c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -51,6 +51,19 @@ class TemporaryHome {
   std::vector<SavedVariable> saved_;
 };
 
+// Sets an environment variable (or with nothing, clears it) for as long as it lives.
+class ScopedEnvironmentVariable {
+ public:
+  ScopedEnvironmentVariable(const char* name, const std::optional<std::string>& value);
+  ~ScopedEnvironmentVariable();
+  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
 // Generates a sine tone WAV with the real ffmpeg; true on success.
 bool generateTone(const std::string& path, double seconds, int frequency = 440);
 

@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 
 namespace {
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
   delete wxLog::SetActiveTarget(new wxLogStderr);
   wxInitAllImageHandlers();
   wxTheApp->CallOnInit();
+  // The toolkit reads the desktop's settings (font, theme) when first asked; ask now, before a
+  // test's temporary HOME hides the configuration folder the run was given.
+  wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   const int status = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
@@ -15,24 +17,34 @@
 #include "core/batch_view.h"
 #include "core/input_files.h"
 #include "core/media_probe.h"
+#include "ui/mainwindow/list_sorting.h"
+#include "ui/mainwindow/placement_tables.h"
 
 namespace ui {
 
 // The file list's columns, in the order the list shows them.
 enum FileListColumn : int {
-  kFileNameColumn = 0,    // the input path
+  kFileNameColumn = 0,    // the input's file name
   kTimeLengthColumn = 1,  // the duration text
   kProgressColumn = 2,    // the status
   kSizeColumn = 3,        // the input's size
-  kOutputColumn = 4,      // the output path
+  kOutputColumn = 4,      // the output's file name
   kFileSizeColumn = 5,    // the output's size
+  kFileListColumnCount = 6,
 };
+
+// The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
+std::string fileNameOf(const std::string& path);
 
 class FileListBatchView : public core::BatchView {
  public:
-  // `batchEnded` gives the window its idle controls back.
+  // `batchEnded` gives the window its idle controls back. The list must outlive this object.
   FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
                     const appfiles::ApplicationFiles& files, std::function<void()> batchEnded);
+  ~FileListBatchView() override;
+
+  FileListBatchView(const FileListBatchView&) = delete;
+  FileListBatchView& operator=(const FileListBatchView&) = delete;
 
   // Each row's own number, kept through removals and sorting; never reused.
   using RowId = std::uint64_t;
@@ -52,6 +64,21 @@ class FileListBatchView : public core::BatchView {
   void removeRow(int row);
   void removeAllRows();
 
+  // The full path behind the name a cell shows: the output's in the Output column once it has one,
+  // else the input's; empty outside the list.
+  std::string pathShownAt(int row, int column) const;
+
+  // Sorts the rows by a column, each row keeping its checks and what it holds; a second sort by
+  // the same column turns the order round. The title shows the order.
+  void sortByColumn(int column);
+
+  // Widens each column that is too narrow for its title or a typical cell at the list's font.
+  void widenColumnsToText();
+
+  // The columns that take the list's spare width: Output, then File Name, each no narrower than
+  // its title.
+  StretchColumns stretchColumns() const;
+
   std::optional<int> rowCount() override;
   std::optional<core::BatchRow> row(int row) override;
   std::optional<std::string> selectedPresetName() override;
@@ -66,20 +93,31 @@ class FileListBatchView : public core::BatchView {
   void batchEnded() override;
 
  private:
-  // What a row knows of its file beyond the cells' texts.
+  // What a row knows of its file beyond the cells' texts; the row's item data (its RowId, which
+  // also gives the order rows were added in) is the key to it.
   struct RowRecord {
-    std::string path;
+    std::string inputPath;
+    std::string outputPath;  // empty until chosen, and again once a failure or stop removed it
     bool probePending = true;
     bool unreadable = false;
     std::optional<double> durationSeconds;
     core::SourceFacts facts;
+    std::optional<std::uint64_t> inputBytes;
+    std::optional<std::uint64_t> outputBytes;
   };
 
   RowId appendRow(const std::string& path, const std::string& sizeText);
   void applyProbe(int row, RowRecord& record, const core::MediaProbe& probe);
   bool isRow(int row) const;
+  RowRecord* record(int row);
+  const RowRecord* record(int row) const;
   void setCell(int row, FileListColumn column, const std::string& text);
   std::string cell(int row, FileListColumn column) const;
+  void setOutput(int row, const std::string& outputPath);
+  SortableRow sortableRow(int row) const;
+  int titleWidth(int column) const;
+  void forgetRow(wxListEvent& event);
+  void forgetAllRows(wxListEvent& event);
 
   wxListCtrl& list_;
   wxComboBox& formatList_;
@@ -87,6 +125,7 @@ class FileListBatchView : public core::BatchView {
   std::function<void()> batchEnded_;
   std::map<RowId, RowRecord> records_;
   RowId nextId_ = 1;
+  std::optional<SortOrder> sortOrder_;
 };
 
 }  // namespace ui

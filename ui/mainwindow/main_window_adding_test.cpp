@@ -40,7 +40,7 @@ TEST_F(AddingTest, RowsAppearAtOnceInOrderAndTakeTheirOwnDurations) {
   ASSERT_EQ(mkfifo(paths.back().c_str(), 0600), 0);  // never opened, so never blocks
   pickFiles(paths);
   ASSERT_EQ(fileList()->GetItemCount(), 7);
-  for (int row = 0; row < 7; ++row) EXPECT_EQ(cell(row, kFileNameColumn), paths[row]);
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(shownPath(row, kFileNameColumn), paths[row]);
   ASSERT_TRUE(probesDone());
   for (int row = 0; row < 5; ++row)
     EXPECT_EQ(cell(row, kTimeLengthColumn), " 00:00:0" + std::to_string(row + 1)) << row;
@@ -57,7 +57,7 @@ TEST_F(AddingTest, RemoveAndClearWhileProbingKeepTheRestRight) {
   pumpEvents();
   ASSERT_EQ(fileList()->GetItemCount(), 4);
   for (int row = 0; row < 4; ++row) {
-    EXPECT_EQ(cell(row, kFileNameColumn), paths[2 * row + 1]);
+    EXPECT_EQ(shownPath(row, kFileNameColumn), paths[2 * row + 1]);
     EXPECT_EQ(cell(row, kTimeLengthColumn), " 00:00:0" + std::to_string(2 * row + 2));
   }
 
@@ -78,7 +78,7 @@ TEST_F(AddingTest, ConvertWhileProbingWaitsForTheAnswersAndKeepsTheOrder) {
   pumpEvents();
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(cell(row, kProgressColumn), text(texts::kFinishedStatusText));
-    EXPECT_EQ(cell(row, kOutputColumn), out("tone " + std::to_string(row + 1) + ".MP3"));
+    EXPECT_EQ(shownPath(row, kOutputColumn), out("tone " + std::to_string(row + 1) + ".MP3"));
   }
 }
 

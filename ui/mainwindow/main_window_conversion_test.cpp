@@ -29,7 +29,9 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   addFiles({notes});
   ASSERT_EQ(fileList()->GetItemCount(), 4);
   for (int row = 1; row < 4; ++row) EXPECT_TRUE(fileList()->IsItemChecked(row));
-  EXPECT_EQ(cell(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
+  // The cell shows the file's name; the row keeps its path for the batch and the tooltip.
+  EXPECT_EQ(cell(1, ui::kFileNameColumn), "tone 2.wav");
+  EXPECT_EQ(shownPath(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
   EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
   EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
   EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kNoDurationText));
@@ -57,7 +59,8 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
                             [](const std::string& s) { return s.ends_with("%"); }));
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
-    EXPECT_EQ(cell(row, ui::kOutputColumn), output);
+    EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
+    EXPECT_EQ(shownPath(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
     EXPECT_EQ(cell(row, ui::kFileSizeColumn),
               core::sizeText(std::filesystem::file_size(output), "Kb"));
@@ -67,7 +70,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
   chooseMenu(ID_EDIT_CHECK_ALL);
   convert("MP3 CD Quality(128 Kbps)");
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(cell(row, ui::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
+    EXPECT_EQ(shownPath(row, ui::kOutputColumn), out("tone " + std::to_string(row + 1) + "-1.MP3"));
     EXPECT_TRUE(std::filesystem::exists(out("tone " + std::to_string(row + 1) + "-1.MP3")));
   }
 }

@@ -9,6 +9,7 @@
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
 #include "ui/about/about_dlg.h"
+#include "ui/mainwindow/list_column_fitter.h"
 
 namespace ui {
 
@@ -160,15 +161,13 @@ TEST_F(LanguageTest, SwitchingToChineseAndBackReplacesEveryText) {
 
 TEST_F(LanguageTest, SwitchingKeepsColumnWidthsAndTheViewChoices) {
   chooseMenu(ID_VIEW_GRID_LINES);
+  const std::vector<int> widths = columnWidthsOf(*fileList());
   chooseMenu(ID_LANGUAGE_CHINESE);
   EXPECT_FALSE(isChecked(ID_VIEW_GRID_LINES));
   EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
   EXPECT_FALSE(fileList()->HasFlag(wxLC_HRULES));
   EXPECT_TRUE(fileList()->HasCheckBoxes());
-  const int widths[] = {80, 80, 60, 80, 100, 80};
-  for (int column = 0; column < 6; ++column) {
-    EXPECT_EQ(fileList()->GetColumnWidth(column), widths[column]) << column;
-  }
+  EXPECT_EQ(columnWidthsOf(*fileList()), widths);
 }
 
 TEST_F(LanguageTest, MissingChineseFileWarnsAndKeepsEnglish) {

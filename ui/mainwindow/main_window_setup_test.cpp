@@ -1,7 +1,6 @@
 // The main window as the user first sees it, its layout, and the keys and commands that end it.
 
 #include <wx/bmpbuttn.h>
-#include <wx/display.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -12,25 +11,6 @@
 namespace ui {
 
 namespace {
-
-struct ExpectedRect {
-  int id;
-  int left, top, width, height;
-};
-
-// The toolkit's combo box keeps its own closed height, so only its place and width are checked.
-void expectRects(wxWindow* window, const std::vector<ExpectedRect>& expected) {
-  for (const ExpectedRect& rect : expected) {
-    SCOPED_TRACE(testing::Message() << "control " << rect.id);
-    const wxRect actual = window->FindWindow(rect.id)->GetRect();
-    EXPECT_EQ(actual.x, rect.left);
-    EXPECT_EQ(actual.y, rect.top);
-    EXPECT_EQ(actual.width, rect.width);
-    if (rect.id != IDC_FORMAT_LIST) {
-      EXPECT_EQ(actual.height, rect.height);
-    }
-  }
-}
 
 std::vector<std::string> itemsOf(wxComboBox* list) {
   std::vector<std::string> items;
@@ -52,8 +32,8 @@ void chooseFormat(wxComboBox* list, const std::string& name) {
 
 TEST_F(MainWindowTest, FileListIsEmptyWithSixTitledColumnsAndCheckBoxes) {
   const std::string english = files.languageFolder + "English.ini";
-  const int widths[] = {80, 80, 60, 80, 100, 80};
   ASSERT_EQ(fileList()->GetColumnCount(), 6);
+  int totalWidth = 0;
   for (int column = 0; column < 6; ++column) {
     wxListItem item;
     item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
@@ -61,8 +41,11 @@ TEST_F(MainWindowTest, FileListIsEmptyWithSixTitledColumnsAndCheckBoxes) {
     EXPECT_EQ(item.GetText(),
               wxString::FromUTF8(readTextFrom(english, appfiles::texts::kColumnTitles[column])));
     EXPECT_FALSE(item.GetText().empty());
-    EXPECT_EQ(item.GetWidth(), widths[column]);
+    // Each title fits its column, and together the columns fill the list.
+    EXPECT_GT(item.GetWidth(), fileList()->GetTextExtent(item.GetText()).x) << column;
+    totalWidth += item.GetWidth();
   }
+  EXPECT_EQ(totalWidth, fileList()->GetClientSize().x);
   EXPECT_EQ(fileList()->GetItemCount(), 0);
   EXPECT_TRUE(fileList()->HasCheckBoxes());
   EXPECT_TRUE(fileList()->HasFlag(wxLC_HRULES | wxLC_VRULES));
@@ -118,67 +101,13 @@ TEST_F(MainWindowTest, ButtonsShowTheirImagesAtTheirSizes) {
             wxSize(75, 75));
 }
 
-TEST_F(MainWindowTest, WindowAndControlsSitWhereTheSetUpPlacesThem) {
-  const wxSize screen = wxGetDisplaySize();
-  EXPECT_EQ(window->GetRect(), wxRect(screen.x / 2 - 251, screen.y / 2 - 180, 502, 360));
-  expectRects(window, {{IDC_FILE_LIST, 0, 50, 491, 153},
-                       {IDC_OUTPUT_FOLDER, 150, 270, 264, 20},
-                       {IDC_FORMAT_LIST, 150, 230, 319, 90},
-                       {IDC_FORMAT_LABEL, 80, 230, 69, 20},
-                       {IDC_FOLDER_LABEL, 80, 270, 69, 20},
-                       {IDC_KIND_PICTURE, 2, 210, 75, 75},
-                       {IDC_HOME_PAGE, 144, 0, 48, 48},
-                       {IDC_ADD_FILES, 0, 0, 48, 48},
-                       {IDC_REMOVE, 48, 0, 48, 48},
-                       {IDC_CONVERT, 96, 0, 48, 48},
-                       {IDC_ABOUT, 144, 0, 48, 48},
-                       {IDC_CLOSE, 192, 0, 48, 48},
-                       {IDC_BROWSE, 420, 270, 22, 20},
-                       {IDC_OPEN_FOLDER, 447, 270, 22, 20},
-                       {IDC_AUDIO_SWITCH, 80, 210, 139, 20},
-                       {IDC_VIDEO_SWITCH, 270, 210, 139, 20}});
-}
-
-TEST_F(MainWindowTest, ControlsFollowTheWindowSizeWithTheToolbarOnAndOff) {
-  struct Case {
-    bool toolbarShown;
-    int cx, cy;
-  };
-  for (const Case& size : {Case{true, 700, 500}, Case{false, 640, 420}, Case{true, 560, 380}}) {
-    SCOPED_TRACE(testing::Message()
-                 << size.cx << "x" << size.cy << " toolbar " << size.toolbarShown);
-    if (window->state().toolbarShown != size.toolbarShown) chooseMenu(ID_VIEW_TOOLBAR);
-    window->SetClientSize(size.cx, size.cy);
-    const wxWindow* body = control(IDC_FILE_LIST)->GetParent();
-    ASSERT_TRUE(pumpUntil([&] { return body->GetSize() == wxSize(size.cx, size.cy); }));
-    pumpEvents();
-    const int cx = size.cx;
-    const int cy = size.cy;
-    expectRects(window, {{IDC_KIND_PICTURE, 2, cy - 93, 75, 75},
-                         {IDC_FOLDER_LABEL, 80, cy - 33, 69, 20},
-                         {IDC_FORMAT_LABEL, 80, cy - 73, 69, 30},
-                         {IDC_FORMAT_LIST, 150, cy - 73, cx - 173, 90},
-                         {IDC_OUTPUT_FOLDER, 150, cy - 33, cx - 228, 20},
-                         {IDC_AUDIO_SWITCH, 80, cy - 93, 139, 20},
-                         {IDC_VIDEO_SWITCH, 270, cy - 93, 139, 20},
-                         {IDC_BROWSE, cx - 72, cy - 33, 22, 20},
-                         {IDC_OPEN_FOLDER, cx - 45, cy - 33, 22, 20},
-                         size.toolbarShown ? ExpectedRect{IDC_FILE_LIST, 0, 50, cx, cy - 150}
-                                           : ExpectedRect{IDC_FILE_LIST, 0, 2, cx, cy - 102},
-                         // The toolbar row does not move.
-                         {IDC_CLOSE, 192, 0, 48, 48}});
-  }
-}
-
 TEST_F(MainWindowTest, ToolbarCommandHidesAndShowsTheButtonRow) {
-  const wxSize outer = window->GetSize();
   chooseMenu(ID_VIEW_TOOLBAR);
   EXPECT_FALSE(isChecked(ID_VIEW_TOOLBAR));
   for (int id : {IDC_ADD_FILES, IDC_REMOVE, IDC_CLEAR_LIST, IDC_HOME_PAGE, IDC_ABOUT, IDC_CLOSE,
                  IDC_CONVERT}) {
     EXPECT_FALSE(control(id)->IsShown()) << id;
   }
-  EXPECT_EQ(control(IDC_FILE_LIST)->GetRect(), wxRect(0, 2, outer.x, outer.y - 157));
 
   chooseMenu(ID_VIEW_TOOLBAR);
   EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
@@ -187,7 +116,6 @@ TEST_F(MainWindowTest, ToolbarCommandHidesAndShowsTheButtonRow) {
   }
   EXPECT_FALSE(control(IDC_CLEAR_LIST)->IsShown());
   EXPECT_FALSE(control(IDC_HOME_PAGE)->IsShown());
-  EXPECT_EQ(control(IDC_FILE_LIST)->GetRect(), wxRect(0, 50, outer.x, outer.y - 205));
 }
 
 TEST_F(MainWindowTest, GridLinesCommandKeepsTheCheckBoxes) {

@@ -6,7 +6,6 @@
 
 #include "appfiles/application_files.h"
 #include "core/preset_catalogue.h"
-#include "ui/mainwindow/placement_tables.h"
 
 namespace ui {
 
@@ -16,8 +15,7 @@ struct MainWindowState {
   core::PresetKind currentPresetKind = core::PresetKind::Audio;  // the kind the format list shows
   std::string rememberedAudioPreset;  // the user's last choice while the kind was audio
   std::string rememberedVideoPreset;  // the same for video
-  bool windowReady = false;           // set-up finished; size changes before it are ignored
-  PixelRect windowRect;               // the outer window rectangle, for View > Toolbar
+  bool windowReady = false;           // set-up finished
   // The language whose menu item carries the check mark; none until a language has applied.
   std::optional<appfiles::Language> checkedLanguage;
 };

@@ -1,10 +1,10 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 
 #include <wx/menu.h>
-#include <wx/settings.h>
 
 #include "appfiles/interface_texts.h"
 #include "core/preset_catalogue.h"
+#include "platform/user_locale.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/about/about_dlg.h"
@@ -20,10 +20,8 @@ namespace ui {
 
 namespace {
 
-const wxColour kWindowBackground(240, 240, 240);
-constexpr int kWindowFontPoints = 8;
-
-// The file list's columns before a language file gives them their titles.
+// The file list's columns before a language file gives them their titles, and their widths where
+// the text allows.
 struct ColumnDefault {
   const char* title;
   int width;
@@ -56,24 +54,38 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
       files_, session_, prompter_);
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });
+  settings_ = std::make_unique<WindowSettings>(files_, [this](const std::string& text) {
+    prompter_.showMessage(text, kApplicationTitle, MessageIcon::Warning);
+  });
+  listKeys_ = std::make_unique<FileListKeys>(
+      *fileList_, [this](FileListKeyCommand command) { onListKey(command); });
+  listMenu_ = std::make_unique<FileListMenu>(*fileList_, files_);
+  listTips_ = std::make_unique<FileListPathTips>(*fileList_, [this](int row, int column) {
+    return conversion_->fileList().pathShownAt(row, column);
+  });
+  columnFitter_ = std::make_unique<ListColumnFitter>(
+      *fileList_, [this] { return conversion_->fileList().stretchColumns(); });
   bindCommands();
 }
 
 // A batch still running ends with the window; its encoders finish their files.
-CMyIDEDlg::~CMyIDEDlg() = default;
+CMyIDEDlg::~CMyIDEDlg() {
+  // A maximised or minimised window's rectangle is not the one to come back to.
+  if (state_.windowReady && !IsMaximized() && !IsIconized()) {
+    const wxRect outer = GetRect();
+    settings_->windowClosing({outer.x, outer.y, outer.width, outer.height},
+                             columnWidthsOf(*fileList_));
+  }
+}
 
 void CMyIDEDlg::toggleConversion() {
   conversion_->toggle();
 }
 
 void CMyIDEDlg::createControls() {
+  // The colours and the font are the desktop theme's, so that a dark theme and a large font
+  // both show every text.
   body_ = new wxPanel(this, wxID_ANY);
-  body_->SetBackgroundColour(kWindowBackground);
-  // The window's font is the desktop's face at 8 points, the size the fixed control rectangles
-  // were made for; the controls made below take it over.
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(kWindowFontPoints);
-  body_->SetFont(font);
 
   // Creation order is the keyboard order: the toolbar row, the list, then the fields.
   newImageButton(body_, IDC_ADD_FILES);
@@ -82,9 +94,7 @@ void CMyIDEDlg::createControls() {
   newImageButton(body_, IDC_HOME_PAGE);
   newImageButton(body_, IDC_ABOUT);
   newImageButton(body_, IDC_CLOSE);
-  newImageButton(body_, IDC_CLEAR_LIST)
-      ->SetSize(kClearListButtonRect.left, kClearListButtonRect.top, kClearListButtonRect.width,
-                kClearListButtonRect.height);
+  newImageButton(body_, IDC_CLEAR_LIST);
 
   fileList_ = new wxListCtrl(body_, IDC_FILE_LIST, wxDefaultPosition, wxDefaultSize,
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
@@ -94,19 +104,18 @@ void CMyIDEDlg::createControls() {
   newImageButton(body_, IDC_AUDIO_SWITCH, wxBORDER_NONE);
   newImageButton(body_, IDC_VIDEO_SWITCH, wxBORDER_NONE);
   kindPicture_ = new wxStaticBitmap(body_, IDC_KIND_PICTURE, wxBitmapBundle());
-  // A label too long for its fixed width ends in an ellipsis rather than a cut second line.
-  formatLabel_ = new wxStaticText(body_, IDC_FORMAT_LABEL, wxEmptyString, wxDefaultPosition,
-                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  // The labels take the width of their text in each language.
+  formatLabel_ = new wxStaticText(body_, IDC_FORMAT_LABEL, wxEmptyString);
   // Sorted by the program, not the toolkit: GTK's sorting depends on the locale.
   formatList_ = new wxComboBox(body_, IDC_FORMAT_LIST, wxEmptyString, wxDefaultPosition,
                                wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxCB_READONLY);
-  folderLabel_ = new wxStaticText(body_, IDC_FOLDER_LABEL, wxEmptyString, wxDefaultPosition,
-                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  folderLabel_ = new wxStaticText(body_, IDC_FOLDER_LABEL, wxEmptyString);
   outputFolder_ = new wxTextCtrl(body_, IDC_OUTPUT_FOLDER);
   newImageButton(body_, IDC_BROWSE, wxBORDER_NONE);
   newImageButton(body_, IDC_OPEN_FOLDER, wxBORDER_NONE);
 
   dragger_ = std::make_unique<WindowDragger>(body_, this);
+  arrangeControls();
 }
 
 void CMyIDEDlg::createMenuBar() {
@@ -183,10 +192,10 @@ void CMyIDEDlg::bindCommands() {
       wxEVT_BUTTON, [](wxCommandEvent&) { openHomePage(); }, IDC_HOME_PAGE);
 
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { selectLanguage(appfiles::Language::English); },
+      wxEVT_MENU, [this](wxCommandEvent&) { chooseLanguage(appfiles::Language::English); },
       menuItemId(ID_LANGUAGE_ENGLISH));
   Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { selectLanguage(appfiles::Language::Chinese); },
+      wxEVT_MENU, [this](wxCommandEvent&) { chooseLanguage(appfiles::Language::Chinese); },
       menuItemId(ID_LANGUAGE_CHINESE));
 
   Bind(
@@ -212,16 +221,14 @@ void CMyIDEDlg::bindCommands() {
   formatList_->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { ++openPopups_; });
   formatList_->Bind(wxEVT_COMBOBOX_CLOSEUP,
                     [this](wxCommandEvent&) { openPopups_ = std::max(openPopups_ - 1, 0); });
-  body_->Bind(wxEVT_SIZE, &CMyIDEDlg::onBodySize, this);
+  fileList_->Bind(wxEVT_LIST_COL_CLICK,
+                  [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
 }
 
 bool CMyIDEDlg::OnInitDialog() {
   // The controls exist since construction. There is no system menu to extend on this platform.
   SetIcons(resourceIconBundle(IDR_MAINFRAME));
-  placeMainWindow();
-  // View > Toolbar places the list from this stored outer rectangle.
-  const wxRect outer = GetRect();
-  state_.windowRect = {outer.x, outer.y, outer.width, outer.height};
+  // The window is placed at the end, once the language has given the labels their texts.
   // Empty until the application files have been prepared below.
   outputFolder_->ChangeValue(wxEmptyString);
 
@@ -267,7 +274,16 @@ bool CMyIDEDlg::OnInitDialog() {
   outputFolder_->ChangeValue(fromUtf8(storedFolder));
   filesAtOnce_->loadStoredChoice();
 
-  selectLanguage(appfiles::Language::English);
+  const appfiles::RememberedChoices remembered = settings_->read();
+  applyRememberedChoices(remembered);
+  const appfiles::Language language =
+      appfiles::startLanguage(remembered, platform::messagesLocaleName());
+  // Without the Chinese file the window still gets its texts, in English.
+  if (!selectLanguage(language) && language != appfiles::Language::English) {
+    selectLanguage(appfiles::Language::English);
+  }
+  setUpColumns(remembered.columnWidths);
+  placeMainWindow(remembered.window);
   state_.windowReady = true;
   outputFolder_->SetFocus();
   return true;
@@ -351,6 +367,7 @@ void CMyIDEDlg::toggleGridLines() {
   state_.gridLinesShown = !state_.gridLinesShown;
   GetMenuBar()->Check(menuItemId(ID_VIEW_GRID_LINES), state_.gridLinesShown);
   applyListStyle();
+  settings_->gridLinesChosen(state_.gridLinesShown);
 }
 
 }  // namespace ui

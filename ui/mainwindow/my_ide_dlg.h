@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,10 +21,15 @@
 #include "core/conversion_session.h"
 #include "ui/mainwindow/conversion_controller.h"
 #include "ui/mainwindow/file_adder.h"
+#include "ui/mainwindow/file_list_keys.h"
+#include "ui/mainwindow/file_list_menu.h"
+#include "ui/mainwindow/file_list_tips.h"
 #include "ui/mainwindow/files_at_once_menu.h"
+#include "ui/mainwindow/list_column_fitter.h"
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
+#include "ui/mainwindow/window_settings.h"
 
 namespace ui {
 
@@ -43,8 +50,9 @@ class CMyIDEDlg : public wxFrame {
 
   const MainWindowState& state() const { return state_; }
 
-  // Language commands (View > Language), also the last step of the set-up.
-  void selectLanguage(appfiles::Language language);
+  // Language commands (View > Language), also the last step of the set-up; false when the
+  // language file is missing (a warning has been shown).
+  bool selectLanguage(appfiles::Language language);
 
   // View commands.
   void toggleToolbar();
@@ -74,6 +82,15 @@ class CMyIDEDlg : public wxFrame {
 
   // Adding files, off the window's thread.
   ui::FileAdder& adder() { return *adder_; }
+  // The file list's own keys and its column titles: Delete and a sort are refused while
+  // converting, as Remove is.
+  void removeSelectedEntries();
+  void selectAllEntries();
+  void toggleSelectedChecks();
+  void sortByColumn(int column);
+
+  // The file list's right-click menu (tests replace how it is shown).
+  FileListMenu& fileListMenu() { return *listMenu_; }
 
   // The file list as the batch sees it, and convert and stop.
   ui::ConversionController& conversion() { return *conversion_; }
@@ -91,8 +108,15 @@ class CMyIDEDlg : public wxFrame {
   void rememberFormatSelection();
 
   // Placement of the window and its controls.
-  void placeMainWindow();
-  void relayoutMainWindow(int cx, int cy);
+  void arrangeControls();
+  void placeMainWindow(const std::optional<appfiles::WindowRect>& remembered);
+  // Lays the controls out again after a text or the toolbar changed, keeping the window at least
+  // as large as its text needs.
+  void fitToText();
+  void showToolbar(bool shown);
+  void setUpColumns(const std::vector<int>& rememberedWidths);
+  void applyRememberedChoices(const appfiles::RememberedChoices& remembered);
+  void chooseLanguage(appfiles::Language language);
 
   void createControls();
   void createMenuBar();
@@ -100,7 +124,7 @@ class CMyIDEDlg : public wxFrame {
   void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
   void onKeyHook(wxKeyEvent& event);
   void onClose(wxCloseEvent& event);
-  void onBodySize(wxSizeEvent& event);
+  void onListKey(FileListKeyCommand command);
   void setButtonImage(int buttonId, int imageNumber);
   void setPictureImage(int imageNumber);
   void applyListStyle();
@@ -120,10 +144,15 @@ class CMyIDEDlg : public wxFrame {
   wxStaticText* formatLabel_ = nullptr;
   wxStaticText* folderLabel_ = nullptr;
   wxStaticBitmap* kindPicture_ = nullptr;
+  wxSizer* toolbarRow_ = nullptr;
   std::unique_ptr<WindowDragger> dragger_;
-  wxSize laidOutClientSize_;  // the client size the controls were last placed for
   // A menu or the format list's drop-down is open: Escape then closes that, not the window.
   int openPopups_ = 0;
+  std::unique_ptr<WindowSettings> settings_;
+  std::unique_ptr<FileListKeys> listKeys_;
+  std::unique_ptr<FileListMenu> listMenu_;
+  std::unique_ptr<FileListPathTips> listTips_;
+  std::unique_ptr<ListColumnFitter> columnFitter_;
 
   std::unique_ptr<FilesAtOnceMenu> filesAtOnce_;
   std::unique_ptr<ui::ConversionController> conversion_;

@@ -44,6 +44,8 @@ void CMyIDEDlg::rememberFormatSelection() {
   const std::string name = toUtf8(formatList_->GetString(index));
   if (state_.currentPresetKind == core::PresetKind::Audio) {
     state_.rememberedAudioPreset = name;
+    // The window offers the audio presets only, so only their choice is kept for the next run.
+    settings_->presetChosen(name);
   } else {
     state_.rememberedVideoPreset = name;
   }

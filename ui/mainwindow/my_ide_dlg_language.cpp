@@ -50,13 +50,17 @@ wxMenuItem* menuItemAt(wxMenuBar* bar, const MenuTextPlace& place) {
 
 }  // namespace
 
-void CMyIDEDlg::selectLanguage(appfiles::Language language) {
+void CMyIDEDlg::chooseLanguage(appfiles::Language language) {
+  if (selectLanguage(language)) settings_->languageChosen(language);
+}
+
+bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   if (!appfiles::applyLanguageFile(files_, language)) {
     const appfiles::Warning warning = appfiles::missingLanguageFileWarning(language);
     // The toolkit has already flipped the chosen item's check mark; put it back.
     applyLanguageCheckMarks();
     prompter_.showMessage(warning.text, warning.caption, MessageIcon::Warning);
-    return;
+    return false;
   }
 
   formatLabel_->SetLabel(interfaceText(files_, texts::kConvertToLabel));
@@ -103,7 +107,10 @@ void CMyIDEDlg::selectLanguage(appfiles::Language language) {
 
   state_.checkedLanguage = language;
   applyLanguageCheckMarks();
+  // The labels have new widths.
+  fitToText();
   Refresh();
+  return true;
 }
 
 void CMyIDEDlg::applyLanguageCheckMarks() {

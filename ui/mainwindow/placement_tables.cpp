@@ -1,47 +1,82 @@
 #include "ui/mainwindow/placement_tables.h"
 
-#include "ui/mainwindow/main_window_ids.h"
+#include <algorithm>
+#include <numeric>
 
 namespace ui {
 
-PixelRect mainWindowPlacement(int screenWidth, int screenHeight) {
-  constexpr int kWidth = 502;
-  constexpr int kHeight = 360;
-  return {screenWidth / 2 - kWidth / 2, screenHeight / 2 - kHeight / 2, kWidth, kHeight};
+namespace {
+
+PixelRect centredOn(const PixelRect& screen, int width, int height) {
+  return {screen.left + screen.width / 2 - width / 2, screen.top + screen.height / 2 - height / 2,
+          width, height};
 }
 
-std::vector<ControlPlacement> setUpPlacements() {
-  return {
-      {IDC_FILE_LIST, {0, 50, 491, 153}},     {IDC_OUTPUT_FOLDER, {150, 270, 264, 20}},
-      {IDC_FORMAT_LIST, {150, 230, 319, 90}}, {IDC_FORMAT_LABEL, {80, 230, 69, 20}},
-      {IDC_FOLDER_LABEL, {80, 270, 69, 20}},  {IDC_KIND_PICTURE, {2, 210, 75, 75}},
-      {IDC_HOME_PAGE, {144, 0, 48, 48}},      {IDC_ADD_FILES, {0, 0, 48, 48}},
-      {IDC_REMOVE, {48, 0, 48, 48}},          {IDC_CONVERT, {96, 0, 48, 48}},
-      {IDC_ABOUT, {144, 0, 48, 48}},          {IDC_CLOSE, {192, 0, 48, 48}},
-      {IDC_BROWSE, {420, 270, 22, 20}},       {IDC_OPEN_FOLDER, {447, 270, 22, 20}},
-      {IDC_AUDIO_SWITCH, {80, 210, 139, 20}}, {IDC_VIDEO_SWITCH, {270, 210, 139, 20}},
-  };
+bool contains(const PixelRect& area, int x, int y) {
+  return x >= area.left && x < area.left + area.width && y >= area.top &&
+         y < area.top + area.height;
 }
 
-std::vector<ControlPlacement> relayoutPlacements(int cx, int cy, bool toolbarShown) {
-  return {
-      {IDC_KIND_PICTURE, {2, cy - 93, 75, 75}},
-      {IDC_FOLDER_LABEL, {80, cy - 33, 69, 20}},
-      {IDC_FORMAT_LABEL, {80, cy - 73, 69, 30}},
-      {IDC_FORMAT_LIST, {150, cy - 73, cx - 173, 90}},
-      {IDC_OUTPUT_FOLDER, {150, cy - 33, cx - 228, 20}},
-      {IDC_AUDIO_SWITCH, {80, cy - 93, 139, 20}},
-      {IDC_VIDEO_SWITCH, {270, cy - 93, 139, 20}},
-      {IDC_BROWSE, {cx - 72, cy - 33, 22, 20}},
-      {IDC_OPEN_FOLDER, {cx - 45, cy - 33, 22, 20}},
-      {IDC_FILE_LIST,
-       toolbarShown ? PixelRect{0, 50, cx, cy - 150} : PixelRect{0, 2, cx, cy - 102}},
-  };
+// Takes up to `amount` pixels from `width`, never below `minimum`; returns what it took.
+int takeFrom(int& width, int minimum, int amount) {
+  const int taken = std::clamp(width - minimum, 0, std::max(amount, 0));
+  width -= taken;
+  return taken;
 }
 
-PixelRect fileListAfterToolbarToggle(int windowWidth, int windowHeight, bool toolbarShown) {
-  return toolbarShown ? PixelRect{0, 50, windowWidth, windowHeight - 205}
-                      : PixelRect{0, 2, windowWidth, windowHeight - 157};
+}  // namespace
+
+PixelRect startWindowPlacement(const PixelRect& screen, int minWidth, int minHeight) {
+  return centredOn(screen, std::max(kStartWidth, minWidth), std::max(kStartHeight, minHeight));
+}
+
+std::optional<PixelRect> rememberedWindowPlacement(const PixelRect& remembered,
+                                                   const std::vector<PixelRect>& displays,
+                                                   int minWidth, int minHeight) {
+  const int centreX = remembered.left + remembered.width / 2;
+  const int centreY = remembered.top + remembered.height / 2;
+  for (const PixelRect& display : displays) {
+    if (!contains(display, centreX, centreY)) continue;
+    PixelRect placed = remembered;
+    placed.width = std::max(std::min(placed.width, display.width), minWidth);
+    placed.height = std::max(std::min(placed.height, display.height), minHeight);
+    return placed;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> columnWidthsFilling(std::vector<int> widths, int available,
+                                     const StretchColumns& stretch) {
+  const int count = static_cast<int>(widths.size());
+  if (stretch.first < 0 || stretch.first >= count || stretch.second < 0 ||
+      stretch.second >= count || stretch.first == stretch.second) {
+    return widths;
+  }
+  int& first = widths[stretch.first];
+  int& second = widths[stretch.second];
+  const int change = available - std::accumulate(widths.begin(), widths.end(), 0);
+  if (change >= 0) {
+    // The narrower catches up, then both grow alike.
+    int& narrower = second < first ? second : first;
+    const int evening = std::min(change, std::abs(first - second));
+    narrower += evening;
+    const int rest = change - evening;
+    first += (rest + 1) / 2;
+    second += rest / 2;
+    return widths;
+  }
+  int missing = -change;
+  const bool secondWider = second > first;
+  int& wider = secondWider ? second : first;
+  missing -= takeFrom(wider, secondWider ? stretch.secondMinimum : stretch.firstMinimum,
+                      std::min(missing, std::abs(first - second)));
+  const int fromFirst = takeFrom(first, stretch.firstMinimum, (missing + 1) / 2);
+  const int fromSecond = takeFrom(second, stretch.secondMinimum, missing / 2);
+  missing -= fromFirst + fromSecond;
+  // One column at its minimum: the other gives what is left.
+  missing -= takeFrom(first, stretch.firstMinimum, missing);
+  takeFrom(second, stretch.secondMinimum, missing);
+  return widths;
 }
 
 }  // namespace ui

@@ -1,8 +1,9 @@
 #pragma once
-// Where the main window and its controls sit, in pixels: at set-up, and after each change of the
-// window's size. Rectangles are left, top, width, height; control rectangles are in client
-// coordinates.
+// Where the main window goes and how the file list's columns share the list's width, in pixels.
+// The window code measures the screen, the text and the controls; these functions decide.
+// Rectangles are left, top, width, height.
 
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -15,26 +16,35 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-struct ControlPlacement {
-  int id;
-  PixelRect rect;
+// The window's size at a first start, when the text fits in it.
+inline constexpr int kStartWidth = 502;
+inline constexpr int kStartHeight = 360;
+
+// The window at a first start: 502 by 360, or larger where its text needs more (minWidth by
+// minHeight), centred on the screen (halves truncated).
+PixelRect startWindowPlacement(const PixelRect& screen, int minWidth, int minHeight);
+
+// A window rectangle remembered from an earlier run, on today's displays: kept when its centre
+// lies on one of them, with its size no smaller than minWidth by minHeight and no larger than that
+// display; nothing when it lies on none (a display since removed), so that the window is centred.
+std::optional<PixelRect> rememberedWindowPlacement(const PixelRect& remembered,
+                                                   const std::vector<PixelRect>& displays,
+                                                   int minWidth, int minHeight);
+
+// Two columns that follow the list's width.
+struct StretchColumns {
+  int first;  // takes the odd pixel and gives first when both are as wide
+  int second;
+  int firstMinimum;  // neither column is narrowed below its minimum
+  int secondMinimum;
 };
 
-// 502 by 360, centred on a screen of the given size (halves truncated).
-PixelRect mainWindowPlacement(int screenWidth, int screenHeight);
-
-// Every placed control at set-up, in the order they are placed. The home-page button is placed
-// and then hidden by the caller; the clear-list button keeps its own place.
-std::vector<ControlPlacement> setUpPlacements();
-
-// The controls that follow a new client size cx by cy, in the order they are moved. The toolbar
-// buttons stay where they are. Sizes may come out negative for a very small window.
-std::vector<ControlPlacement> relayoutPlacements(int cx, int cy, bool toolbarShown);
-
-// The file list after View > Toolbar, from the stored outer window width and height.
-PixelRect fileListAfterToolbarToggle(int windowWidth, int windowHeight, bool toolbarShown);
-
-// The clear-list button, hidden for good; it sits after the last toolbar button.
-inline constexpr PixelRect kClearListButtonRect{240, 0, 48, 48};
+// The column widths once the list's width becomes `available`: the whole difference from today's
+// total goes to the two stretching columns. Spare width goes to the narrower of the two until they
+// are as wide, then half to each; missing width comes from the wider first, then half from each,
+// never below a minimum (what still does not fit is scrolled to). The other columns keep their
+// widths.
+std::vector<int> columnWidthsFilling(std::vector<int> widths, int available,
+                                     const StretchColumns& stretch);
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 // Draws the pictures of the main window for the README: the window as it starts (English) and
-// the Chinese interface. Run by scripts/screenshots on a virtual display with a scratch HOME.
+// the Chinese interface, or with --dark the English window alone, for a run under a dark theme.
+// Run by scripts/screenshots on a virtual display with a scratch HOME.
 //
-//   tarnvox_screenshots OUTPUT_FOLDER [INPUT_FILE...]
+//   tarnvox_screenshots [--dark] OUTPUT_FOLDER [INPUT_FILE...]
 //
 // The input files are what the Add command's file dialog answers, so the list shows real entries.
 
@@ -13,10 +14,12 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "platform/process.h"
 #include "scripted_prompter.h"
+#include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 namespace {
@@ -78,23 +81,36 @@ bool saveWindowPicture(wxWindow* window, const std::string& path) {
   return true;
 }
 
-int takeScreenshots(const std::string& outputFolder, std::vector<std::string> inputFiles) {
+int takeScreenshots(const std::string& outputFolder, bool dark,
+                    std::vector<std::string> inputFiles) {
   appfiles::ApplicationFiles files;
   auto session = std::make_shared<core::ConversionSession>();
   ui::ScriptedPrompter prompter;
   prompter.fileChoices.push_back(std::move(inputFiles));
   auto* window = new ui::CMyIDEDlg(files, session, prompter);
   window->OnInitDialog();
+  // A little larger than at a first start, so that the file names show whole.
+  window->SetSize(window->GetSize() + wxSize(150, 40));
   window->Show();
   settle();
   window->addFiles();
   while (window->adder().busy()) settle();
+  // A folder as a user would choose it rather than the scratch home's, and the focus on the list
+  // rather than on the selected folder text.
+  auto* folder = static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER));
+  folder->ChangeValue("/home/user/Music/Converted/");
+  window->FindWindow(ui::IDC_FILE_LIST)->SetFocus();
   settle();
 
-  bool saved = saveWindowPicture(window, outputFolder + "/screenshot-english.png");
-  window->selectLanguage(appfiles::Language::Chinese);
-  settle();
-  saved = saveWindowPicture(window, outputFolder + "/screenshot-chinese.png") && saved;
+  bool saved = true;
+  if (dark) {
+    saved = saveWindowPicture(window, outputFolder + "/screenshot-dark.png");
+  } else {
+    saved = saveWindowPicture(window, outputFolder + "/screenshot-english.png");
+    window->selectLanguage(appfiles::Language::Chinese);
+    settle();
+    saved = saveWindowPicture(window, outputFolder + "/screenshot-chinese.png") && saved;
+  }
   window->Destroy();
   settle();
   return saved ? 0 : 1;
@@ -105,18 +121,20 @@ int takeScreenshots(const std::string& outputFolder, std::vector<std::string> in
 wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [INPUT_FILE...]\n", argv[0]);
+  const bool dark = argc > 1 && std::string(argv[1]) == "--dark";
+  const int first = dark ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s [--dark] OUTPUT_FOLDER [INPUT_FILE...]\n", argv[0]);
     return 2;
   }
-  const std::string outputFolder = argv[1];
-  std::vector<std::string> inputFiles(argv + 2, argv + argc);
+  const std::string outputFolder = argv[first];
+  std::vector<std::string> inputFiles(argv + first + 1, argv + argc);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "no display: run this under xvfb-run (see scripts/screenshots)\n");
     return 1;
   }
   wxTheApp->CallOnInit();
-  const int status = takeScreenshots(outputFolder, std::move(inputFiles));
+  const int status = takeScreenshots(outputFolder, dark, std::move(inputFiles));
   wxTheApp->OnExit();
   wxEntryCleanup();
   return status;

@@ -1,0 +1,74 @@
+#include "ui/mainwindow/file_list_tips.h"
+
+#include <type_traits>
+
+#include <wx/scrolwin.h>
+
+#include "ui/mainwindow/ui_text.h"
+
+namespace ui {
+
+namespace {
+
+// The generic list scrolls its rows' window as a scroll helper; a native list is no scroll helper
+// and draws its rows itself.
+template <typename List>
+wxWindow& rowsWindowOf(List& list) {
+  if constexpr (std::is_base_of_v<wxScrollHelperBase, List>) {
+    if (wxWindow* rows = list.GetTargetWindow()) return *rows;
+  }
+  return list;
+}
+
+}  // namespace
+
+wxWindow& listRowsWindow(wxListCtrl& list) {
+  return rowsWindowOf(list);
+}
+
+FileListPathTips::FileListPathTips(wxListCtrl& list, PathAt pathAt)
+    : list_(list), rows_(listRowsWindow(list)), pathAt_(std::move(pathAt)) {
+  rows_.Bind(wxEVT_MOTION, &FileListPathTips::onMotion, this);
+  rows_.Bind(wxEVT_LEAVE_WINDOW, &FileListPathTips::onLeave, this);
+}
+
+FileListPathTips::~FileListPathTips() {
+  rows_.Unbind(wxEVT_MOTION, &FileListPathTips::onMotion, this);
+  rows_.Unbind(wxEVT_LEAVE_WINDOW, &FileListPathTips::onLeave, this);
+}
+
+void FileListPathTips::onMotion(wxMouseEvent& event) {
+  event.Skip();
+  const wxPoint point = event.GetPosition();
+  int flags = 0;
+  const long row = list_.HitTest(point, flags);
+  std::string path;
+  if (row != wxNOT_FOUND) {
+    for (int column = 0; column < list_.GetColumnCount(); ++column) {
+      wxRect cell;
+      if (list_.GetSubItemRect(row, column, cell) && point.x >= cell.GetLeft() &&
+          point.x <= cell.GetRight()) {
+        path = pathAt_(static_cast<int>(row), column);
+        break;
+      }
+    }
+  }
+  show(path);
+}
+
+void FileListPathTips::onLeave(wxMouseEvent& event) {
+  event.Skip();
+  show({});
+}
+
+void FileListPathTips::show(const std::string& path) {
+  if (path == shown_) return;
+  shown_ = path;
+  if (path.empty()) {
+    rows_.UnsetToolTip();
+  } else {
+    rows_.SetToolTip(fromUtf8(path));
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,134 @@
+// The choices options.ini keeps: each survives a restart, a new window on the same HOME.
+
+#include <filesystem>
+
+#include <wx/stattext.h>
+
+#include "appfiles/interface_texts.h"
+#include "main_window_fixture.h"
+#include "ui/mainwindow/list_column_fitter.h"
+
+namespace ui {
+
+namespace {
+
+class RememberedWindowTest : public MainWindowTest {
+ protected:
+  // Closes the window and starts a new one, as the next run of the program does.
+  void restart() {
+    window->Destroy();
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+    files = appfiles::ApplicationFiles{};
+    SetUp();
+  }
+
+  void chooseFormat(const std::string& name) {
+    formatList()->SetSelection(formatList()->FindString(wxString::FromUTF8(name), true));
+    wxCommandEvent event(wxEVT_COMBOBOX, IDC_FORMAT_LIST);
+    event.SetEventObject(formatList());
+    event.SetInt(formatList()->GetSelection());
+    formatList()->ProcessWindowEvent(event);
+  }
+
+  std::string label(int id) {
+    return std::string(static_cast<wxStaticText*>(control(id))->GetLabel().utf8_str());
+  }
+  std::string chineseText(const appfiles::TextKey& key) {
+    return appfiles::readTextFrom(files.languageFolder + "Chinese.ini", key);
+  }
+};
+
+TEST_F(RememberedWindowTest, AFirstStartHasTheDefaults) {
+  EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_TRUE(window->state().toolbarShown);
+  EXPECT_TRUE(window->state().gridLinesShown);
+}
+
+TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
+  chooseFormat("OGG High Quality(128 Kbps)");
+  chooseMenu(ID_LANGUAGE_CHINESE);
+  chooseMenu(ID_VIEW_TOOLBAR);
+  chooseMenu(ID_VIEW_GRID_LINES);
+  const wxRect placed(90, 70, 760, 520);
+  window->SetSize(placed);
+  ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
+  pumpEvents();
+  // The user drags the File Name column wider, past the list's right edge.
+  fileList()->SetColumnWidth(kFileNameColumn, fileList()->GetColumnWidth(kFileNameColumn) + 120);
+  const std::vector<int> widths = columnWidthsOf(*fileList());
+
+  restart();
+
+  EXPECT_EQ(formatList()->GetStringSelection(), "OGG High Quality(128 Kbps)");
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_CHINESE));
+  EXPECT_FALSE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_EQ(label(IDC_FORMAT_LABEL), chineseText(appfiles::texts::kConvertToLabel));
+  EXPECT_EQ(window->GetRect(), placed);
+  EXPECT_EQ(columnWidthsOf(*fileList()), widths);
+  EXPECT_FALSE(window->state().toolbarShown);
+  EXPECT_FALSE(isChecked(ID_VIEW_TOOLBAR));
+  EXPECT_FALSE(control(IDC_ADD_FILES)->IsShown());
+  EXPECT_EQ(control(IDC_FILE_LIST)->GetPosition().y, 0);
+  EXPECT_FALSE(window->state().gridLinesShown);
+  EXPECT_FALSE(isChecked(ID_VIEW_GRID_LINES));
+  EXPECT_FALSE(fileList()->HasFlag(wxLC_HRULES));
+
+  // And back: the choices made since the last start are the ones kept.
+  chooseFormat("WAV High Quality(1400 Kbps)");
+  chooseMenu(ID_LANGUAGE_ENGLISH);
+  chooseMenu(ID_VIEW_TOOLBAR);
+  chooseMenu(ID_VIEW_GRID_LINES);
+  restart();
+  EXPECT_EQ(formatList()->GetStringSelection(), "WAV High Quality(1400 Kbps)");
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+  EXPECT_TRUE(window->state().toolbarShown);
+  EXPECT_TRUE(control(IDC_ADD_FILES)->IsShown());
+  EXPECT_TRUE(fileList()->HasFlag(wxLC_HRULES));
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsChosen) {
+  testing_support::ScopedEnvironmentVariable chinese("LANG", "zh_CN.UTF-8");
+  restart();
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_CHINESE));
+  EXPECT_EQ(label(IDC_FOLDER_LABEL), chineseText(appfiles::texts::kSaveToLabel));
+
+  chooseMenu(ID_LANGUAGE_ENGLISH);
+  restart();
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
+
+  testing_support::ScopedEnvironmentVariable messages("LC_MESSAGES", "en_US.UTF-8");
+  std::filesystem::remove(files.optionsFilePath);
+  restart();
+  EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH)) << "LC_MESSAGES comes before LANG";
+}
+
+TEST_F(RememberedWindowTest, AWindowLastSeenOnADisplayThatHasGoneStartsCentred) {
+  const wxSize screen = wxGetDisplaySize();
+  window->SetSize(screen.x + 200, 100, 640, 400);
+  pumpEvents();
+  restart();
+  // At the size of a first start, centred.
+  EXPECT_NE(window->GetSize(), wxSize(640, 400));
+  EXPECT_EQ(window->GetPosition(), wxPoint(screen.x / 2 - window->GetSize().x / 2,
+                                           screen.y / 2 - window->GetSize().y / 2));
+}
+
+TEST_F(RememberedWindowTest, AChoiceThatCannotBeStoredIsReportedOnce) {
+  // A folder where the options file should be: nothing can be written there.
+  std::filesystem::remove(files.optionsFilePath);
+  std::filesystem::create_directory(files.optionsFilePath);
+  chooseMenu(ID_VIEW_TOOLBAR);
+  chooseMenu(ID_VIEW_GRID_LINES);
+  chooseFormat("MP3 CD Quality(128 Kbps)");
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text,
+            appfiles::readInterfaceText(files, appfiles::texts::kOptionsNotSavedText) +
+                files.optionsFilePath);
+  EXPECT_FALSE(window->state().toolbarShown) << "the choice still applies to this run";
+}
+
+}  // namespace
+
+}  // namespace ui
