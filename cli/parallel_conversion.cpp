@@ -34,7 +34,10 @@ ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) 
   for (std::size_t index = 0; index < files.size(); ++index) {
     if (ended[index]) continue;
     ++notStarted;
-    listener_.fileNotConverted({index, files[index], ""});
+    FileReport report;
+    report.index = index;
+    report.inputPath = files[index];
+    listener_.fileNotConverted(report);
   }
   std::lock_guard lock(mutex_);
   ConversionCounts counts = counts_;
