@@ -59,6 +59,14 @@ class MainWindowTest : public testing::Test {
     pumpUntil([this] { return !window; });
   }
 
+  // Closes the window and opens a new one on the same HOME, as the next start of the program does.
+  void restart() {
+    window->Destroy();
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+    files = appfiles::ApplicationFiles{};
+    SetUp();
+  }
+
   // True once the window has been closed and waits to be destroyed.
   bool closing() const { return !window || wxTheApp->IsScheduledForDestruction(window.get()); }
 

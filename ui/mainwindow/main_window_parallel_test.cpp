@@ -143,13 +143,7 @@ TEST_F(ParallelWindowTest, FilesAtOnceIsRememberedAndStartsAtOne) {
   EXPECT_TRUE(isChecked(ID_FILES_AT_ONCE_4));
   EXPECT_FALSE(isChecked(ID_FILES_AT_ONCE_1));
   chooseMenu(ID_FILES_AT_ONCE_PER_CORE);
-  window->Destroy();
-  ASSERT_TRUE(pumpUntil([this] { return !window; }));
-
-  // A new window on the same home.
-  appfiles::ApplicationFiles again;
-  window = new CMyIDEDlg(again, session, prompter);
-  window->OnInitDialog();
+  restart();
   EXPECT_TRUE(isChecked(ID_FILES_AT_ONCE_PER_CORE));
   EXPECT_FALSE(isChecked(ID_FILES_AT_ONCE_4));
 
@@ -261,8 +255,8 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   }));
   pumpEvents();
   EXPECT_TRUE(together);
-  EXPECT_EQ(cell(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(cell(1, kOutputColumn), out("a-1.MP3"));
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }

@@ -14,14 +14,6 @@ namespace {
 
 class RememberedWindowTest : public MainWindowTest {
  protected:
-  // Closes the window and starts a new one, as the next run of the program does.
-  void restart() {
-    window->Destroy();
-    ASSERT_TRUE(pumpUntil([this] { return !window; }));
-    files = appfiles::ApplicationFiles{};
-    SetUp();
-  }
-
   void chooseFormat(const std::string& name) {
     formatList()->SetSelection(formatList()->FindString(wxString::FromUTF8(name), true));
     wxCommandEvent event(wxEVT_COMBOBOX, IDC_FORMAT_LIST);

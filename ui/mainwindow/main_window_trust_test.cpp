@@ -44,14 +44,6 @@ class TrustTest : public ConversionWindowTest {
              std::filesystem::exists(out("tone 1.MP3"));
     }));
   }
-
-  // A new window on the same HOME, as the next start of the program.
-  void restart() {
-    window->Destroy();
-    ASSERT_TRUE(pumpUntil([this] { return !window; }));
-    files = appfiles::ApplicationFiles();
-    SetUp();
-  }
 };
 
 TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) {
