@@ -43,4 +43,19 @@ std::size_t utf8StepLength(std::string_view text) {
   return character ? character->length : 1;
 }
 
+std::string utf8ForDisplay(std::string_view text) {
+  if (isUtf8(text)) return std::string(text);
+  std::string shown;
+  while (!text.empty()) {
+    if (std::optional<Utf8Character> character = firstUtf8Character(text)) {
+      shown.append(text.substr(0, character->length));
+      text.remove_prefix(character->length);
+    } else {
+      shown.append("\xEF\xBF\xBD");
+      text.remove_prefix(1);
+    }
+  }
+  return shown;
+}
+
 }  // namespace platform

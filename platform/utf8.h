@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -25,5 +26,10 @@ bool isUtf8(std::string_view text);
 // The bytes a walk over text that may not be UTF-8 takes as one character at the start of `text`:
 // the length of a well-formed character, else 1 (a byte on its own). 0 for an empty text.
 std::size_t utf8StepLength(std::string_view text);
+
+// `text` as well-formed UTF-8 for showing: every byte that starts no well-formed character becomes
+// U+FFFD. A file name that is not UTF-8 is shown this way while its bytes stay what the program
+// uses.
+std::string utf8ForDisplay(std::string_view text);
 
 }  // namespace platform

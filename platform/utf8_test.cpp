@@ -55,4 +55,18 @@ TEST(IsUtf8, TellsUtf8FromGbk) {
 }
 
 }  // namespace
+TEST(Utf8ForDisplay, ReplacesEachByteThatStartsNoCharacter) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Chanson 文件.wav", "Chanson 文件.wav"},
+      {"caf\xE9.wav", "caf\uFFFD.wav"},  // Latin-1
+      {"\xFF\xFE x", "\uFFFD\uFFFD x"},
+      {"ok\xE8\xBD", "ok\uFFFD\uFFFD"},  // cut inside the last character
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8ForDisplay(c.text), c.shown) << c.text;
+}
+
 }  // namespace platform

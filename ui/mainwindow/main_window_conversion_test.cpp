@@ -75,6 +75,21 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
   }
 }
 
+TEST_F(ConversionWindowTest, ANameThatIsNotUtf8IsShownReadablyAndConvertsUnderItsOwnBytes) {
+  // A Latin-1 name from an old disc: its bytes are the file's name, whatever the list shows.
+  std::string latin1 = folder.file("caf\xE9.wav");
+  ASSERT_TRUE(testing_support::generateTone(latin1, 1.0));
+  window->addDroppedFiles({latin1});
+  ASSERT_TRUE(pumpUntil([&] { return fileList()->GetItemCount() == 1; }));
+  convert("MP3 CD Quality(128 Kbps)");
+  EXPECT_EQ(cell(0, ui::kFileNameColumn), "caf\uFFFD.wav");
+  EXPECT_EQ(shownPath(0, ui::kFileNameColumn), latin1);
+  EXPECT_EQ(cell(0, ui::kTimeLengthColumn), " 00:00:01");
+  EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kFinishedStatusText));
+  EXPECT_EQ(cell(0, ui::kOutputColumn), "caf\uFFFD.MP3");
+  EXPECT_EQ(probed(out("caf\xE9.MP3")), "mp3\nmp3\n");
+}
+
 TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   addTones(3, 180.0);
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");

@@ -1,9 +1,10 @@
 // What the window does with the user's work when things go wrong: closing during a batch, output
 // folders that are kept, made or refused, the controls through a batch, a late answer, and rows
-// the probe could not read in either language.
+// the probe could not read in either language, and an output name another program takes.
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -184,6 +185,28 @@ TEST_F(TrustTest, UnreadableRowIsSkippedInEitherLanguage) {
     EXPECT_FALSE(fileList()->IsItemChecked(0));
     EXPECT_FALSE(std::filesystem::exists(out()) && !std::filesystem::is_empty(out()));
   }
+}
+
+TEST_F(TrustTest, AFileAnotherProgramPutsAtTheOutputsNameIsNeverWrittenOver) {
+  startLongBatch();
+  // While the encoder writes, another program puts its own file where the output will go.
+  std::filesystem::remove(out("tone 1.MP3"));
+  std::ofstream(out("tone 1.MP3")) << "another program's";
+  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  pumpEvents();
+
+  std::ifstream kept(out("tone 1.MP3"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "another program's");
+  EXPECT_TRUE(cell(0, kProgressColumn).starts_with("ERROR: another program took the output's name"))
+      << cell(0, kProgressColumn);
+  EXPECT_TRUE(fileList()->IsItemChecked(0));
+  EXPECT_EQ(cell(1, kProgressColumn), text(texts::kFinishedStatusText));
+  // Nothing of the first row's conversion is left beside the other program's file.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(out()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"tone 1.MP3", "tone 2.MP3"}));
 }
 
 }  // namespace

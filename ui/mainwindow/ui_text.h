@@ -7,11 +7,14 @@
 #include <wx/string.h>
 
 #include "appfiles/interface_texts.h"
+#include "platform/utf8.h"
 
 namespace ui {
 
+// Text that is not UTF-8 (a file name in another encoding) shows with replacement characters
+// instead of vanishing.
 inline wxString fromUtf8(const std::string& text) {
-  return wxString::FromUTF8(text);
+  return wxString::FromUTF8(platform::utf8ForDisplay(text));
 }
 
 inline std::string toUtf8(const wxString& text) {
