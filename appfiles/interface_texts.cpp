@@ -38,7 +38,8 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(),
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
-               kStopQuestionCaption, kStoppedText, kOptionsNotSavedText});
+               kStopQuestionCaption, kStoppedText, kOptionsNotSavedText, kAddFolderPickerText,
+               kQuitQuestionText, kEncoderMissingText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());

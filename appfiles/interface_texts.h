@@ -93,6 +93,7 @@ inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "ques
 inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
 inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
 inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
+inline constexpr TextKey kEncoderMissingText{"StopConvert", "ID_NoFfmpeg", 260, "Convert when ffmpeg is not installed"};
 inline constexpr TextKey kOptionsNotSavedText{"StopConvert", "ID_SaveOptionsFalse", 260, "options.ini cannot be written (path follows)"};
 
 // Section "aboutdialog", read from the file of the interface language at each opening.

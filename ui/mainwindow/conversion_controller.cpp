@@ -9,6 +9,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_command.h"
+#include "core/file_conversion.h"
 #include "core/output_folder.h"
 #include "core/progress_monitor.h"
 #include "platform/files.h"
@@ -59,6 +60,13 @@ void ConversionController::toggle() {
 
 void ConversionController::start() {
   if (controls_.fileList.GetItemCount() == 0) return;
+  const std::string encoder = core::encoderProgram();
+  // Every row would fail alike: say it once, with how to get the encoder.
+  if (core::encoderIsMissing(encoder)) {
+    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kEncoderMissingText),
+                          kApplicationTitle, MessageIcon::Warning);
+    return;
+  }
   wxTextCtrl& field = controls_.outputFolder;
   std::string folder = toUtf8(field.GetValue());
   if (folder.empty()) {
@@ -84,7 +92,7 @@ void ConversionController::start() {
   appfiles::storeOutputFolder(files_, folder);
 
   overview_.batchStarted();
-  batch_->start({core::encoderProgram(), folder, controls_.filesAtOnce.filesAtOnce()});
+  batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce()});
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();
 }

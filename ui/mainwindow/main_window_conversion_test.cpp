@@ -180,6 +180,20 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
 }
 
+TEST_F(ConversionWindowTest, WithoutFfmpegConvertSaysSoOnceAndStartsNothing) {
+  addTones(2, 1.0);
+  testing_support::ScopedEnvironmentVariable path("PATH", folder.path());
+  outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(session->converting, 0);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kEncoderMissingText));
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kWaitingStatusText));
+    EXPECT_TRUE(fileList()->IsItemChecked(row));
+  }
+}
+
 }  // namespace
 
 }  // namespace ui
