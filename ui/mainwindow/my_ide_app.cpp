@@ -33,17 +33,12 @@ std::vector<std::string>& commandLinePaths() {
 
 }  // namespace
 
-CMyIDEDlg* openMainWindow(appfiles::ApplicationFiles& files,
-                          std::shared_ptr<core::ConversionSession> session, WxPrompter& prompter,
-                          const std::vector<std::string>& paths) {
-  auto* window = new CMyIDEDlg(files, std::move(session), prompter);
-  prompter.setParent(window);
-  window->OnInitDialog();
-  window->Show();
+void startMainWindow(CMyIDEDlg& window, const std::vector<std::string>& paths) {
+  window.OnInitDialog();
+  window.Show();
   // Files and folders named on the command line ("Open with" from the desktop) are added as if
   // dropped on the list.
-  if (!paths.empty()) window->addDroppedFiles(paths);
-  return window;
+  if (!paths.empty()) window.addDroppedFiles(paths);
 }
 
 void CMyIDEApp::keepCommandLine(int argc, char** argv) {
@@ -60,26 +55,18 @@ bool CMyIDEApp::OnInit() {
   platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath);
   if (lock.outcome == platform::InstanceLock::Outcome::HeldByAnother) {
     // A second start hands its files to the running window and ends.
-    const platform::HandoffOutcome handed = handOverToRunningWindow(lockPath, commandLinePaths());
-    if (handed == platform::HandoffOutcome::Taken) {
-      endWithoutWindow_ = 0;
-      return true;
-    }
-    // The running one may have ended meanwhile; then this start is the one that runs.
-    lock = platform::InstanceLock::tryAcquire(lockPath);
-    if (lock.outcome == platform::InstanceLock::Outcome::HeldByAnother) {
-      wxMessageOutputStderr().Printf("%s\n", wxString::FromUTF8(handoffFailureMessage(handed)));
-      endWithoutWindow_ = 1;
-      return true;
-    }
+    endWithoutWindow_ = handOverOrTakeLock(lockPath, commandLinePaths(), lock);
+    if (endWithoutWindow_) return true;
   }
   // Where no lock file can be made (a read-only home), the program runs without one.
   instanceLock_ = std::move(lock.lock);
   // Made absolute here too, so that a later change of folder cannot change what they name.
   std::vector<std::string> paths;
   for (const std::string& path : commandLinePaths()) paths.push_back(platform::absolutePath(path));
-  CMyIDEDlg* window = openMainWindow(files_, session_, prompter_, paths);
+  auto* window = new CMyIDEDlg(files_, session_, prompter_);
+  prompter_.setParent(window);
   SetTopWindow(window);
+  startMainWindow(*window, paths);
   signalledClose_ = std::make_unique<SignalledClose>(*window);
   if (instanceLock_) {
     std::string error;

@@ -26,11 +26,9 @@ void logAssertFailure(const wxString& file, int line, const wxString& function,
 
 class CMyIDEDlg;
 
-// The main window, set up and shown, with `paths` (files and folders, bytes as given) added as if
+// Sets `window` up and shows it, then adds `paths` (files and folders, bytes as given) as if
 // dropped on its list.
-CMyIDEDlg* openMainWindow(appfiles::ApplicationFiles& files,
-                          std::shared_ptr<core::ConversionSession> session, WxPrompter& prompter,
-                          const std::vector<std::string>& paths);
+void startMainWindow(CMyIDEDlg& window, const std::vector<std::string>& paths);
 
 // The application object: one instance per user, the main window for the whole run; the program
 // ends when the window closes.

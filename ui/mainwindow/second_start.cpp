@@ -1,6 +1,8 @@
 #include "ui/mainwindow/second_start.h"
 
+#include <cstdio>
 #include <future>
+#include <thread>
 
 #include <wx/app.h>
 
@@ -19,8 +21,10 @@ constexpr std::chrono::milliseconds kWindowAnswerBound(5000);
 void present(CMyIDEDlg& window, const std::vector<std::string>& paths) {
   if (window.IsIconized()) window.Iconize(false);
   window.Show();
+  // On GTK, Raise() presents the window: the desktop brings it to the front or, where it
+  // prevents focus stealing, marks it as wanting attention. RequestUserAttention() is not used: it
+  // yields to the event loop inside and crashed when reached from a nested yield.
   window.Raise();
-  window.RequestUserAttention();
   // As a drop: refused with the busy message during a batch.
   if (!paths.empty()) window.addDroppedFiles(paths);
 }
@@ -83,6 +87,24 @@ std::string handoffFailureMessage(platform::HandoffOutcome outcome) {
   }
   return "Tarnvox Audio Converter is already running but cannot be reached to add the files; "
          "close it and start again.";
+}
+
+std::optional<int> handOverOrTakeLock(const std::string& lockPath,
+                                      const std::vector<std::string>& paths,
+                                      platform::InstanceLock::Attempt& lock) {
+  const auto deadline = std::chrono::steady_clock::now() + kHandoffBound;
+  for (;;) {
+    const platform::HandoffOutcome handed = handOverToRunningWindow(lockPath, paths);
+    if (handed == platform::HandoffOutcome::Taken) return 0;
+    lock = platform::InstanceLock::tryAcquire(lockPath);
+    if (lock.outcome != platform::InstanceLock::Outcome::HeldByAnother) return std::nullopt;
+    if (handed == platform::HandoffOutcome::NoAnswer ||
+        std::chrono::steady_clock::now() >= deadline) {
+      std::fprintf(stderr, "%s\n", handoffFailureMessage(handed).c_str());
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace ui

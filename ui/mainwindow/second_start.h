@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/instance_handoff.h"
+#include "platform/instance_lock.h"
 
 namespace ui {
 
@@ -45,5 +46,14 @@ platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
 
 // What a second start says on standard error when the running window did not take its paths.
 std::string handoffFailureMessage(platform::HandoffOutcome outcome);
+
+// A second start, with the lock at `lockPath` held by another: hands `paths` over and gives the
+// exit status (0 when taken; 1 after the message on standard error). A window just starting has
+// its lock before it listens, so a start that finds nobody listening tries again within
+// kHandoffBound; nullopt, with `lock` taken, when the lock was freed meanwhile: this start then
+// opens the window itself.
+std::optional<int> handOverOrTakeLock(const std::string& lockPath,
+                                      const std::vector<std::string>& paths,
+                                      platform::InstanceLock::Attempt& lock);
 
 }  // namespace ui
