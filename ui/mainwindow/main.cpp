@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
   }
   ui::CMyIDEApp::keepCommandLine(argc, argv);
   int status = wxEntry(argc, argv);
-  if (status != 0 && !wxTheApp) {
+  // -1 only when the toolkit could not start; other statuses are the program's own (a second
+  // start that was not answered, a signal).
+  if (status == -1) {
     std::fprintf(stderr, kNeedsDisplay, "could be opened");
   }
   return status;

@@ -106,6 +106,7 @@ TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
   cli_testing::ProgramRun second = runWhilePumping({folder.file("x.wav")});
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("display"), std::string::npos) << second.err;
 
   // The window's thread hangs: the listener gives up on it and the second start is told.
   std::string error;
