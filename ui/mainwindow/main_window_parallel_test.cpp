@@ -158,6 +158,9 @@ TEST_F(ParallelWindowTest, FilesAtOnceIsRememberedAndStartsAtOne) {
   wxMenuItem* onePerCore = menuBar()->FindItem(menuItemId(ID_FILES_AT_ONCE_PER_CORE));
   EXPECT_EQ(onePerCore->GetItemLabelText(), wxString::FromUTF8("每个核心一个"));
   EXPECT_TRUE(isChecked(ID_FILES_AT_ONCE_PER_CORE));
+  // The window stores its settings through `again` as it goes, so it must go first.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
 }
 
 TEST_F(ParallelWindowTest, TwoAtOnceStartInListOrderAndAFailureStaysWithItsRow) {
@@ -261,8 +264,9 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   }));
   pumpEvents();
   EXPECT_TRUE(together);
-  EXPECT_EQ(cell(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(cell(1, kOutputColumn), out("a-1.MP3"));
+  // The cell shows the output's name; the full path is behind it.
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }
