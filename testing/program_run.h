@@ -25,7 +25,11 @@ struct ProgramRun {
 };
 
 struct ProgramOptions {
+#ifdef TARNVOX_CONVERT
   std::string program = TARNVOX_CONVERT;
+#else
+  std::string program;  // the window tests name theirs
+#endif
   std::string folder;  // the working folder; the test's own when empty
   bool terminalOutput = false;
   std::vector<std::string> environment = {};  // "NAME=value" entries instead of the tests' own

@@ -116,6 +116,12 @@ bool ConversionController::stopToQuit() {
       appfiles::readInterfaceText(files_, appfiles::texts::kQuitQuestionText),
       appfiles::readInterfaceText(files_, appfiles::texts::kStopQuestionCaption));
   if (!quit) return false;
+  stopWithoutAsking();
+  return true;
+}
+
+void ConversionController::stopWithoutAsking() {
+  if (!isConverting()) return;
   batch_->stop();
   // The workers post to this thread and may wait for a read of the list, so events keep being
   // handled while they end.
@@ -123,7 +129,6 @@ bool ConversionController::stopToQuit() {
     wxTheApp->Yield(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return true;
 }
 
 void ConversionController::showConvertLabel() {

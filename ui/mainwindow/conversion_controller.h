@@ -49,6 +49,9 @@ class ConversionController {
   // batch and waits (handling events) until every encoder has ended and its partial output is
   // gone; true when the window may close.
   bool stopToQuit();
+  // The program is asked to end (a signal): stops the batch without asking and waits as
+  // stopToQuit does.
+  void stopWithoutAsking();
 
   // Rows have taken their probes' answers: a batch waiting for one reads its row again.
   void rowsChanged() { batch_->rowsChanged(); }

@@ -22,10 +22,12 @@ constexpr const char* kNeedsDisplay =
     "Start it from a desktop session (or set DISPLAY to a running X server).\n";
 
 constexpr const char* kUsage =
-    "Usage: tarnvox-audio-converter [--help | --version]\n"
+    "Usage: tarnvox-audio-converter [--help | --version] [FILE or FOLDER]...\n"
     "\n"
     "Opens the Tarnvox Audio Converter window: collect audio files in a list, pick a target\n"
     "format and an output folder, and convert them in one batch with ffmpeg.\n"
+    "Files and folders named are added to the list (a folder's audio files, its whole tree).\n"
+    "While the window runs, starting the program again adds the files named to that window.\n"
     "For converting without a window, see tarnvox-convert --help.\n"
     "\n"
     "  -h, --help     print this text\n"
@@ -54,8 +56,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, kNeedsDisplay, "is set (DISPLAY and WAYLAND_DISPLAY are empty)");
     return 1;
   }
+  ui::CMyIDEApp::keepCommandLine(argc, argv);
   int status = wxEntry(argc, argv);
-  if (status != 0 && !wxTheApp) {
+  // -1 only when the toolkit could not start; other statuses are the program's own (a second
+  // start that was not answered, a signal).
+  if (status == -1) {
     std::fprintf(stderr, kNeedsDisplay, "could be opened");
   }
   return status;

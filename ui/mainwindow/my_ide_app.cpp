@@ -1,5 +1,6 @@
 #include "ui/mainwindow/my_ide_app.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,40 +24,71 @@ void logAssertFailure(const wxString& file, int line, const wxString& function,
                                  function, condition, message);
 }
 
+namespace {
+
+std::vector<std::string>& commandLinePaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+}  // namespace
+
+void startMainWindow(CMyIDEDlg& window, const std::vector<std::string>& paths) {
+  window.OnInitDialog();
+  window.Show();
+  // Files and folders named on the command line ("Open with" from the desktop) are added as if
+  // dropped on the list.
+  if (!paths.empty()) window.addDroppedFiles(paths);
+}
+
+void CMyIDEApp::keepCommandLine(int argc, char** argv) {
+  commandLinePaths().assign(argv + std::min(argc, 1), argv + argc);
+}
+
 CMyIDEApp::CMyIDEApp() {
   // Before the toolkit starts, so that even its own start-up checks never open a dialog.
   wxSetAssertHandler(&logAssertFailure);
 }
 
 bool CMyIDEApp::OnInit() {
-  std::string lockPath = std::string(wxGetHomeDir().utf8_str()) + "/" + singleInstanceName();
+  const std::string lockPath = std::string(wxGetHomeDir().utf8_str()) + "/" + singleInstanceName();
   platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath);
   if (lock.outcome == platform::InstanceLock::Outcome::HeldByAnother) {
-    // A second start ends silently, with nothing shown and the first instance left alone.
-    anotherInstanceRuns_ = true;
-    return true;
+    // A second start hands its files to the running window and ends.
+    endWithoutWindow_ = handOverOrTakeLock(lockPath, commandLinePaths(), lock);
+    if (endWithoutWindow_) return true;
   }
   // Where no lock file can be made (a read-only home), the program runs without one.
   instanceLock_ = std::move(lock.lock);
+  // Made absolute here too, so that a later change of folder cannot change what they name.
+  std::vector<std::string> paths;
+  for (const std::string& path : commandLinePaths()) paths.push_back(platform::absolutePath(path));
   auto* window = new CMyIDEDlg(files_, session_, prompter_);
   prompter_.setParent(window);
   SetTopWindow(window);
-  window->OnInitDialog();
-  window->Show();
-  // Files and folders named on the command line ("Open with" from the desktop) are added as if
-  // dropped on the list.
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) paths.push_back(std::string(argv[i].utf8_str()));
-  if (!paths.empty()) window->addDroppedFiles(paths);
+  startMainWindow(*window, paths);
+  signalledClose_ = std::make_unique<SignalledClose>(*window);
+  if (instanceLock_) {
+    std::string error;
+    receiver_ = SecondStartReceiver::start(lockPath, *window, &error);
+    if (!receiver_) {
+      wxMessageOutputStderr().Printf("Files given to a second start cannot reach this window: %s\n",
+                                     wxString::FromUTF8(error));
+    }
+  }
   return true;
 }
 
 int CMyIDEApp::OnRun() {
-  if (anotherInstanceRuns_) return 0;
-  return wxApp::OnRun();
+  if (endWithoutWindow_) return *endWithoutWindow_;
+  const int status = wxApp::OnRun();
+  if (signalledClose_ && signalledClose_->signal() != 0) return 128 + signalledClose_->signal();
+  return status;
 }
 
 int CMyIDEApp::OnExit() {
+  receiver_.reset();
+  signalledClose_.reset();
   instanceLock_.reset();
   return wxApp::OnExit();
 }

@@ -1,24 +1,141 @@
-// A second start of the program while the first runs ends at once and leaves the first running.
+// The window program's command line: files named at start, a second start handing its files to
+// the running window, --help and --version.
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <future>
 
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include "conversion_window_fixture.h"
 #include "platform/files.h"
+#include "platform/instance_handoff.h"
+#include "platform/instance_lock.h"
 #include "platform/process.h"
+#include "program_run.h"
 #include "test_support.h"
+#include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/my_ide_app.h"
+#include "ui/mainwindow/second_start.h"
 
 namespace ui {
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
-TEST(SecondStart, ExitsAtOnceWhileTheFirstKeepsRunning) {
+// Runs the window program to its end while this thread keeps handling the window's events.
+cli_testing::ProgramRun runWhilePumping(const std::vector<std::string>& arguments,
+                                        const std::string& folder = "") {
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_APPLICATION;
+  options.folder = folder;
+  auto run = std::async(std::launch::async, [arguments, options] {
+    return cli_testing::runProgram(arguments, options);
+  });
+  pumpUntil([&] { return run.wait_for(0ms) == std::future_status::ready; });
+  return run.get();
+}
+
+class CommandLineTest : public ConversionWindowTest {
+ protected:
+  std::string lockPath() const { return home.path() + "/" + singleInstanceName(); }
+  std::vector<std::string> rowPaths() {
+    std::vector<std::string> paths;
+    for (int row = 0; row < fileList()->GetItemCount(); ++row)
+      paths.push_back(shownPath(row, kFileNameColumn));
+    return paths;
+  }
+  // A tone and a folder holding another tone and a cover image.
+  void makeLibrary() {
+    ASSERT_TRUE(testing_support::generateTone(folder.file("single.wav"), 1));
+    fs::create_directories(folder.file("album"));
+    ASSERT_TRUE(testing_support::generateTone(folder.file("album/track.wav"), 2));
+    folder.write("album/cover.jpg", "not a sound");
+  }
+};
+
+TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
+  makeLibrary();
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+  window = new CMyIDEDlg(files, session, prompter);
+  startMainWindow(*window, {folder.file("single.wav"), folder.file("album")});
+  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  pumpEvents();
+  EXPECT_EQ(rowPaths(),
+            (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
+  EXPECT_EQ(cell(1, kTimeLengthColumn), " 00:00:02");
+}
+
+TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
+  makeLibrary();
+  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
+  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+  std::string error;
+  auto receiver = SecondStartReceiver::start(lockPath(), *window, &error);
+  ASSERT_TRUE(receiver) << error;
+
+  // Named relative to the second start's own folder.
+  cli_testing::ProgramRun second = runWhilePumping({"single.wav", "album"}, folder.path());
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  ASSERT_TRUE(pumpUntil([this] { return fileList()->GetItemCount() == 2; }));
+  EXPECT_EQ(rowPaths(),
+            (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
+
+  // During a batch the files are refused as a drop is, and the second start still ends at once.
+  session->converting = 1;
+  second = runWhilePumping({folder.file("single.wav")});
+  EXPECT_EQ(second.status, 0) << second.err;
+  pumpEvents();
+  session->converting = 0;
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
+}
+
+TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
+  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
+  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+
+  // Nobody listens (a window started by an older version, or one whose socket failed).
+  cli_testing::ProgramRun second = runWhilePumping({folder.file("x.wav")});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("display"), std::string::npos) << second.err;
+
+  // The window's thread hangs: the listener gives up on it and the second start is told.
+  std::string error;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto hung = platform::HandoffListener::listen(
+      lockPath(),
+      [released](const auto&) {
+        released.wait();
+        return true;
+      },
+      &error);
+  ASSERT_TRUE(hung) << error;
+  second = runWhilePumping({folder.file("x.wav")});
+  release.set_value();
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("did not answer"), std::string::npos) << second.err;
+
+  // Once the first has gone, a start runs as the first.
+  hung.reset();
+  lock.lock.reset();
+  EXPECT_TRUE(handOverOrTakeLock(lockPath(), {}, lock) == std::nullopt);
+  EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired);
+}
+
+TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   testing_support::TemporaryHome home;  // shared by both starts
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(testing_support::generateTone(folder.file("tone.wav"), 1));
   std::string error;
   auto first = platform::ChildProcess::start({TARNVOX_APPLICATION}, &error);
   ASSERT_TRUE(first) << error;
@@ -26,17 +143,30 @@ TEST(SecondStart, ExitsAtOnceWhileTheFirstKeepsRunning) {
   for (int round = 0; round < 3000 && !platform::pathExists(lock); ++round) wxMilliSleep(10);
   ASSERT_TRUE(platform::pathExists(lock)) << "the first start never took its lock";
 
-  auto second = platform::ChildProcess::start({TARNVOX_APPLICATION}, &error);
-  ASSERT_TRUE(second) << error;
-  platform::stopChild(second->id(), 60s);  // kills it only if it is still there after a minute
-  const platform::ExitStatus secondEnd = second->wait();
-  EXPECT_TRUE(secondEnd.exited) << "the second start was still running";
-  EXPECT_EQ(secondEnd.code, 0);
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_APPLICATION;
+  cli_testing::ProgramRun second = cli_testing::runProgram({folder.file("tone.wav")}, options);
+  EXPECT_EQ(second.status, 0) << second.err;
 
   platform::stopChild(first->id(), 0ms);
   const platform::ExitStatus firstEnd = first->wait();
   EXPECT_FALSE(firstEnd.exited) << "the first start had ended with " << firstEnd.code;
   EXPECT_EQ(firstEnd.signal, SIGKILL);
+}
+
+TEST(WindowProgram, HelpAndVersionAnswerWithoutADisplayOrAWindow) {
+  testing_support::TemporaryHome home;
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_APPLICATION;
+  options.environment = {"HOME=" + home.path(), "PATH=/usr/bin:/bin"};  // no DISPLAY
+  for (const char* request : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(request);
+    cli_testing::ProgramRun run = cli_testing::runProgram({request, "/some/file.wav"}, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("tarnvox-audio-converter"), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(platform::pathExists(home.path() + "/" + singleInstanceName()));
 }
 
 }  // namespace
