@@ -1,5 +1,6 @@
 #include "ui/mainwindow/file_adder.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <wx/app.h>
@@ -12,7 +13,7 @@ namespace ui {
 namespace {
 
 // Rows added in one turn of the window's thread, so that a large folder never holds it long.
-constexpr std::size_t kRowsPerTurn = 200;
+constexpr std::size_t kRowsPerTurn = 100;
 
 std::string sizeTextOf(const std::string& path) {
   return core::describeInputFile(core::MediaProbe{}, path, "").size;
@@ -37,19 +38,55 @@ bool FileAdder::busy() const {
 }
 
 void FileAdder::addFiles(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
+  ++*walks_;
+  appendPickedFiles(std::make_shared<const std::vector<std::string>>(paths), 0);
+}
+
+// The first rows at once, the rest a turn at a time, so that thousands of picked files never hold
+// the window's thread long; each row's probe starts as its row appears.
+void FileAdder::appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths,
+                                  std::size_t start) {
+  const std::size_t end = std::min(paths->size(), start + kRowsPerTurn);
+  for (std::size_t i = start; i < end; ++i) {
+    const std::string& path = (*paths)[i];
     const FileListBatchView::RowId id = list_.appendPendingRow(path, sizeTextOf(path));
     pending_.insert(id);
     pool_->submit(id, path);
   }
+  if (end == paths->size()) {
+    --*walks_;
+    return;
+  }
+  wxTheApp->CallAfter([this, alive = alive_, walks = walks_, paths, end] {
+    if (*alive)
+      appendPickedFiles(paths, end);
+    else
+      --*walks;
+  });
 }
 
-// Called on a pool worker: the answer is carried to the window's thread.
+// Called on a pool worker. Answers gather until the window's thread takes them all in one turn,
+// so that thousands of them cost thousands of cells, not thousands of turns.
 void FileAdder::answer(const core::ProbeAnswer& answer) {
-  wxTheApp->CallAfter([this, alive = alive_, answer] {
-    // A row removed meanwhile has been forgotten: its late answer is dropped.
-    if (!*alive || pending_.erase(answer.id) == 0) return;
-    if (list_.probeAnswered(answer.id, answer.probe)) probesAnswered_();
+  {
+    std::lock_guard lock(answers_->mutex);
+    answers_->waiting.push_back(answer);
+    if (answers_->waiting.size() > 1) return;  // a turn to take them is already on its way
+  }
+  wxTheApp->CallAfter([this, alive = alive_, answers = answers_] {
+    std::vector<core::ProbeAnswer> taken;
+    {
+      std::lock_guard lock(answers->mutex);
+      taken.swap(answers->waiting);
+    }
+    if (!*alive) return;
+    bool shown = false;
+    for (const core::ProbeAnswer& answer : taken) {
+      // A row removed meanwhile has been forgotten: its late answer is dropped.
+      if (pending_.erase(answer.id) == 0) continue;
+      shown = list_.probeAnswered(answer.id, answer.probe) || shown;
+    }
+    if (shown) probesAnswered_();
   });
 }
 

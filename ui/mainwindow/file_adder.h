@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,14 +39,23 @@ class FileAdder {
   bool busy() const;
 
  private:
+  void appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths, std::size_t start);
   void answer(const core::ProbeAnswer& answer);
+
+  // Probe answers on their way to the window's thread.
+  struct WaitingAnswers {
+    std::mutex mutex;
+    std::vector<core::ProbeAnswer> waiting;
+  };
 
   FileListBatchView& list_;
   std::function<void()> probesAnswered_;
   std::shared_ptr<const core::MediaProber> prober_;
   // Cleared as the window goes; posted work checks it before touching the list.
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  // Folder walks, and picked files still being listed.
   std::shared_ptr<std::atomic<int>> walks_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<WaitingAnswers> answers_ = std::make_shared<WaitingAnswers>();
   std::set<FileListBatchView::RowId> pending_;  // rows whose probe is still to answer
   std::unique_ptr<core::ProbePool> pool_;
 };

@@ -112,6 +112,7 @@ FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
   added.inputBytes = platform::fileSize(path);
   const long item = list_.InsertItem(list_.GetItemCount(), fromUtf8(fileNameOf(path)));
   list_.SetItemData(item, static_cast<wxUIntPtr>(id));
+  rowOfId_[id] = static_cast<int>(item);
   list_.SetItem(item, kTimeLengthColumn, kProbePendingText);
   list_.SetItem(item, kProgressColumn, interfaceText(files_, appfiles::texts::kWaitingStatusText));
   list_.SetItem(item, kSizeColumn, fromUtf8(sizeText));
@@ -140,10 +141,24 @@ FileListBatchView::RowId FileListBatchView::appendProbedRow(const std::string& p
 bool FileListBatchView::probeAnswered(RowId id, const core::MediaProbe& probe) {
   auto record = records_.find(id);
   if (record == records_.end()) return false;
-  const long row = list_.FindItem(-1, static_cast<wxUIntPtr>(id));
-  if (row < 0) return false;
-  applyProbe(static_cast<int>(row), record->second, probe);
+  const std::optional<int> row = rowOf(id);
+  if (!row) return false;
+  applyProbe(*row, record->second, probe);
   return true;
+}
+
+// Rows only move when rows are removed or sorted: a position that no longer holds its id sends
+// the look-up through the whole list once, which then stands for every later look-up.
+std::optional<int> FileListBatchView::rowOf(RowId id) const {
+  auto cached = rowOfId_.find(id);
+  if (cached == rowOfId_.end() || !isRow(cached->second) ||
+      list_.GetItemData(cached->second) != id) {
+    rowOfId_.clear();
+    for (int row = 0; row < list_.GetItemCount(); ++row) rowOfId_[list_.GetItemData(row)] = row;
+    cached = rowOfId_.find(id);
+    if (cached == rowOfId_.end()) return std::nullopt;
+  }
+  return cached->second;
 }
 
 void FileListBatchView::applyProbe(int row, RowRecord& record, const core::MediaProbe& probe) {

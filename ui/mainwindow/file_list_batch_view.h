@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/combobox.h>
@@ -123,7 +124,10 @@ class FileListBatchView : public core::BatchView {
   wxComboBox& formatList_;
   const appfiles::ApplicationFiles& files_;
   std::function<void()> batchEnded_;
+  std::optional<int> rowOf(RowId id) const;
+
   std::map<RowId, RowRecord> records_;
+  mutable std::unordered_map<RowId, int> rowOfId_;  // where each row was last seen
   RowId nextId_ = 1;
   std::optional<SortOrder> sortOrder_;
 };
