@@ -65,21 +65,30 @@ void FileAdder::appendPickedFiles(std::shared_ptr<const std::vector<std::string>
   });
 }
 
-// Called on a pool worker. Answers gather until the window's thread takes them all in one turn,
-// so that thousands of them cost thousands of cells, not thousands of turns.
+// Called on a pool worker. Answers gather until the window's thread takes them, up to a turn's
+// worth at a time, so that thousands of them cost neither thousands of turns nor one long one.
 void FileAdder::answer(const core::ProbeAnswer& answer) {
   {
     std::lock_guard lock(answers_->mutex);
     answers_->waiting.push_back(answer);
     if (answers_->waiting.size() > 1) return;  // a turn to take them is already on its way
   }
+  takeAnswersLater();
+}
+
+void FileAdder::takeAnswersLater() {
   wxTheApp->CallAfter([this, alive = alive_, answers = answers_] {
+    if (!*alive) return;
     std::vector<core::ProbeAnswer> taken;
+    bool more = false;
     {
       std::lock_guard lock(answers->mutex);
-      taken.swap(answers->waiting);
+      const std::size_t count = std::min(answers->waiting.size(), kRowsPerTurn);
+      taken.assign(answers->waiting.begin(), answers->waiting.begin() + count);
+      answers->waiting.erase(answers->waiting.begin(), answers->waiting.begin() + count);
+      more = !answers->waiting.empty();
     }
-    if (!*alive) return;
+    if (more) takeAnswersLater();
     bool shown = false;
     for (const core::ProbeAnswer& answer : taken) {
       // A row removed meanwhile has been forgotten: its late answer is dropped.

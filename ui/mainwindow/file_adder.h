@@ -41,6 +41,7 @@ class FileAdder {
  private:
   void appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths, std::size_t start);
   void answer(const core::ProbeAnswer& answer);
+  void takeAnswersLater();
 
   // Probe answers on their way to the window's thread.
   struct WaitingAnswers {
