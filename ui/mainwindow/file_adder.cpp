@@ -71,7 +71,7 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
         if (last) --*walks;
         if (!*alive) return;
         for (const auto& [file, size] : rows)
-          list_.appendProbedRow(file.file.path, size, file.probe);
+          list_.appendProbedRow(file.file, size, file.probe);
         probesAnswered_();
       });
       if (last) break;
