@@ -34,9 +34,9 @@ TEST(OutputChoices, AnythingElseStoredReadsAsTheDefaults) {
   testing_support::TemporaryFolder folder;
   ApplicationFiles files;
   for (const char* stored : {"", "yes", "true", "2", "skip", "Overwrite-1"}) {
-    files.optionsFilePath = folder.write("options.ini", std::string("[Options]\nKeepFolderStructure=") +
-                                                            stored + "\nIfOutputExists=" + stored +
-                                                            "\n");
+    files.optionsFilePath =
+        folder.write("options.ini", std::string("[Options]\nKeepFolderStructure=") + stored +
+                                        "\nIfOutputExists=" + stored + "\n");
     EXPECT_FALSE(readKeepFolderStructure(files)) << stored;
     EXPECT_EQ(readIfOutputExists(files), IfOutputExists::Number) << stored;
   }

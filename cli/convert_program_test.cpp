@@ -97,12 +97,11 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
 TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(
-      help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
-                     "[--keep-structure]]\n                       [--if-exists "
-                     "number|skip|overwrite] [--] FILE...\n",
-                     0),
-      0u)
+  EXPECT_EQ(help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
+                           "[--keep-structure]]\n                       [--if-exists "
+                           "number|skip|overwrite] [--] FILE...\n",
+                           0),
+            0u)
       << help.out;
 
   ProgramRun version = runProgram({"--version"});
@@ -273,9 +272,8 @@ TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
   fs::create_directories(out("Artist/Album 1"));
   std::ofstream(out("Artist/Album 1/t.MP3")) << "keep";
 
-  ProgramRun run =
-      runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", "--keep-structure",
-                  folder_.file("library/Artist/"), folder_.file("other"), single});
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", "--keep-structure",
+                               folder_.file("library/Artist/"), folder_.file("other"), single});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(lines(run.out),
             (std::vector<std::string>{doneLine(first, out("Artist/Album 1/t-1.MP3")),
@@ -302,8 +300,11 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
     bool oldKept;
   };
   for (const Case& c : {
-           Case{"number", {}, {"tone.MP3", "tone-1.MP3", "tone-2.MP3", "fresh.MP3", "fresh-1.MP3"},
-                "4 converted, 0 failed, 0 skipped", true},
+           Case{"number",
+                {},
+                {"tone.MP3", "tone-1.MP3", "tone-2.MP3", "fresh.MP3", "fresh-1.MP3"},
+                "4 converted, 0 failed, 0 skipped",
+                true},
            Case{"skip",
                 {inputs[0] + ": skipped, " + out("tone.MP3") + " exists",
                  inputs[1] + ": skipped, " + out("tone.MP3") + " exists"},
@@ -311,14 +312,16 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
                 "2 converted, 0 failed, 2 skipped",
                 true},
            // Another output of the run is never replaced: the second "tone" is numbered.
-           Case{"overwrite", {}, {"tone.MP3", "tone-1.MP3", "fresh.MP3", "fresh-1.MP3"},
-                "4 converted, 0 failed, 0 skipped", false},
+           Case{"overwrite",
+                {},
+                {"tone.MP3", "tone-1.MP3", "fresh.MP3", "fresh-1.MP3"},
+                "4 converted, 0 failed, 0 skipped",
+                false},
        }) {
     fs::remove_all(out());
     fs::create_directories(out());
     std::ofstream(out("tone.MP3")) << "old";
-    std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "1", "--if-exists",
-                                       c.policy};
+    std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "1", "--if-exists", c.policy};
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     ProgramRun run = runProgram(arguments);
     EXPECT_EQ(run.status, 0) << c.policy << run.err;
@@ -327,7 +330,8 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
     EXPECT_EQ(printed.back(), c.summary) << c.policy;
     for (const std::string& line : c.lines) {
       EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
-          << c.policy << ": " << line << "\n" << run.out;
+          << c.policy << ": " << line << "\n"
+          << run.out;
     }
     EXPECT_EQ(fileNamesIn(out()), c.names) << c.policy;
     EXPECT_EQ(fs::file_size(out("tone.MP3")) == 3u, c.oldKept) << c.policy;

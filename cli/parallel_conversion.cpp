@@ -10,7 +10,9 @@
 namespace cli {
 
 ParallelConversion::ParallelConversion(ConversionSettings settings, ConversionListener& listener)
-    : settings_(std::move(settings)), listener_(listener), reservations_(settings_.ifOutputExists) {}
+    : settings_(std::move(settings)),
+      listener_(listener),
+      reservations_(settings_.ifOutputExists) {}
 
 ConversionCounts ParallelConversion::run(const std::vector<core::AddedFile>& files) {
   {

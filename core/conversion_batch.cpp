@@ -175,30 +175,30 @@ class Worker {
                   const std::string& folder, std::string output, const SourceFacts& facts) {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
-    FileConversionResult result = convertFile(
-        settings_.encoderProgram, preset, input, {outputs_, folder, output}, facts,
-        {.outputChosen =
-             [this, row, &output](const std::string& reserved, const std::string&) {
-               if (reserved == output) return;
-               renameActiveOutput(output, reserved);
-               output = reserved;
-               {
-                 std::lock_guard lock(shared_.rowsMutex);
-                 shared_.running[row].outputPath = reserved;
-               }
-               view_.outputChosen(row, reserved);
-             },
-         .started =
-             [this, row](std::uint32_t id) {
-               std::lock_guard lock(shared_.rowsMutex);
-               shared_.running[row].processId = id;
-             },
-         .output =
-             [this, row](std::string_view chunk) {
-               std::lock_guard lock(shared_.rowsMutex);
-               shared_.running[row].latestOutput.assign(chunk);
-             },
-         .stopRequested = [this] { return !isCurrent(); }});
+    FileConversionResult result =
+        convertFile(settings_.encoderProgram, preset, input, {outputs_, folder, output}, facts,
+                    {.outputChosen =
+                         [this, row, &output](const std::string& reserved, const std::string&) {
+                           if (reserved == output) return;
+                           renameActiveOutput(output, reserved);
+                           output = reserved;
+                           {
+                             std::lock_guard lock(shared_.rowsMutex);
+                             shared_.running[row].outputPath = reserved;
+                           }
+                           view_.outputChosen(row, reserved);
+                         },
+                     .started =
+                         [this, row](std::uint32_t id) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].processId = id;
+                         },
+                     .output =
+                         [this, row](std::string_view chunk) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].latestOutput.assign(chunk);
+                         },
+                     .stopRequested = [this] { return !isCurrent(); }});
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);

@@ -43,11 +43,17 @@ TEST(ChooseOutputPath, EachPolicyAgainstTheBatchTheDiskAndTheInput) {
       {ExistingOutputPolicy::Skip, {}, {"/out/a.MP3"}, "/out/a.MP3", true},
       // Written by this batch: numbered, since it did not exist before.
       {ExistingOutputPolicy::Skip, {"/out/a.MP3"}, {"/out/a.MP3"}, "/out/a-1.MP3", false},
-      {ExistingOutputPolicy::Skip, {"/out/a.MP3"}, {"/out/a.MP3", "/out/a-1.MP3"}, "/out/a-2.MP3",
+      {ExistingOutputPolicy::Skip,
+       {"/out/a.MP3"},
+       {"/out/a.MP3", "/out/a-1.MP3"},
+       "/out/a-2.MP3",
        false},
       {ExistingOutputPolicy::Overwrite, {}, {"/out/a.MP3", "/out/a-1.MP3"}, "/out/a.MP3", false},
-      {ExistingOutputPolicy::Overwrite, {"/out/a.MP3"}, {"/out/a.MP3", "/out/a-1.MP3"},
-       "/out/a-1.MP3", false},
+      {ExistingOutputPolicy::Overwrite,
+       {"/out/a.MP3"},
+       {"/out/a.MP3", "/out/a-1.MP3"},
+       "/out/a-1.MP3",
+       false},
       // The input itself is never a name to overwrite.
       {ExistingOutputPolicy::Overwrite, {}, {"/out/a.MP3", "/out/input"}, "/out/a-1.MP3", false},
   };

@@ -63,7 +63,8 @@ TEST(ChooseName, ThreadsChoosingAtOnceNeverShareAName) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i)
-        names[t].push_back(reservations.chooseName(folder.path() + "/", "/in/same.wav", ".MP3").path);
+        names[t].push_back(
+            reservations.chooseName(folder.path() + "/", "/in/same.wav", ".MP3").path);
     });
   }
   for (std::thread& thread : threads) thread.join();

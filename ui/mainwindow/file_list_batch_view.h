@@ -101,7 +101,7 @@ class FileListBatchView : public core::BatchView {
   struct RowRecord {
     std::string inputPath;
     std::string addedFromFolder;  // as core::AddedFile has it
-    std::string outputPath;  // empty until chosen, and again once a failure or stop removed it
+    std::string outputPath;       // empty until chosen, and again once a failure or stop removed it
     bool probePending = true;
     bool unreadable = false;
     std::optional<double> durationSeconds;

@@ -60,6 +60,9 @@ TEST_F(OutputChoicesWindowTest, ChoicesStartAtTheDefaultsAndAreRemembered) {
             wxString::FromUTF8("跳过"));
   EXPECT_TRUE(isChecked(ID_KEEP_FOLDER_STRUCTURE));
   EXPECT_TRUE(isChecked(ID_IF_EXISTS_SKIP));
+  // The window stores its place in `again` as it goes.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
 }
 
 TEST_F(OutputChoicesWindowTest, KeepFolderStructureMirrorsTheAddedFolderBelowItsName) {
@@ -74,8 +77,8 @@ TEST_F(OutputChoicesWindowTest, KeepFolderStructureMirrorsTheAddedFolderBelowIts
   ASSERT_EQ(fileList()->GetItemCount(), 3);
 
   convert(kMp3);
-  const std::vector<std::string> expected{out("Artist/Album 1/t.MP3"),
-                                          out("Artist/Album 2/t.MP3"), out("single.MP3")};
+  const std::vector<std::string> expected{out("Artist/Album 1/t.MP3"), out("Artist/Album 2/t.MP3"),
+                                          out("single.MP3")};
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(cell(row, kProgressColumn), text(appfiles::texts::kFinishedStatusText)) << row;
     EXPECT_EQ(shownPath(row, kOutputColumn), expected[row]);

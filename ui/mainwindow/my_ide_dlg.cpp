@@ -51,7 +51,7 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   createMenuBar();
   conversion_ = std::make_unique<ui::ConversionController>(
       ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_,
-                              *outputChoices_},
+                             *outputChoices_},
       files_, session_, prompter_);
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });

@@ -31,14 +31,13 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
     : files_(files) {
   keepItem_ = active.AppendCheckItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE), "Keep Folder Structure");
   window.Bind(
-      wxEVT_MENU,
-      [this](wxCommandEvent& event) { chooseKeepFolderStructure(event.IsChecked()); },
+      wxEVT_MENU, [this](wxCommandEvent& event) { chooseKeepFolderStructure(event.IsChecked()); },
       menuItemId(ID_KEEP_FOLDER_STRUCTURE));
   auto* submenu = new wxMenu;
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
     const Choice& choice = kChoices[i];
-    items_[i] = submenu->AppendRadioItem(menuItemId(choice.command),
-                                         interfaceText(files_, *choice.label));
+    items_[i] =
+        submenu->AppendRadioItem(menuItemId(choice.command), interfaceText(files_, *choice.label));
     window.Bind(
         wxEVT_MENU, [this, choice](wxCommandEvent&) { chooseIfOutputExists(choice.choice); },
         menuItemId(choice.command));
