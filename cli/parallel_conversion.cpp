@@ -131,7 +131,9 @@ void ParallelConversion::convert(ProbedFile& file) {
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
       settings_.encoderProgram, settings_.preset, report.inputPath,
-      {reservations_, file.outputFolder, report.outputPath}, file.facts,
+      {reservations_, file.outputFolder, report.outputPath,
+       file.outputFolder == settings_.outputFolder ? std::string() : settings_.outputFolder},
+      file.facts,
       {.outputChosen =
            [&](const std::string& outputPath, const std::string&) {
              // Another program may have taken the chosen name since: the next free one is used.

@@ -176,7 +176,10 @@ class Worker {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
     FileConversionResult result =
-        convertFile(settings_.encoderProgram, preset, input, {outputs_, folder, output}, facts,
+        convertFile(settings_.encoderProgram, preset, input,
+                    {outputs_, folder, output,
+                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder},
+                    facts,
                     {.outputChosen =
                          [this, row, &output](const std::string& reserved, const std::string&) {
                            if (reserved == output) return;

@@ -191,7 +191,7 @@ TEST(FileConversion, NamesTakenOnDiskAreNeverHandedOut) {
 }
 
 // The file to overwrite keeps its content until the conversion has succeeded; a missing folder
-// below the output folder is made.
+// below the output folder is made (a missing output folder is not: see the failures above).
 TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
   TemporaryFolder folder;
   std::string out = folder.path() + "/out/Album/";
@@ -201,7 +201,7 @@ TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
     std::string chosen = reservations.chooseName(out, input, ".MP3").path;
     EXPECT_EQ(chosen, out + "in.MP3");
     return convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
-                       {reservations, out, chosen}, {});
+                       {reservations, out, chosen, folder.path() + "/"}, {});
   };
   const std::string good = "duration=2\nsteps=1\ninterval_ms=1\n";
   FileConversionResult first = convert(good);

@@ -181,10 +181,6 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
                                       const std::string& preferredPath) {
   std::lock_guard lock(mutex_);
   OutputClaim claim;
-  if (!platform::isDirectory(folder) && !platform::createFolders(folder)) {
-    claim.error = "cannot create the folder " + folder;
-    return claim;
-  }
   if (cleanedFolders_.insert(folder).second) removeAbandonedPartials(folder);
   // Without a name chosen before, the first name free on disk: one a failed run gave back is
   // used again. With one, the names promised to other inputs stay theirs.

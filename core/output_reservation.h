@@ -77,8 +77,8 @@ class OutputReservations {
   // Reserves an output name on disk: `preferredPath` (a name chosen before) when it is still
   // free, or, under Overwrite, when an existing file stands there (it is replaced only by keep());
   // else the next name chosen as chooseName chooses; without a preferred path, the first name
-  // free on disk. The output's folder is created when missing. The first reservation in a folder
-  // removes the partial files that runs killed outright have left there.
+  // free on disk. The first reservation in a folder removes the partial files that runs killed
+  // outright have left there.
   OutputClaim claim(const std::string& folder, const std::string& inputPath,
                     const std::string& extension, const std::string& preferredPath = "");
 

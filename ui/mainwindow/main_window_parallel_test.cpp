@@ -158,6 +158,9 @@ TEST_F(ParallelWindowTest, FilesAtOnceIsRememberedAndStartsAtOne) {
   wxMenuItem* onePerCore = menuBar()->FindItem(menuItemId(ID_FILES_AT_ONCE_PER_CORE));
   EXPECT_EQ(onePerCore->GetItemLabelText(), wxString::FromUTF8("每个核心一个"));
   EXPECT_TRUE(isChecked(ID_FILES_AT_ONCE_PER_CORE));
+  // The window stores its place in `again` as it goes: it must go first.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
 }
 
 TEST_F(ParallelWindowTest, TwoAtOnceStartInListOrderAndAFailureStaysWithItsRow) {
