@@ -264,8 +264,9 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   }));
   pumpEvents();
   EXPECT_TRUE(together);
-  EXPECT_EQ(cell(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(cell(1, kOutputColumn), out("a-1.MP3"));
+  // The cells show file names; the rows hold the paths.
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(window->conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }
