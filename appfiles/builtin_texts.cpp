@@ -81,6 +81,12 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"BatchProgress", "ID_OneConverted", "1 file converted"},
     {"BatchProgress", "ID_FilesConverted", "%1 files converted"},
     {"BatchProgress", "ID_FilesFailed", ", %1 failed"},
+    {"OutputChoices", "ID_KeepStructure", "Keep Folder Structure"},
+    {"OutputChoices", "ID_IfOutputExists", "When the Output Exists"},
+    {"OutputChoices", "ID_ExistsNumber", "Number"},
+    {"OutputChoices", "ID_ExistsSkip", "Skip"},
+    {"OutputChoices", "ID_ExistsOverwrite", "Overwrite"},
+    {"OutputChoices", "ID_OutputExists", "Skipped: the output exists"},
 };
 // clang-format on
 

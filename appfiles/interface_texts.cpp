@@ -43,6 +43,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
+  keys.insert(keys.end(), kOutputChoiceTexts.begin(), kOutputChoiceTexts.end());
   return keys;
 }
 

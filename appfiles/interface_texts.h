@@ -116,6 +116,18 @@ inline constexpr TextKey kFilesFailedText{"BatchProgress", "ID_FilesFailed", 50,
 inline constexpr std::array<TextKey, 8> kBatchTexts{
     kFilesAtOnceMenu,     kOnePerCoreItem,       kSecondsLeftText,    kMinutesLeftText,
     kHoursLeftText,       kOneFileConvertedText, kFilesConvertedText, kFilesFailedText};
+
+// Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
+// because its output exists.
+inline constexpr TextKey kKeepStructureItem{"OutputChoices", "ID_KeepStructure", 50, "Active > Keep Folder Structure"};
+inline constexpr TextKey kIfOutputExistsMenu{"OutputChoices", "ID_IfOutputExists", 50, "Active > When the Output Exists submenu"};
+inline constexpr TextKey kExistsNumberItem{"OutputChoices", "ID_ExistsNumber", 50, "Active > When the Output Exists > Number"};
+inline constexpr TextKey kExistsSkipItem{"OutputChoices", "ID_ExistsSkip", 50, "Active > When the Output Exists > Skip"};
+inline constexpr TextKey kExistsOverwriteItem{"OutputChoices", "ID_ExistsOverwrite", 50, "Active > When the Output Exists > Overwrite"};
+inline constexpr TextKey kOutputExistsStatusText{"OutputChoices", "ID_OutputExists", 50, "status of a row skipped because its output exists"};
+inline constexpr std::array<TextKey, 6> kOutputChoiceTexts{
+    kKeepStructureItem, kIfOutputExistsMenu,  kExistsNumberItem,
+    kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText};
 }  // namespace texts
 // clang-format on
 

@@ -14,6 +14,17 @@ struct ValueOption {
 constexpr ValueOption kPresetOption{"-p", "--preset"};
 constexpr ValueOption kOutputOption{"-o", "--output"};
 constexpr ValueOption kJobsOption{"-j", "--jobs"};
+constexpr ValueOption kIfExistsOption{"", "--if-exists"};  // no short form
+
+struct PolicySpelling {
+  const char* name;
+  core::ExistingOutputPolicy policy;
+};
+constexpr PolicySpelling kPolicySpellings[] = {
+    {"number", core::ExistingOutputPolicy::Number},
+    {"skip", core::ExistingOutputPolicy::Skip},
+    {"overwrite", core::ExistingOutputPolicy::Overwrite},
+};
 
 class Reader {
  public:
@@ -50,6 +61,10 @@ class Reader {
       line.allPresets = true;
     } else if (argument == "-r" || argument == "--recursive") {
       line.recursive = true;
+    } else if (argument == "--keep-structure") {
+      line.keepStructure = true;
+    } else if (auto value = valueOf(argument, kIfExistsOption)) {
+      readIfExists(*value);
     } else if (auto value = valueOf(argument, kPresetOption)) {
       line.presetName = *value;
       presetGiven_ = true;
@@ -74,7 +89,7 @@ class Reader {
       return std::string();
     }
     if (argument.starts_with(longName + "=")) return argument.substr(longName.size() + 1);
-    if (argument.starts_with(shortName) && !argument.starts_with("--"))
+    if (!shortName.empty() && argument.starts_with(shortName) && !argument.starts_with("--"))
       return argument.substr(shortName.size());
     return std::nullopt;
   }
@@ -88,6 +103,17 @@ class Reader {
       return;
     }
     result_.commandLine.jobs = jobs;
+  }
+
+  void readIfExists(const std::string& text) {
+    if (!result_.error.empty()) return;
+    for (const PolicySpelling& spelling : kPolicySpellings) {
+      if (text == spelling.name) {
+        result_.commandLine.ifExists = spelling.policy;
+        return;
+      }
+    }
+    result_.error = "--if-exists takes number, skip or overwrite, not \"" + text + "\"";
   }
 
   void checkWhole() {
@@ -104,6 +130,8 @@ class Reader {
         result_.error = "no files to convert";
       } else if (line.outputFolder.empty()) {
         result_.error = "the output folder (-o) is empty";
+      } else if (line.keepStructure && !line.recursive) {
+        result_.error = "--keep-structure goes with -r";
       }
     }
   }
@@ -122,12 +150,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r [--keep-structure]]
+                       [--if-exists number|skip|overwrite] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
 does: each output takes the input's name with the preset's extension, numbered "-1", "-2", ...
-when that name is taken, so no existing file is ever overwritten.
+when that name is taken, so no existing file is overwritten unless --if-exists overwrite says so.
 
   -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
@@ -139,6 +168,14 @@ when that name is taken, so no existing file is ever overwritten.
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
                         converted, sorted by path (hidden files and folders, and files
                         that hold no sound, such as cover images, are left out)
+      --keep-structure  with -r: the outputs of a folder's files go below that folder's
+                        name and the same sub-folders in the output folder
+                        ("-r Music/Artist" gives FOLDER/Artist/Album/track); the
+                        folders are created as needed
+      --if-exists WHAT  when an output's name is taken: "number" (the default) numbers
+                        it; "skip" leaves the file unconverted; "overwrite" replaces the
+                        existing file once the conversion has succeeded, but never the
+                        input itself nor another output of this run (those are numbered)
       --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too
   -h, --help            print this text
@@ -146,11 +183,12 @@ when that name is taken, so no existing file is ever overwritten.
   --                    everything after it is a FILE, even when it begins with "-"
 
 Each file gets one line: its percentage while it converts (on a terminal), then "done" or
-"ERROR: " and the reason. A file that fails or is interrupted leaves no partial output behind.
-The last line sums up, e.g. "12 converted, 1 failed, 3 skipped" (skipped: not converted because
-the run was interrupted).
+"ERROR: " and the reason, or "skipped, OUTPUT exists" with --if-exists skip. A file that fails
+or is interrupted leaves no partial output behind. The last line sums up, e.g. "12 converted,
+1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
+--if-exists skip, because the output exists).
 
-Exit status: 0 when every file was converted, 1 when any failed, 2 for wrong arguments,
+Exit status: 0 when every file was converted or skipped as asked, 1 when any failed, 2 for wrong arguments,
 130 when interrupted with Ctrl+C (128 + the signal's number for other signals).
 )usage";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/output_path.h"
+
 namespace cli {
 
 inline constexpr const char* kProgramName = "tarnvox-convert";
@@ -17,6 +19,8 @@ struct CommandLine {
   int jobs = 0;                    // -j; 0 for one per core
   bool quiet = false;              // -q: only failures and the summary
   bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
+  bool keepStructure = false;      // --keep-structure: outputs below each folder's name (with -r)
+  core::ExistingOutputPolicy ifExists = core::ExistingOutputPolicy::Number;  // --if-exists
   std::vector<std::string> files;  // files and folders, in the order given
 };
 

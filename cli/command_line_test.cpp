@@ -44,5 +44,31 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
             "-j needs a whole number of at least 1, not \"2x\"");
 }
 
+TEST(CommandLine, OutputChoicesInEachSpelling) {
+  ParsedCommandLine plain = parseCommandLine({"-p", "x", "a.wav"});
+  EXPECT_FALSE(plain.commandLine.keepStructure);
+  EXPECT_EQ(plain.commandLine.ifExists, core::ExistingOutputPolicy::Number);
+  struct Case {
+    std::vector<std::string> flags;
+    core::ExistingOutputPolicy policy;
+  };
+  for (const Case& c : {Case{{"--if-exists", "skip"}, core::ExistingOutputPolicy::Skip},
+                        Case{{"--if-exists=overwrite"}, core::ExistingOutputPolicy::Overwrite},
+                        Case{{"--if-exists=number"}, core::ExistingOutputPolicy::Number}}) {
+    std::vector<std::string> arguments{"-p", "x", "-r", "--keep-structure"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    arguments.push_back("music");
+    ParsedCommandLine parsed = parseCommandLine(arguments);
+    ASSERT_EQ(parsed.error, "") << c.flags[0];
+    EXPECT_TRUE(parsed.commandLine.keepStructure);
+    EXPECT_EQ(parsed.commandLine.ifExists, c.policy) << c.flags.back();
+  }
+  // Values are spelt as given, and the option has no short form.
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--if-exists=Skip", "a.wav"}).error,
+            "--if-exists takes number, skip or overwrite, not \"Skip\"");
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--if-exists=", "a.wav"}).error,
+            "--if-exists takes number, skip or overwrite, not \"\"");
+}
+
 }  // namespace
 }  // namespace cli

@@ -51,26 +51,28 @@ void warn(const std::string& message) {
 
 // The files to convert, in the order given: with -r, a folder stands for the audio files of its
 // whole tree. `status` says why when there are none.
-std::vector<std::string> filesToConvert(const CommandLine& line,
-                                        std::shared_ptr<const core::MediaProber> prober,
-                                        int& status) {
+std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
+                                            std::shared_ptr<const core::MediaProber> prober,
+                                            int& status) {
   if (!line.recursive) {
+    std::vector<core::AddedFile> files;
     for (const std::string& path : line.files) {
       if (platform::isDirectory(path)) {
         status = badArguments(path + " is a folder; use -r to convert the files in it");
         return {};
       }
+      files.push_back({path, ""});
     }
-    return line.files;
+    return files;
   }
   core::AddedFiles added = core::filesForAddedPaths(line.files);
   for (const std::string& problem : added.problems) warn("cannot read the folder " + problem);
   std::vector<core::ProbedFile> kept = core::probeAndKeepAddedFiles(
       added.files, std::move(prober), core::ProbePool::defaultWorkerCount());
-  std::vector<std::string> files;
+  std::vector<core::AddedFile> files;
   std::set<std::string> foldersWithAudio;
   for (const core::ProbedFile& file : kept) {
-    files.push_back(file.file.path);
+    files.push_back(file.file);
     foldersWithAudio.insert(file.file.addedFromFolder);
   }
   for (const std::string& path : line.files) {
@@ -84,11 +86,13 @@ std::vector<std::string> filesToConvert(const CommandLine& line,
 // The last line of every conversion run.
 std::string summaryLine(const ConversionCounts& counts) {
   return std::to_string(counts.converted) + " converted, " + std::to_string(counts.failed) +
-         " failed, " + std::to_string(counts.stopped + counts.notStarted) + " skipped";
+         " failed, " + std::to_string(counts.stopped + counts.notStarted + counts.outputExists) +
+         " skipped";
 }
 
 void reportInterruption(const ConversionCounts& counts) {
-  int total = counts.converted + counts.failed + counts.stopped + counts.notStarted;
+  int total =
+      counts.converted + counts.failed + counts.stopped + counts.notStarted + counts.outputExists;
   std::fprintf(stderr,
                "%s: interrupted: %d of %d files converted; the running conversions were stopped "
                "and their partial output removed.\n",
@@ -106,7 +110,7 @@ int convert(const CommandLine& line) {
     return kSomeFailed;
   }
   std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(encoder);
-  std::vector<std::string> files = filesToConvert(line, prober, status);
+  std::vector<core::AddedFile> files = filesToConvert(line, prober, status);
   if (files.empty()) return status;
   if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
@@ -122,7 +126,9 @@ int convert(const CommandLine& line) {
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
-      {encoder, prober, *preset, core::folderWithSeparator(line.outputFolder), jobs}, display);
+      {encoder, prober, *preset, core::folderWithSeparator(line.outputFolder), jobs,
+       line.keepStructure, line.ifExists},
+      display);
   // No thread runs before this point; the conversion starts its threads in run(). Stopped
   // encoders end within moments; should anything still hold the program after the deadline (an
   // input on a stalled mount), it ends anyway, and its encoders die with it.

@@ -97,10 +97,11 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
 TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(
-      help.out.rfind(
-          "Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r] [--] FILE...\n", 0),
-      0u)
+  EXPECT_EQ(help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
+                           "[--keep-structure]]\n                       [--if-exists "
+                           "number|skip|overwrite] [--] FILE...\n",
+                           0),
+            0u)
       << help.out;
 
   ProgramRun version = runProgram({"--version"});
@@ -175,6 +176,10 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
            Case{{"-p", kMp3, "-j", "0", input}, "-j needs a whole number of at least 1, not \"0\""},
            Case{{"-p", kMp3, "--fast", input}, "unknown option \"--fast\""},
            Case{{"-p"}, "option -p needs a value"},
+           Case{{"-p", kMp3, "--if-exists", "sometimes", input},
+                "--if-exists takes number, skip or overwrite, not \"sometimes\""},
+           Case{{"-p", kMp3, "--if-exists"}, "option --if-exists needs a value"},
+           Case{{"-p", kMp3, "--keep-structure", input}, "--keep-structure goes with -r"},
        }) {
     ProgramRun run = runProgram(bad.arguments);
     EXPECT_EQ(run.status, 2) << bad.message;
@@ -256,6 +261,119 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tarnvox-convert: no audio files in " + silent + "\n");
   EXPECT_FALSE(fs::exists(out("silent")));
+}
+
+TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
+  std::string first = tone("library/Artist/Album 1/t.wav");
+  std::string second = tone("library/Artist/Album 2/t.wav");
+  std::string live = tone("other/Live/t.wav");
+  std::string single = tone("single/t.wav");
+  // Numbering counts within the folder the output goes to.
+  fs::create_directories(out("Artist/Album 1"));
+  std::ofstream(out("Artist/Album 1/t.MP3")) << "keep";
+
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", "--keep-structure",
+                               folder_.file("library/Artist/"), folder_.file("other"), single});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(lines(run.out),
+            (std::vector<std::string>{doneLine(first, out("Artist/Album 1/t-1.MP3")),
+                                      doneLine(second, out("Artist/Album 2/t.MP3")),
+                                      doneLine(live, out("other/Live/t.MP3")),
+                                      doneLine(single, out("t.MP3")), summary(4, 0, 0)}));
+  EXPECT_EQ(fs::file_size(out("Artist/Album 1/t.MP3")), 4u);
+
+  // Without it, the same names share the output folder.
+  run = runProgram({"-p", kMp3, "-o", out("flat"), "-j", "1", "-r", folder_.file("library")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fileNamesIn(out("flat")), (std::set<std::string>{"t.MP3", "t-1.MP3"}));
+}
+
+TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
+  // Two sources named alike in different folders whose name is taken, and two whose name is not.
+  std::vector<std::string> inputs{tone("a/tone.wav"), tone("b/tone.wav"), tone("c/fresh.wav"),
+                                  tone("d/fresh.wav")};
+  struct Case {
+    const char* policy;
+    std::vector<std::string> lines;  // the file's own, in input order; empty for a converted one
+    std::set<std::string> names;
+    const char* summary;
+    bool oldKept;
+  };
+  for (const Case& c : {
+           Case{"number",
+                {},
+                {"tone.MP3", "tone-1.MP3", "tone-2.MP3", "fresh.MP3", "fresh-1.MP3"},
+                "4 converted, 0 failed, 0 skipped",
+                true},
+           Case{"skip",
+                {inputs[0] + ": skipped, " + out("tone.MP3") + " exists",
+                 inputs[1] + ": skipped, " + out("tone.MP3") + " exists"},
+                {"tone.MP3", "fresh.MP3", "fresh-1.MP3"},
+                "2 converted, 0 failed, 2 skipped",
+                true},
+           // Another output of the run is never replaced: the second "tone" is numbered.
+           Case{"overwrite",
+                {},
+                {"tone.MP3", "tone-1.MP3", "fresh.MP3", "fresh-1.MP3"},
+                "4 converted, 0 failed, 0 skipped",
+                false},
+       }) {
+    fs::remove_all(out());
+    fs::create_directories(out());
+    std::ofstream(out("tone.MP3")) << "old";
+    std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "1", "--if-exists", c.policy};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.status, 0) << c.policy << run.err;
+    std::vector<std::string> printed = lines(run.out);
+    ASSERT_FALSE(printed.empty()) << c.policy;
+    EXPECT_EQ(printed.back(), c.summary) << c.policy;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
+          << c.policy << ": " << line << "\n"
+          << run.out;
+    }
+    EXPECT_EQ(fileNamesIn(out()), c.names) << c.policy;
+    EXPECT_EQ(fs::file_size(out("tone.MP3")) == 3u, c.oldKept) << c.policy;
+    if (!c.oldKept) {
+      EXPECT_EQ(codecOf(out("tone.MP3")), "mp3\n");
+    }
+  }
+  // Overwriting again replaces the same files rather than adding numbered ones.
+  std::vector<std::string> again{"-p", kMp3, "-o", out(), "-j", "1", "--if-exists=overwrite"};
+  again.insert(again.end(), inputs.begin(), inputs.end());
+  EXPECT_EQ(runProgram(again).status, 0);
+  EXPECT_EQ(fileNamesIn(out()),
+            (std::set<std::string>{"tone.MP3", "tone-1.MP3", "fresh.MP3", "fresh-1.MP3"}));
+}
+
+TEST_F(ConvertProgramTest, OverwriteSparesTheInputAndAFailedConversion) {
+  // The input stands where its output would: the output is numbered, the input untouched.
+  std::string input = tone("out/x.WAV");
+  const auto inputSize = fs::file_size(input);
+  ProgramRun run = runProgram({"-p", "7", "-o", out(), "--if-exists", "overwrite", input});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, doneLine(input, out("x-1.WAV")) + "\n" + summary(1, 0, 0) + "\n");
+  EXPECT_EQ(fs::file_size(input), inputSize);
+
+  // A conversion that fails half way leaves the file it was to replace as it was.
+  std::string program = folder_.file("bin/tarnvox-convert");
+  fs::create_directories(folder_.file("bin"));
+  fs::copy_file(TARNVOX_CONVERT, program);
+  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
+  std::string failing = tone("failing.wav");
+  std::ofstream(failing, std::ios::app)
+      << "\nduration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n";
+  std::ofstream(out("failing.MP3")) << "old";
+  ProgramOptions beside;
+  beside.program = program;
+  run = runProgram({"-p", kMp3, "-o", out(), "--if-exists", "overwrite", failing}, beside);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(lines(run.out),
+            (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
+                                      summary(0, 1, 0)}));
+  EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.WAV", "x-1.WAV", "failing.MP3"}));
+  EXPECT_EQ(fs::file_size(out("failing.MP3")), 3u);
 }
 
 TEST_F(ConvertProgramTest, AFolderWithoutRecursiveIsRefused) {

@@ -19,6 +19,8 @@ class FailureLines : public ConversionListener {
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport&) override {}
   void fileNotConverted(const FileReport&) override {}
+  // Skipping was asked for: no failure.
+  void fileSkipped(const FileReport&) override {}
 
  private:
   std::FILE* out_;

@@ -10,9 +10,11 @@
 namespace cli {
 
 ParallelConversion::ParallelConversion(ConversionSettings settings, ConversionListener& listener)
-    : settings_(std::move(settings)), listener_(listener) {}
+    : settings_(std::move(settings)),
+      listener_(listener),
+      reservations_(settings_.ifOutputExists) {}
 
-ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) {
+ConversionCounts ParallelConversion::run(const std::vector<core::AddedFile>& files) {
   {
     std::lock_guard lock(mutex_);
     ended_.assign(files.size(), false);
@@ -36,7 +38,7 @@ ConversionCounts ParallelConversion::run(const std::vector<std::string>& files) 
     ++notStarted;
     FileReport report;
     report.index = index;
-    report.inputPath = files[index];
+    report.inputPath = files[index].path;
     listener_.fileNotConverted(report);
   }
   std::lock_guard lock(mutex_);
@@ -58,27 +60,34 @@ void ParallelConversion::stop() {
   for (const auto& [index, processId] : running) core::stopEncoderProcess(processId);
 }
 
-void ParallelConversion::probeAll(const std::vector<std::string>& files) {
+void ParallelConversion::probeAll(const std::vector<core::AddedFile>& files) {
   for (std::size_t index = 0; index < files.size(); ++index) {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) break;
     }
+    const std::string& path = files[index].path;
     ProbedFile file;
     file.report.index = index;
-    file.report.inputPath = files[index];
+    file.report.inputPath = path;
+    file.outputFolder = settings_.keepFolderStructure
+                            ? core::structuredOutputFolder(settings_.outputFolder, path,
+                                                           files[index].addedFromFolder)
+                            : settings_.outputFolder;
     // A FIFO or a device is never opened: reading it could wait for good.
-    if (platform::isSpecialFile(files[index])) {
+    if (platform::isSpecialFile(path)) {
       file.failure = core::kNotRegularFile;
-    } else if (core::MediaProbe probe = settings_.prober->probe(files[index]); probe.readable()) {
+    } else if (core::MediaProbe probe = settings_.prober->probe(path); probe.readable()) {
       // Whole seconds of the duration as the window shows it, so percentages match.
       if (probe.durationSeconds)
         file.durationSeconds =
             core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
       file.report.durationSeconds = file.durationSeconds;
       file.facts = probe.sourceFacts();
-      file.report.outputPath = reservations_.chooseName(settings_.outputFolder, files[index],
-                                                        settings_.preset.extension);
+      core::OutputPathChoice choice =
+          reservations_.chooseName(file.outputFolder, path, settings_.preset.extension);
+      file.report.outputPath = choice.path;
+      file.outputExists = choice.skip;
     } else {
       file.failure = probe.failureReason;
     }
@@ -108,6 +117,9 @@ void ParallelConversion::runJobs() {
       file.report.outputPath.clear();
       listener_.fileFailed(file.report, file.failure);
       fileEnded(file.report, &ConversionCounts::failed);
+    } else if (file.outputExists) {
+      listener_.fileSkipped(file.report);
+      fileEnded(file.report, &ConversionCounts::outputExists);
     } else {
       convert(file);
     }
@@ -119,7 +131,9 @@ void ParallelConversion::convert(ProbedFile& file) {
   double reached = -1;
   core::FileConversionResult result = core::convertFile(
       settings_.encoderProgram, settings_.preset, report.inputPath,
-      {reservations_, settings_.outputFolder, report.outputPath}, file.facts,
+      {reservations_, file.outputFolder, report.outputPath,
+       file.outputFolder == settings_.outputFolder ? std::string() : settings_.outputFolder},
+      file.facts,
       {.outputChosen =
            [&](const std::string& outputPath, const std::string&) {
              // Another program may have taken the chosen name since: the next free one is used.

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/folder_tree.h"
 #include "core/media_probe.h"
+#include "core/output_path.h"
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
 #include "core/source_facts.h"
@@ -47,13 +49,16 @@ class ConversionListener {
   virtual void fileStopped(const FileReport& file) = 0;
   // A stop came before the file started; told once the run has ended, in input order.
   virtual void fileNotConverted(const FileReport& file) = 0;
+  // Its output (outputPath) exists and the run was to skip such files: it was not converted.
+  virtual void fileSkipped(const FileReport& file) = 0;
 };
 
 struct ConversionCounts {
   int converted = 0;
   int failed = 0;
   int stopped = 0;
-  int notStarted = 0;  // left untouched by a stop
+  int notStarted = 0;    // left untouched by a stop
+  int outputExists = 0;  // skipped, as asked, because the output exists
 };
 
 struct ConversionSettings {
@@ -62,6 +67,9 @@ struct ConversionSettings {
   core::FormatPreset preset;
   std::string outputFolder;  // ends with a separator
   int jobs = 1;
+  // A file found in a folder given is written below that folder's name and sub-folders.
+  bool keepFolderStructure = false;
+  core::ExistingOutputPolicy ifOutputExists = core::ExistingOutputPolicy::Number;
 };
 
 class ParallelConversion {
@@ -69,7 +77,7 @@ class ParallelConversion {
   ParallelConversion(ConversionSettings settings, ConversionListener& listener);
 
   // Converts `files`; returns once every file has ended or a stop has ended the running ones.
-  ConversionCounts run(const std::vector<std::string>& files);
+  ConversionCounts run(const std::vector<core::AddedFile>& files);
 
   // From any thread: no further file starts, and every running encoder is stopped.
   void stop();
@@ -78,12 +86,14 @@ class ParallelConversion {
   // A file whose probe has been read: either its output path is reserved, or it failed.
   struct ProbedFile {
     FileReport report;
+    std::string outputFolder;  // where its output goes
     int durationSeconds = 0;
     core::SourceFacts facts;  // from the same probe
     std::string failure;
+    bool outputExists = false;  // to be skipped
   };
 
-  void probeAll(const std::vector<std::string>& files);
+  void probeAll(const std::vector<core::AddedFile>& files);
   void runJobs();
   bool takeNext(ProbedFile& file);
   void convert(ProbedFile& file);

@@ -80,6 +80,14 @@ void ProgressDisplay::fileNotConverted(const FileReport& file) {
   finish(file, printable(file.inputPath) + ": not converted");
 }
 
+void ProgressDisplay::fileSkipped(const FileReport& file) {
+  if (redrawsInPlace()) {
+    std::lock_guard lock(mutex_);
+    overall_.rowLeft(static_cast<int>(file.index));
+  }
+  finish(file, printable(file.inputPath) + ": skipped, " + printable(file.outputPath) + " exists");
+}
+
 void ProgressDisplay::finish(const FileReport& file, const std::string& line) {
   std::lock_guard lock(mutex_);
   if (!redrawsInPlace()) {

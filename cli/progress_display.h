@@ -30,6 +30,7 @@ class ProgressDisplay : public ConversionListener {
   void fileFailed(const FileReport& file, const std::string& reason) override;
   void fileStopped(const FileReport& file) override;
   void fileNotConverted(const FileReport& file) override;
+  void fileSkipped(const FileReport& file) override;
 
   // The run is over: the lines still drawn in place (those of an interrupted run) are cleared.
   void end();

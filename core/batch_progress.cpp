@@ -77,6 +77,10 @@ void BatchProgressTracker::passedRowsBefore(int row) {
   });
 }
 
+void BatchProgressTracker::rowLeft(int row) {
+  rows_.erase(row);
+}
+
 void BatchProgressTracker::rowReached(int row, double seconds) {
   auto found = rows_.find(row);
   if (found == rows_.end()) return;

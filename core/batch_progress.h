@@ -50,6 +50,9 @@ class BatchProgressTracker {
   void rowReached(int row, double seconds);
   void rowConverted(int row);
   void rowFailed(int row);
+  // The row will not be converted (its output exists and the user chose to skip such rows): it
+  // leaves the batch, weighing neither as done nor as work left.
+  void rowLeft(int row);
 
   BatchProgress progress(double elapsedSeconds) const;
   // The running row nearest the top of the list.

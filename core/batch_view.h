@@ -24,6 +24,8 @@ struct BatchRow {
   // The probe has not answered yet: the batch waits for it before it takes the row up.
   bool probePending = false;
   std::string inputPath;
+  // The folder the user gave when the file was found inside it; empty for a file given by itself.
+  std::string addedFromFolder;
   std::optional<double> durationSeconds;  // for the percentage; none when the probe gave none
   SourceFacts facts;                      // where the tags and covers lie
 };
@@ -51,6 +53,9 @@ class BatchView {
   virtual void rowFailed(int row, const std::string& reason) = 0;
   // An unreadable row: skipped and unchecked.
   virtual void rowSkipped(int row) = 0;
+  // The row's output name stands on disk and the user chose to skip such rows: skipped and
+  // unchecked, as a finished row is, since the user asked for nothing more of it.
+  virtual void rowOutputExists(int row, const std::string& outputPath) = 0;
   // The row was running when the user stopped the batch; it keeps its check, its partial output
   // is gone.
   virtual void rowStopped(int row) = 0;

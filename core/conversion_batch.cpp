@@ -59,7 +59,8 @@ class Worker {
       : shared_(shared),
         view_(*shared.view),
         generation_(generation),
-        settings_(std::move(settings)) {
+        settings_(std::move(settings)),
+        outputs_(settings_.ifOutputExists) {
     settings_.filesAtOnce = std::max(1, settings_.filesAtOnce);
   }
 
@@ -112,16 +113,32 @@ class Worker {
     }
     const FormatPreset& preset = shared_.catalogue.preset(*presetNumber);
 
-    std::string output;
+    const std::string folder =
+        settings_.keepFolderStructure
+            ? structuredOutputFolder(settings_.outputFolder, details->inputPath,
+                                     details->addedFromFolder)
+            : settings_.outputFolder;
+    OutputPathChoice choice;
     {
       std::lock_guard lock(slotMutex_);
-      // A name counts as taken while another row of this batch is still writing it.
-      output = freeOutputPath(settings_.outputFolder, details->inputPath, preset.extension,
-                              [this](const std::string& path) {
-                                return activeOutputs_.count(path) > 0 || platform::pathExists(path);
-                              });
-      activeOutputs_.insert(output);
+      // A name counts as this batch's while another row is still writing it or once a row wrote
+      // it; a failed or stopped row's name is free again.
+      choice = chooseOutputPath(
+          folder, details->inputPath, preset.extension, settings_.ifOutputExists,
+          {[this](const std::string& path) {
+             return activeOutputs_.contains(path) || writtenOutputs_.contains(path);
+           },
+           &platform::pathExists,
+           [input = platform::identityOf(details->inputPath)](const std::string& path) {
+             return input && platform::identityOf(path) == input;
+           }});
+      if (!choice.skip) activeOutputs_.insert(choice.path);
     }
+    if (choice.skip) {
+      view_.rowOutputExists(row, choice.path);
+      return RowEnd::Continues;
+    }
+    const std::string output = choice.path;
     view_.outputChosen(row, output);
     {
       std::lock_guard lock(shared_.rowsMutex);
@@ -129,9 +146,9 @@ class Worker {
     }
     // Held while the thread starts, so it cannot report its end before it is on the list.
     std::lock_guard lock(slotMutex_);
-    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, output,
-                                           facts = details->facts] {
-                           convertRow(row, preset, input, output, facts);
+    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, folder,
+                                           output, facts = details->facts] {
+                           convertRow(row, preset, input, folder, output, facts);
                          }));
     return RowEnd::Continues;
   }
@@ -154,34 +171,37 @@ class Worker {
     activeOutputs_.insert(reserved);
   }
 
-  void convertRow(int row, const FormatPreset& preset, const std::string& input, std::string output,
-                  const SourceFacts& facts) {
+  void convertRow(int row, const FormatPreset& preset, const std::string& input,
+                  const std::string& folder, std::string output, const SourceFacts& facts) {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
-    FileConversionResult result = convertFile(
-        settings_.encoderProgram, preset, input, {outputs_, settings_.outputFolder, output}, facts,
-        {.outputChosen =
-             [this, row, &output](const std::string& reserved, const std::string&) {
-               if (reserved == output) return;
-               renameActiveOutput(output, reserved);
-               output = reserved;
-               {
-                 std::lock_guard lock(shared_.rowsMutex);
-                 shared_.running[row].outputPath = reserved;
-               }
-               view_.outputChosen(row, reserved);
-             },
-         .started =
-             [this, row](std::uint32_t id) {
-               std::lock_guard lock(shared_.rowsMutex);
-               shared_.running[row].processId = id;
-             },
-         .output =
-             [this, row](std::string_view chunk) {
-               std::lock_guard lock(shared_.rowsMutex);
-               shared_.running[row].latestOutput.assign(chunk);
-             },
-         .stopRequested = [this] { return !isCurrent(); }});
+    FileConversionResult result =
+        convertFile(settings_.encoderProgram, preset, input,
+                    {outputs_, folder, output,
+                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder},
+                    facts,
+                    {.outputChosen =
+                         [this, row, &output](const std::string& reserved, const std::string&) {
+                           if (reserved == output) return;
+                           renameActiveOutput(output, reserved);
+                           output = reserved;
+                           {
+                             std::lock_guard lock(shared_.rowsMutex);
+                             shared_.running[row].outputPath = reserved;
+                           }
+                           view_.outputChosen(row, reserved);
+                         },
+                     .started =
+                         [this, row](std::uint32_t id) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].processId = id;
+                         },
+                     .output =
+                         [this, row](std::string_view chunk) {
+                           std::lock_guard lock(shared_.rowsMutex);
+                           shared_.running[row].latestOutput.assign(chunk);
+                         },
+                     .stopRequested = [this] { return !isCurrent(); }});
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);
@@ -200,6 +220,7 @@ class Worker {
     }
     std::lock_guard lock(slotMutex_);
     activeOutputs_.erase(output);
+    if (result.end == FileConversionEnd::Converted) writtenOutputs_.insert(output);
     finishedRows_.push_back(row);
     slotFreed_.notify_all();
   }
@@ -238,7 +259,8 @@ class Worker {
 
   std::mutex slotMutex_;  // guards the fields below
   std::condition_variable slotFreed_;
-  std::set<std::string> activeOutputs_;  // one for each row converting now
+  std::set<std::string> activeOutputs_;   // one for each row converting now
+  std::set<std::string> writtenOutputs_;  // the outputs this batch has converted
   std::map<int, std::thread> conversions_;
   std::vector<int> finishedRows_;  // rows whose thread has ended and waits to be joined
   // Reserves the rows' outputs on disk; the names themselves are chosen as rows are taken up.

@@ -19,6 +19,7 @@
 
 #include "core/batch_view.h"
 #include "core/conversion_session.h"
+#include "core/output_path.h"
 #include "core/preset_catalogue.h"
 
 namespace core {
@@ -27,6 +28,9 @@ struct BatchSettings {
   std::string encoderProgram;  // the program every row runs
   std::string outputFolder;    // ends with a separator
   int filesAtOnce = 1;         // how many rows convert at the same time
+  // Rows added from a folder write below that folder's name and sub-folders in the output folder.
+  bool keepFolderStructure = false;
+  ExistingOutputPolicy ifOutputExists = ExistingOutputPolicy::Number;
 };
 
 // What the progress monitor reads of one running row.

@@ -137,6 +137,12 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
                                  const SourceFacts& facts, const FileConversionHooks& hooks) {
   // A FIFO or a device could keep the encoder waiting for good.
   if (platform::isSpecialFile(inputPath)) return notRegularFile();
+  if (!target.madeBelow.empty() && platform::isDirectory(target.madeBelow) &&
+      !platform::isDirectory(target.folder) && !platform::createFolders(target.folder)) {
+    FileConversionResult result;
+    result.failureReason = "cannot create the folder " + target.folder;
+    return result;
+  }
   OutputClaim claim =
       target.reservations.claim(target.folder, inputPath, preset.extension, target.preferredPath);
   if (!claim.output) {

@@ -34,6 +34,10 @@ struct OutputTarget {
   OutputReservations& reservations;
   std::string folder;         // ends with a separator
   std::string preferredPath;  // a name chosen before (OutputReservations::chooseName), or empty
+  // When `folder` lies below this one (the folder structure is kept), the folders between them
+  // are made as needed; this one never is, so that an output folder that has gone (an unmounted
+  // drive) is not made anew. Empty when `folder` is the output folder itself.
+  std::string madeBelow = {};
 };
 
 enum class FileConversionEnd { Converted, Failed, Stopped };

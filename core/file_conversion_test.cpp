@@ -181,13 +181,42 @@ TEST(FileConversion, NamesTakenOnDiskAreNeverHandedOut) {
   std::string out = folder.path() + "/";
   OutputReservations reservations;
   // Chosen while free, then taken by another program before the run reserved it.
-  std::string chosen = reservations.chooseName(out, input, ".MP3");
+  std::string chosen = reservations.chooseName(out, input, ".MP3").path;
   folder.write("in.MP3", "another program's");
   FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
                                             {reservations, out, chosen}, {});
   EXPECT_EQ(result.end, FileConversionEnd::Converted);
   EXPECT_EQ(result.outputPath, out + "in-1.MP3");
   EXPECT_EQ(readFile(out + "in.MP3"), "another program's");
+}
+
+// The file to overwrite keeps its content until the conversion has succeeded; a missing folder
+// below the output folder is made (a missing output folder is not: see the failures above).
+TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
+  TemporaryFolder folder;
+  std::string out = folder.path() + "/out/Album/";
+  auto convert = [&](const std::string& behaviour) {
+    std::string input = folder.write("in.fake", behaviour);
+    OutputReservations reservations(ExistingOutputPolicy::Overwrite);
+    std::string chosen = reservations.chooseName(out, input, ".MP3").path;
+    EXPECT_EQ(chosen, out + "in.MP3");
+    return convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
+                       {reservations, out, chosen, folder.path() + "/"}, {});
+  };
+  const std::string good = "duration=2\nsteps=1\ninterval_ms=1\n";
+  FileConversionResult first = convert(good);
+  ASSERT_EQ(first.end, FileConversionEnd::Converted) << first.failureReason;
+
+  folder.write("out/Album/in.MP3", "old");
+  EXPECT_EQ(convert("duration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n").end,
+            FileConversionEnd::Failed);
+  EXPECT_EQ(readFile(out + "in.MP3"), "old");
+
+  FileConversionResult replaced = convert(good);
+  EXPECT_EQ(replaced.end, FileConversionEnd::Converted) << replaced.failureReason;
+  EXPECT_EQ(replaced.outputPath, out + "in.MP3");
+  EXPECT_NE(readFile(out + "in.MP3"), "old");
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"in.MP3"});
 }
 
 std::vector<const FormatPreset*> audioPresets() {

@@ -1,6 +1,6 @@
 #pragma once
 // Naming output files: the input's base name in the output folder, numbered "-1", "-2", ... when
-// the name is taken, so that no existing file is ever overwritten.
+// the name is taken, so that no existing file is overwritten unless the user asked for that.
 
 #include <functional>
 #include <string>
@@ -16,5 +16,47 @@ std::string baseNameOf(const std::string& path);
 std::string freeOutputPath(const std::string& folder, const std::string& inputPath,
                            const std::string& extension,
                            const std::function<bool(const std::string&)>& isTaken);
+
+// What to do when the output's name already stands on disk.
+enum class ExistingOutputPolicy {
+  Number,     // take the next free name: "-1", "-2", ...
+  Skip,       // convert nothing for that input
+  Overwrite,  // replace the file, once the conversion has succeeded
+};
+
+// What the name choice asks of a candidate name.
+struct OutputNameUse {
+  // Handed to another input of this batch (written, being written or promised).
+  std::function<bool(const std::string&)> byThisBatch;
+  // Anything stands there now.
+  std::function<bool(const std::string&)> onDisk;
+  // It is the input file itself, by whatever spelling.
+  std::function<bool(const std::string&)> isTheInput;
+};
+
+struct OutputPathChoice {
+  std::string path;
+  // The input is not to be converted: `path`, its unnumbered name, stands on disk and the policy
+  // is Skip.
+  bool skip = false;
+};
+
+// The output path for `inputPath` under `policy`. Number takes the first name neither this batch
+// nor the disk holds. Skip skips when the unnumbered name stands on disk and no input of this
+// batch was given it, else numbers as Number does. Overwrite takes the first name that neither
+// this batch holds nor is the input itself: an existing file there is replaced, but another
+// input's output of this batch or the input is never lost.
+OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& inputPath,
+                                  const std::string& extension, ExistingOutputPolicy policy,
+                                  const OutputNameUse& use);
+
+// The folder an input's output goes to when the folder structure is kept: for a file found in a
+// folder the user gave, that folder's own name and the sub-folders between it and the file,
+// inside `outputFolder` ("/out/" with "/home/u/Music/Artist" and
+// "/home/u/Music/Artist/Album/t.wav" gives "/out/Artist/Album/"); `outputFolder` itself for a file
+// given by itself. A folder given as "." or "/" has no name of its own: only its sub-folders are
+// kept. `outputFolder` ends with a separator, and so does the result.
+std::string structuredOutputFolder(const std::string& outputFolder, const std::string& inputPath,
+                                   const std::string& addedFromFolder);
 
 }  // namespace core

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <utility>
-#include "core/output_path.h"
-#include "platform/files.h"
 
 #include "core/output_path.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace core {
@@ -106,7 +105,7 @@ void removeAbandonedPartials(const std::string& folder) {
 }
 
 ReservedOutput::ReservedOutput(std::string path, std::string partialPath,
-                               platform::HeldFile placeholder)
+                               std::optional<platform::HeldFile> placeholder)
     : path_(std::move(path)),
       partialPath_(std::move(partialPath)),
       placeholder_(std::move(placeholder)) {}
@@ -124,8 +123,9 @@ ReservedOutput::~ReservedOutput() {
 }
 
 bool ReservedOutput::keep(std::string* error) {
-  // Only the empty file this run made may be replaced; anything else there is another's.
-  if (platform::identityOf(path_) != placeholder_.identity()) {
+  // Only the empty file this run made may be replaced; anything else there is another's. A file
+  // the user asked to overwrite is replaced in the one rename below.
+  if (placeholder_ && platform::identityOf(path_) != placeholder_->identity()) {
     if (error)
       *error = "another program took the output's name " + path_ + " during the conversion";
     release();
@@ -144,20 +144,30 @@ bool ReservedOutput::keep(std::string* error) {
 void ReservedOutput::release() {
   // The reservation goes first: a run ended between the two removals leaves only a partial file,
   // which the next run into the folder recognises and removes.
-  platform::removeFileIfIdentical(path_, placeholder_.identity());
+  if (placeholder_) platform::removeFileIfIdentical(path_, placeholder_->identity());
   platform::removeFile(partialPath_);
   settled_ = true;
 }
 
-std::string OutputReservations::chooseName(const std::string& folder, const std::string& inputPath,
-                                           const std::string& extension) {
+OutputPathChoice OutputReservations::chooseName(const std::string& folder,
+                                                const std::string& inputPath,
+                                                const std::string& extension) {
   std::lock_guard lock(mutex_);
-  return chooseNameLocked(folder, inputPath, extension);
+  OutputPathChoice choice = chooseOutputPath(
+      folder, inputPath, extension, policy_,
+      {[this](const std::string& candidate) { return reserved_.contains(candidate); }, &takenOnDisk,
+       [input = platform::identityOf(inputPath)](const std::string& candidate) {
+         return input && platform::identityOf(candidate) == input;
+       }});
+  if (!choice.skip) reserved_.insert(choice.path);
+  return choice;
 }
 
 std::string OutputReservations::chooseNameLocked(const std::string& folder,
                                                  const std::string& inputPath,
                                                  const std::string& extension) {
+  // A name taken since it was chosen: the next free one, whatever the policy, so that nothing
+  // another program has just made is replaced.
   std::string path =
       freeOutputPath(folder, inputPath, extension, [this](const std::string& candidate) {
         return reserved_.contains(candidate) || takenOnDisk(candidate);
@@ -170,6 +180,7 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
                                       const std::string& extension,
                                       const std::string& preferredPath) {
   std::lock_guard lock(mutex_);
+  OutputClaim claim;
   if (cleanedFolders_.insert(folder).second) removeAbandonedPartials(folder);
   // Without a name chosen before, the first name free on disk: one a failed run gave back is
   // used again. With one, the names promised to other inputs stay theirs.
@@ -178,7 +189,6 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
     return freeOutputPath(folder, inputPath, extension, &takenOnDisk);
   };
   std::string candidate = preferredPath.empty() ? nextFreeName() : preferredPath;
-  OutputClaim claim;
   for (int attempt = 0; attempt < kMaxClaimAttempts; ++attempt) {
     // The partial file first, so that a run killed at any moment leaves a partial file beside
     // any reservation it made, by which the next run recognises both.
@@ -192,7 +202,16 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
       platform::ExclusiveFile reservation = platform::createFileExclusively(candidate);
       if (reservation.outcome == platform::ExclusiveFile::Outcome::Created) {
         reserved_.insert(candidate);
-        claim.output.emplace(candidate, partial, std::move(*reservation.file));
+        claim.output.emplace(candidate, partial, std::move(reservation.file));
+        return claim;
+      }
+      // The existing file the user asked to overwrite stays whole until the conversion has
+      // succeeded; only a name chosen for this input may be replaced.
+      if (reservation.outcome == platform::ExclusiveFile::Outcome::NameTaken &&
+          policy_ == ExistingOutputPolicy::Overwrite && candidate == preferredPath &&
+          !platform::isDirectory(candidate)) {
+        reserved_.insert(candidate);
+        claim.output.emplace(candidate, partial, std::nullopt);
         return claim;
       }
       platform::removeFile(partial);

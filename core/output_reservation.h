@@ -4,13 +4,15 @@
 // in the order they were given; it is then reserved on disk, just before its encoder starts, by
 // creating an empty file there exclusively, so that no other program can be handed it too. The
 // encoder writes to a hidden partial file beside it, which takes the name only once the
-// conversion has finished: a partial file never stands under a final name.
+// conversion has finished: a partial file never stands under a final name. When the user chose to
+// overwrite, an existing file keeps its name (and its content) until the partial file replaces it.
 
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "core/output_path.h"
 #include "platform/files.h"
 
 namespace core {
@@ -29,7 +31,9 @@ void removeAbandonedPartials(const std::string& folder);
 // Dropped without keep() or release(), it is released.
 class ReservedOutput {
  public:
-  ReservedOutput(std::string path, std::string partialPath, platform::HeldFile placeholder);
+  // Without a placeholder, the name belongs to an existing file that keep() replaces.
+  ReservedOutput(std::string path, std::string partialPath,
+                 std::optional<platform::HeldFile> placeholder);
   ReservedOutput(ReservedOutput&& other) noexcept;
   ReservedOutput& operator=(ReservedOutput&&) = delete;
   ReservedOutput(const ReservedOutput&) = delete;
@@ -42,13 +46,13 @@ class ReservedOutput {
   // reservation is then released).
   bool keep(std::string* error);
   // Removes the partial file and the empty file that reserved the name, when it is still the one
-  // this run made: never another program's file.
+  // this run made: never another program's file, nor the existing file it was to replace.
   void release();
 
  private:
   std::string path_;
   std::string partialPath_;
-  platform::HeldFile placeholder_;  // the empty file that reserves the name
+  std::optional<platform::HeldFile> placeholder_;  // the empty file that reserves the name
   bool settled_ = false;
 };
 
@@ -59,17 +63,22 @@ struct OutputClaim {
 
 class OutputReservations {
  public:
-  // The first free output path, numbered as freeOutputPath numbers it: a name counts as taken when
-  // anything stands there or when this object has handed it out before. Held in memory only. A
-  // name stays reserved after its conversion failed, so the names handed out depend only on the
-  // order of the calls, never on how the conversions end. Safe from several threads.
-  std::string chooseName(const std::string& folder, const std::string& inputPath,
-                         const std::string& extension);
+  explicit OutputReservations(ExistingOutputPolicy policy = ExistingOutputPolicy::Number)
+      : policy_(policy) {}
+
+  // The output path as chooseOutputPath chooses it under this object's policy: a name counts as
+  // this batch's when this object has handed it out before, and as on disk when anything stands
+  // there. Held in memory only. A name stays reserved after its conversion failed, so the names
+  // handed out depend only on the order of the calls, never on how the conversions end. A
+  // skipped input is handed no name. Safe from several threads.
+  OutputPathChoice chooseName(const std::string& folder, const std::string& inputPath,
+                              const std::string& extension);
 
   // Reserves an output name on disk: `preferredPath` (a name chosen before) when it is still
-  // free, else the next name chosen as chooseName chooses; without a preferred path, the first
-  // name free on disk. The first reservation in a folder removes the partial files that runs
-  // killed outright have left there.
+  // free, or, under Overwrite, when an existing file stands there (it is replaced only by keep());
+  // else the next name chosen as chooseName chooses; without a preferred path, the first name
+  // free on disk. The first reservation in a folder removes the partial files that runs killed
+  // outright have left there.
   OutputClaim claim(const std::string& folder, const std::string& inputPath,
                     const std::string& extension, const std::string& preferredPath = "");
 
@@ -77,6 +86,7 @@ class OutputReservations {
   std::string chooseNameLocked(const std::string& folder, const std::string& inputPath,
                                const std::string& extension);
 
+  const ExistingOutputPolicy policy_;
   std::mutex mutex_;
   std::set<std::string> reserved_;
   std::set<std::string> cleanedFolders_;

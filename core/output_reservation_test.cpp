@@ -45,11 +45,11 @@ TEST(ChooseName, InputsWithOneBaseNameGetNumberedNamesAroundExistingFiles) {
   std::string out = folder.path() + "/";
   folder.write("x-1.MP3", "taken");
   OutputReservations reservations;
-  EXPECT_EQ(reservations.chooseName(out, "/a/x.wav", ".MP3"), out + "x.MP3");
-  EXPECT_EQ(reservations.chooseName(out, "/b/x.flac", ".MP3"), out + "x-2.MP3");
-  EXPECT_EQ(reservations.chooseName(out, "/b/x.flac", ".OGG"), out + "x.OGG");
+  EXPECT_EQ(reservations.chooseName(out, "/a/x.wav", ".MP3").path, out + "x.MP3");
+  EXPECT_EQ(reservations.chooseName(out, "/b/x.flac", ".MP3").path, out + "x-2.MP3");
+  EXPECT_EQ(reservations.chooseName(out, "/b/x.flac", ".OGG").path, out + "x.OGG");
   // Still reserved although nothing has been written there.
-  EXPECT_EQ(reservations.chooseName(out, "/c/x", ".MP3"), out + "x-3.MP3");
+  EXPECT_EQ(reservations.chooseName(out, "/c/x", ".MP3").path, out + "x-3.MP3");
   EXPECT_TRUE(namesIn(folder.path()) == std::set<std::string>{"x-1.MP3"});
 }
 
@@ -63,7 +63,8 @@ TEST(ChooseName, ThreadsChoosingAtOnceNeverShareAName) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i)
-        names[t].push_back(reservations.chooseName(folder.path() + "/", "/in/same.wav", ".MP3"));
+        names[t].push_back(
+            reservations.chooseName(folder.path() + "/", "/in/same.wav", ".MP3").path);
     });
   }
   for (std::thread& thread : threads) thread.join();

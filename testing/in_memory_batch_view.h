@@ -18,12 +18,14 @@ class InMemoryBatchView : public core::BatchView {
   static constexpr const char* kReadyText = "Ready";
   static constexpr const char* kFinishedText = "Converted";
   static constexpr const char* kStoppedText = "Stopped";
+  static constexpr const char* kOutputExistsText = "Output exists";
 
   struct Row {
     bool checked = true;
     bool unreadable = false;
     bool probePending = false;
     std::string inputPath;
+    std::string addedFromFolder;
     std::optional<double> durationSeconds;
     std::string status = kReadyText;
     std::string outputPath;
@@ -77,8 +79,14 @@ class InMemoryBatchView : public core::BatchView {
       std::lock_guard lock(mutex_);
       ++rowReads_;
     }
-    return core::BatchRow{row.checked,   row.unreadable,      row.probePending,
-                          row.inputPath, row.durationSeconds, {}};
+    core::BatchRow details;
+    details.checked = row.checked;
+    details.unreadable = row.unreadable;
+    details.probePending = row.probePending;
+    details.inputPath = row.inputPath;
+    details.addedFromFolder = row.addedFromFolder;
+    details.durationSeconds = row.durationSeconds;
+    return details;
   }
   // How often the batch has read a row.
   int rowReads() {
@@ -118,6 +126,12 @@ class InMemoryBatchView : public core::BatchView {
   void rowSkipped(int index) override {
     std::lock_guard lock(mutex_);
     rows_.at(index).status = core::kErrorStatus;
+    rows_.at(index).checked = false;
+  }
+  void rowOutputExists(int index, const std::string& outputPath) override {
+    std::lock_guard lock(mutex_);
+    rows_.at(index).status = kOutputExistsText;
+    rows_.at(index).outputPath = outputPath;
     rows_.at(index).checked = false;
   }
   void rowStopped(int index) override {

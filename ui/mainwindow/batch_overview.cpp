@@ -103,6 +103,14 @@ void BatchOverview::rowSkipped(int row) {
   if (running_) tracker_.passedRowsBefore(row);
 }
 
+void BatchOverview::rowOutputExists(int row, const std::string& outputPath) {
+  fileList_.rowOutputExists(row, outputPath);
+  if (!running_) return;
+  tracker_.passedRowsBefore(row);
+  tracker_.rowLeft(row);
+  showProgress();
+}
+
 void BatchOverview::rowStopped(int row) {
   fileList_.rowStopped(row);
 }

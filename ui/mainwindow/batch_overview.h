@@ -54,6 +54,7 @@ class BatchOverview : public core::BatchView {
   void rowFinished(int row, std::uint64_t outputSize) override;
   void rowFailed(int row, const std::string& reason) override;
   void rowSkipped(int row) override;
+  void rowOutputExists(int row, const std::string& outputPath) override;
   void rowStopped(int row) override;
   void batchEnded() override;
 

@@ -92,7 +92,9 @@ void ConversionController::start() {
   appfiles::storeOutputFolder(files_, folder);
 
   overview_.batchStarted();
-  batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce()});
+  batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce(),
+                 controls_.outputChoices.keepFolderStructure(),
+                 controls_.outputChoices.existingOutputPolicy()});
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();
 }

@@ -16,6 +16,7 @@
 #include "ui/mainwindow/batch_overview.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/files_at_once_menu.h"
+#include "ui/mainwindow/output_choices_menu.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/ui_thread_batch_view.h"
 
@@ -28,6 +29,7 @@ struct ConversionControls {
   wxComboBox& formatList;
   wxTextCtrl& outputFolder;
   const FilesAtOnceMenu& filesAtOnce;
+  const OutputChoicesMenu& outputChoices;
 };
 
 class ConversionController {

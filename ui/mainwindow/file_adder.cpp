@@ -116,8 +116,7 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
       wxTheApp->CallAfter([this, rows = std::move(rows), last, alive, walks] {
         if (last) --*walks;
         if (!*alive) return;
-        for (const auto& [file, size] : rows)
-          list_.appendProbedRow(file.file.path, size, file.probe);
+        for (const auto& [file, size] : rows) list_.appendProbedRow(file.file, size, file.probe);
         probesAnswered_();
       });
       if (last) break;

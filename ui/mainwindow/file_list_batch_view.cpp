@@ -130,10 +130,11 @@ FileListBatchView::RowId FileListBatchView::appendPendingRow(const std::string& 
   return appendRow(path, sizeText);
 }
 
-FileListBatchView::RowId FileListBatchView::appendProbedRow(const std::string& path,
+FileListBatchView::RowId FileListBatchView::appendProbedRow(const core::AddedFile& file,
                                                             const std::string& sizeText,
                                                             const core::MediaProbe& probe) {
-  const RowId id = appendRow(path, sizeText);
+  const RowId id = appendRow(file.path, sizeText);
+  records_[id].addedFromFolder = file.addedFromFolder;
   applyProbe(list_.GetItemCount() - 1, records_[id], probe);
   return id;
 }
@@ -288,6 +289,7 @@ std::optional<core::BatchRow> FileListBatchView::row(int row) {
   details.unreadable = held->unreadable;
   details.probePending = held->probePending;
   details.inputPath = held->inputPath;
+  details.addedFromFolder = held->addedFromFolder;
   // The percentage counts whole seconds of the duration the row shows.
   if (held->durationSeconds)
     details.durationSeconds =
@@ -332,6 +334,14 @@ void FileListBatchView::rowFailed(int row, const std::string& reason) {
 
 void FileListBatchView::rowSkipped(int row) {
   setCell(row, kProgressColumn, core::kErrorStatus);
+  if (isRow(row)) list_.CheckItem(row, false);
+}
+
+// The existing file stays the row's output, so its name and tooltip show which file it is.
+void FileListBatchView::rowOutputExists(int row, const std::string& outputPath) {
+  setOutput(row, outputPath);
+  setCell(row, kProgressColumn,
+          appfiles::readInterfaceText(files_, appfiles::texts::kOutputExistsStatusText));
   if (isRow(row)) list_.CheckItem(row, false);
 }
 

@@ -16,6 +16,7 @@
 
 #include "appfiles/application_files.h"
 #include "core/batch_view.h"
+#include "core/folder_tree.h"
 #include "core/input_files.h"
 #include "core/media_probe.h"
 #include "ui/mainwindow/list_sorting.h"
@@ -53,8 +54,9 @@ class FileListBatchView : public core::BatchView {
   // A new checked row at the end of the list whose probe is still to answer: its duration cell
   // shows a placeholder.
   RowId appendPendingRow(const std::string& path, const std::string& sizeText);
-  // A new checked row at the end of the list with its probe's answer.
-  RowId appendProbedRow(const std::string& path, const std::string& sizeText,
+  // A new checked row at the end of the list with its probe's answer; the row keeps the folder the
+  // file was found in.
+  RowId appendProbedRow(const core::AddedFile& file, const std::string& sizeText,
                         const core::MediaProbe& probe);
   // The probe's answer for a pending row; an answer for a row that is gone is dropped. True when
   // the row was still there.
@@ -90,6 +92,7 @@ class FileListBatchView : public core::BatchView {
   void rowFinished(int row, std::uint64_t outputSize) override;
   void rowFailed(int row, const std::string& reason) override;
   void rowSkipped(int row) override;
+  void rowOutputExists(int row, const std::string& outputPath) override;
   void rowStopped(int row) override;
   void batchEnded() override;
 
@@ -98,7 +101,8 @@ class FileListBatchView : public core::BatchView {
   // also gives the order rows were added in) is the key to it.
   struct RowRecord {
     std::string inputPath;
-    std::string outputPath;  // empty until chosen, and again once a failure or stop removed it
+    std::string addedFromFolder;  // as core::AddedFile has it
+    std::string outputPath;       // empty until chosen, and again once a failure or stop removed it
     bool probePending = true;
     bool unreadable = false;
     std::optional<double> durationSeconds;

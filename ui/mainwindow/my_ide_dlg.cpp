@@ -50,7 +50,8 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   createControls();
   createMenuBar();
   conversion_ = std::make_unique<ui::ConversionController>(
-      ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_},
+      ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_,
+                             *outputChoices_},
       files_, session_, prompter_);
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });
@@ -144,6 +145,7 @@ void CMyIDEDlg::createMenuBar() {
   auto* active = new wxMenu;
   appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
+  outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
 
   auto* help = new wxMenu;
   appendItem(help, ID_HELP_HOME_PAGE, "Visit Home Page");
@@ -273,6 +275,7 @@ bool CMyIDEDlg::OnInitDialog() {
       });
   outputFolder_->ChangeValue(fromUtf8(storedFolder));
   filesAtOnce_->loadStoredChoice();
+  outputChoices_->loadStoredChoices();
 
   const appfiles::RememberedChoices remembered = settings_->read();
   applyRememberedChoices(remembered);

@@ -27,6 +27,7 @@
 #include "ui/mainwindow/files_at_once_menu.h"
 #include "ui/mainwindow/list_column_fitter.h"
 #include "ui/mainwindow/main_window_state.h"
+#include "ui/mainwindow/output_choices_menu.h"
 #include "ui/mainwindow/prompter.h"
 #include "ui/mainwindow/window_dragger.h"
 #include "ui/mainwindow/window_settings.h"
@@ -155,6 +156,7 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<ListColumnFitter> columnFitter_;
 
   std::unique_ptr<FilesAtOnceMenu> filesAtOnce_;
+  std::unique_ptr<OutputChoicesMenu> outputChoices_;
   std::unique_ptr<ui::ConversionController> conversion_;
   std::unique_ptr<ui::FileAdder> adder_;
   std::function<void(const std::string& folder)> folderOpener_;

@@ -83,6 +83,7 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
   filesAtOnce_->showTexts();
+  outputChoices_->showTexts();
 
   // Each button holds one tip, so the tips of an earlier language are gone.
   for (std::size_t tip = 0; tip < kTipButtons.size(); ++tip) {

@@ -69,6 +69,10 @@ void UiThreadBatchView::rowSkipped(int row) {
   post([this, row] { window_.rowSkipped(row); });
 }
 
+void UiThreadBatchView::rowOutputExists(int row, const std::string& outputPath) {
+  post([this, row, outputPath] { window_.rowOutputExists(row, outputPath); });
+}
+
 void UiThreadBatchView::rowStopped(int row) {
   post([this, row] { window_.rowStopped(row); });
 }

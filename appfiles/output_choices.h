@@ -1,0 +1,22 @@
+#pragma once
+// Where a batch puts its outputs, as the user chose it in the Active menu, and its home in
+// options.ini: [Options] KeepFolderStructure=1 or 0, IfOutputExists=Number, Skip or Overwrite.
+
+#include "appfiles/application_files.h"
+
+namespace appfiles {
+
+// What a batch does when an output's name is taken on disk.
+enum class IfOutputExists { Number, Skip, Overwrite };
+
+// False when none is stored or the value is not "1".
+bool readKeepFolderStructure(const ApplicationFiles& files);
+// False when options.ini cannot be written.
+bool storeKeepFolderStructure(const ApplicationFiles& files, bool keep);
+
+// Number when none is stored or the value is not one of the three.
+IfOutputExists readIfOutputExists(const ApplicationFiles& files);
+// False when options.ini cannot be written.
+bool storeIfOutputExists(const ApplicationFiles& files, IfOutputExists choice);
+
+}  // namespace appfiles

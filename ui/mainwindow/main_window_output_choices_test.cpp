@@ -1,0 +1,150 @@
+// Active > Keep Folder Structure and Active > When the Output Exists, with the real ffmpeg on
+// short tones.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "appfiles/interface_texts.h"
+#include "appfiles/output_choices.h"
+#include "conversion_window_fixture.h"
+#include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/output_choices_menu.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
+
+class OutputChoicesWindowTest : public ConversionWindowTest {
+ protected:
+  std::string tone(const std::string& name) {
+    std::string path = folder.file(name);
+    fs::create_directories(fs::path(path).parent_path());
+    EXPECT_TRUE(testing_support::generateTone(path, 0.5));
+    return path;
+  }
+  std::set<std::string> namesIn(const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) names.insert(entry.path().filename());
+    return names;
+  }
+};
+
+TEST_F(OutputChoicesWindowTest, ChoicesStartAtTheDefaultsAndAreRemembered) {
+  EXPECT_FALSE(isChecked(ID_KEEP_FOLDER_STRUCTURE));
+  EXPECT_TRUE(isChecked(ID_IF_EXISTS_NUMBER));
+
+  chooseMenu(ID_KEEP_FOLDER_STRUCTURE);
+  chooseMenu(ID_IF_EXISTS_SKIP);
+  EXPECT_TRUE(appfiles::readKeepFolderStructure(files));
+  EXPECT_EQ(appfiles::readIfOutputExists(files), appfiles::IfOutputExists::Skip);
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+
+  appfiles::ApplicationFiles again;
+  window = new CMyIDEDlg(again, session, prompter);
+  window->OnInitDialog();
+  EXPECT_TRUE(isChecked(ID_KEEP_FOLDER_STRUCTURE));
+  EXPECT_TRUE(isChecked(ID_IF_EXISTS_SKIP));
+  EXPECT_FALSE(isChecked(ID_IF_EXISTS_NUMBER));
+
+  // The items speak the interface language and keep their marks through a switch.
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_EQ(menuBar()->FindItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE))->GetItemLabelText(),
+            wxString::FromUTF8("保持文件夹结构"));
+  EXPECT_EQ(menuBar()->FindItem(menuItemId(ID_IF_EXISTS_SKIP))->GetItemLabelText(),
+            wxString::FromUTF8("跳过"));
+  EXPECT_TRUE(isChecked(ID_KEEP_FOLDER_STRUCTURE));
+  EXPECT_TRUE(isChecked(ID_IF_EXISTS_SKIP));
+  // The window stores its place in `again` as it goes.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+}
+
+TEST_F(OutputChoicesWindowTest, KeepFolderStructureMirrorsTheAddedFolderBelowItsName) {
+  tone("Music/Artist/Album 1/t.wav");
+  tone("Music/Artist/Album 2/t.wav");
+  std::string single = tone("single.wav");
+  chooseMenu(ID_KEEP_FOLDER_STRUCTURE);
+  prompter.folderChoices.push_back(folder.file("Music/Artist"));
+  chooseMenu(ID_FILE_ADD_FOLDER);
+  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  addFiles({single});
+  ASSERT_EQ(fileList()->GetItemCount(), 3);
+
+  convert(kMp3);
+  const std::vector<std::string> expected{out("Artist/Album 1/t.MP3"), out("Artist/Album 2/t.MP3"),
+                                          out("single.MP3")};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(cell(row, kProgressColumn), text(appfiles::texts::kFinishedStatusText)) << row;
+    EXPECT_EQ(shownPath(row, kOutputColumn), expected[row]);
+    EXPECT_EQ(probed(expected[row]), "mp3\nmp3\n") << expected[row];
+  }
+  EXPECT_EQ(namesIn(out()), (std::set<std::string>{"Artist", "single.MP3"}));
+}
+
+TEST_F(OutputChoicesWindowTest, EachPolicyForAnOutputThatExists) {
+  // Two sources named alike in different folders, whose output name is taken.
+  const std::vector<std::string> inputs{tone("a/tone.wav"), tone("b/tone.wav")};
+  struct Case {
+    int command;
+    std::vector<std::string> outputs;  // each row's
+    std::set<std::string> names;
+    bool converted;  // else skipped
+    bool oldKept;
+  };
+  for (const Case& c : {
+           Case{ID_IF_EXISTS_NUMBER,
+                {out("tone-1.MP3"), out("tone-2.MP3")},
+                {"tone.MP3", "tone-1.MP3", "tone-2.MP3"},
+                true,
+                true},
+           Case{ID_IF_EXISTS_SKIP, {out("tone.MP3"), out("tone.MP3")}, {"tone.MP3"}, false, true},
+           // The second row never replaces what the first wrote.
+           Case{ID_IF_EXISTS_OVERWRITE,
+                {out("tone.MP3"), out("tone-1.MP3")},
+                {"tone.MP3", "tone-1.MP3"},
+                true,
+                false},
+       }) {
+    fs::remove_all(out());
+    fs::create_directories(out());
+    std::ofstream(out("tone.MP3")) << "old";
+    fileList()->DeleteAllItems();
+    addFiles(inputs);
+    chooseMenu(c.command);
+    ASSERT_TRUE(isChecked(c.command));
+
+    convert(kMp3);
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(cell(row, kProgressColumn),
+                text(c.converted ? appfiles::texts::kFinishedStatusText
+                                 : appfiles::texts::kOutputExistsStatusText))
+          << c.command << " row " << row;
+      // Converted or skipped, the user asked nothing more of the row.
+      EXPECT_FALSE(fileList()->IsItemChecked(row)) << c.command << " row " << row;
+      EXPECT_EQ(shownPath(row, kOutputColumn), c.outputs[row]) << c.command << " row " << row;
+    }
+    EXPECT_EQ(namesIn(out()), c.names) << c.command;
+    EXPECT_EQ(fs::file_size(out("tone.MP3")) == 3u, c.oldKept) << c.command;
+  }
+}
+
+TEST_F(OutputChoicesWindowTest, OverwriteNeverReplacesTheInput) {
+  // Converting WAV into the folder it lies in: its output would take its own name.
+  std::string input = tone("out/x.WAV");
+  const auto inputSize = fs::file_size(input);
+  addFiles({input});
+  chooseMenu(ID_IF_EXISTS_OVERWRITE);
+  convert("WAV High Quality(1400 Kbps)");
+  EXPECT_EQ(cell(0, kProgressColumn), text(appfiles::texts::kFinishedStatusText));
+  EXPECT_EQ(shownPath(0, kOutputColumn), out("x-1.WAV"));
+  EXPECT_EQ(fs::file_size(input), inputSize);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,91 @@
+#include "ui/mainwindow/output_choices_menu.h"
+
+#include "appfiles/interface_texts.h"
+#include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/ui_text.h"
+
+namespace ui {
+namespace {
+
+using appfiles::IfOutputExists;
+
+struct Choice {
+  IfOutputExists choice;
+  int command;
+  const appfiles::TextKey* label;
+  core::ExistingOutputPolicy policy;
+};
+constexpr std::array<Choice, 3> kChoices{{
+    {IfOutputExists::Number, ID_IF_EXISTS_NUMBER, &appfiles::texts::kExistsNumberItem,
+     core::ExistingOutputPolicy::Number},
+    {IfOutputExists::Skip, ID_IF_EXISTS_SKIP, &appfiles::texts::kExistsSkipItem,
+     core::ExistingOutputPolicy::Skip},
+    {IfOutputExists::Overwrite, ID_IF_EXISTS_OVERWRITE, &appfiles::texts::kExistsOverwriteItem,
+     core::ExistingOutputPolicy::Overwrite},
+}};
+
+}  // namespace
+
+OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
+                                     const appfiles::ApplicationFiles& files)
+    : files_(files) {
+  keepItem_ = active.AppendCheckItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE), "Keep Folder Structure");
+  window.Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { chooseKeepFolderStructure(event.IsChecked()); },
+      menuItemId(ID_KEEP_FOLDER_STRUCTURE));
+  auto* submenu = new wxMenu;
+  for (std::size_t i = 0; i < kChoices.size(); ++i) {
+    const Choice& choice = kChoices[i];
+    items_[i] =
+        submenu->AppendRadioItem(menuItemId(choice.command), interfaceText(files_, *choice.label));
+    window.Bind(
+        wxEVT_MENU, [this, choice](wxCommandEvent&) { chooseIfOutputExists(choice.choice); },
+        menuItemId(choice.command));
+  }
+  submenu_ = active.AppendSubMenu(submenu, "When the Output Exists");
+  showCheckMarks();
+}
+
+void OutputChoicesMenu::loadStoredChoices() {
+  keepFolderStructure_ = appfiles::readKeepFolderStructure(files_);
+  ifOutputExists_ = appfiles::readIfOutputExists(files_);
+  showCheckMarks();
+}
+
+void OutputChoicesMenu::showTexts() {
+  keepItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kKeepStructureItem));
+  submenu_->SetItemLabel(interfaceText(files_, appfiles::texts::kIfOutputExistsMenu));
+  for (std::size_t i = 0; i < kChoices.size(); ++i)
+    items_[i]->SetItemLabel(interfaceText(files_, *kChoices[i].label));
+  // A new label may take the marks with it.
+  showCheckMarks();
+}
+
+core::ExistingOutputPolicy OutputChoicesMenu::existingOutputPolicy() const {
+  for (const Choice& choice : kChoices) {
+    if (choice.choice == ifOutputExists_) return choice.policy;
+  }
+  return core::ExistingOutputPolicy::Number;
+}
+
+void OutputChoicesMenu::chooseKeepFolderStructure(bool keep) {
+  keepFolderStructure_ = keep;
+  // A choice that cannot be stored still holds for this run, as the output folder does.
+  appfiles::storeKeepFolderStructure(files_, keep);
+  showCheckMarks();
+}
+
+void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
+  ifOutputExists_ = choice;
+  appfiles::storeIfOutputExists(files_, choice);
+  showCheckMarks();
+}
+
+void OutputChoicesMenu::showCheckMarks() {
+  keepItem_->Check(keepFolderStructure_);
+  for (std::size_t i = 0; i < kChoices.size(); ++i) {
+    if (kChoices[i].choice == ifOutputExists_) items_[i]->Check(true);
+  }
+}
+
+}  // namespace ui

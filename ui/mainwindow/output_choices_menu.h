@@ -1,0 +1,53 @@
+#pragma once
+// Active > Keep Folder Structure and Active > When the Output Exists (Number, Skip or Overwrite):
+// where the next batch writes its outputs and what it does with a name that is taken, remembered
+// in options.ini. A change during a batch applies to the next batch.
+
+#include <array>
+
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include "appfiles/application_files.h"
+#include "appfiles/output_choices.h"
+#include "core/output_path.h"
+
+namespace ui {
+
+// The commands, numbered clear of the window's other commands (see main_window_ids.h for how a
+// command number becomes a window id).
+inline constexpr int ID_KEEP_FOLDER_STRUCTURE = 32850;
+inline constexpr int ID_IF_EXISTS_NUMBER = 32851;
+inline constexpr int ID_IF_EXISTS_SKIP = 32852;
+inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
+
+class OutputChoicesMenu {
+ public:
+  // Appends the items to `active` and handles their commands on `window`; all three must outlive
+  // this object. Until loadStoredChoices() the structure is not kept and taken names are numbered.
+  OutputChoicesMenu(wxFrame& window, wxMenu& active, const appfiles::ApplicationFiles& files);
+
+  // The stored choices, read once options.ini has been prepared.
+  void loadStoredChoices();
+  // The items' texts in the current language.
+  void showTexts();
+
+  bool keepFolderStructure() const { return keepFolderStructure_; }
+  appfiles::IfOutputExists ifOutputExists() const { return ifOutputExists_; }
+  // The choice in the batch's terms.
+  core::ExistingOutputPolicy existingOutputPolicy() const;
+
+ private:
+  void chooseKeepFolderStructure(bool keep);
+  void chooseIfOutputExists(appfiles::IfOutputExists choice);
+  void showCheckMarks();
+
+  const appfiles::ApplicationFiles& files_;
+  bool keepFolderStructure_ = false;
+  appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
+  wxMenuItem* keepItem_ = nullptr;
+  wxMenuItem* submenu_ = nullptr;
+  std::array<wxMenuItem*, 3> items_{};  // in the order of appfiles::IfOutputExists
+};
+
+}  // namespace ui
