@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
         ->SetStringSelection("MP3 CD Quality(128 Kbps)");
     static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER))
         ->ChangeValue(wxString::FromUTF8(argv[1]));
+    // The files were added before the user presses Convert: their probes have answered and the
+    // window has been drawn, so that what is timed is the batch alone.
+    while (window->adder().busy()) wxYield();
+    for (int round = 0; round < 20; ++round) {
+      wxYield();
+      wxTheApp->ProcessIdle();
+      wxMilliSleep(10);
+    }
 
     std::vector<double> gaps;
     Clock::time_point last = Clock::now();
