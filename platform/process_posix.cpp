@@ -120,6 +120,9 @@ struct Descriptors {
   }
 };
 
+// How far below the starting program a child runs.
+constexpr int kChildNiceness = 10;
+
 // The child's side between fork() and execve(): only async-signal-safe calls.
 [[noreturn]] void becomeChild(const Descriptors& fds, pid_t parent, const char* path,
                               char* const* argv) {
@@ -140,6 +143,9 @@ struct Descriptors {
   // fires only when the program itself ends, by whatever means. A parent already gone before the
   // request took effect is caught by comparing the parent's id.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  // Encoders run below the program that started them, so that the window (or the user's other
+  // work) gets a core at once while every core encodes; alone on the machine they lose nothing.
+  (void)!nice(kChildNiceness);
   if (dup2(fds.devNull, STDIN_FILENO) < 0 || dup2(fds.output[1], STDOUT_FILENO) < 0 ||
       dup2(fds.output[1], STDERR_FILENO) < 0) {
     int error = errno;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +157,15 @@ TEST(ProcessIsRunning, TellsLiveProcessesFromEndedOnes) {
   readAll(*child);
   child->wait();
   EXPECT_FALSE(processIsRunning(id));
+}
+
+TEST(ChildProcess, RunsBelowThePriorityOfTheProgramThatStartedIt) {
+  std::string error;
+  auto child = ChildProcess::start({"nice"}, &error);  // prints the niceness it runs at
+  ASSERT_TRUE(child) << error;
+  const int ours = getpriority(PRIO_PROCESS, 0);
+  EXPECT_EQ(readAll(*child), std::to_string(std::min(ours + 10, 19)) + "\n");
+  EXPECT_TRUE(child->wait().succeeded());
 }
 
 }  // namespace
