@@ -1,13 +1,17 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -82,6 +86,20 @@ std::string commandOutput(const std::string& commandLine) {
     pclose(pipe);
   }
   return output;
+}
+
+int processesMentioning(const std::string& text) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+    if (std::stoi(name) == getpid()) continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    const std::string commandLine((std::istreambuf_iterator<char>(file)), {});
+    if (commandLine.find(text) != std::string::npos) ++count;
+  }
+  return count;
 }
 
 bool generateTone(const std::string& path, double seconds, int frequency) {

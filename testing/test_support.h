@@ -64,6 +64,10 @@ class ScopedEnvironmentVariable {
   std::optional<std::string> previous_;
 };
 
+// The processes other than this one whose command line mentions `text` (an encoder writing a
+// path, say).
+int processesMentioning(const std::string& text);
+
 // Generates a sine tone WAV with the real ffmpeg; true on success.
 bool generateTone(const std::string& path, double seconds, int frequency = 440);
 

@@ -3,14 +3,9 @@
 // running row kept in view and the notice at the end.
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
-
-#include <unistd.h>
 
 #include <wx/textctrl.h>
 
@@ -25,25 +20,12 @@
 namespace ui {
 namespace {
 
+using testing_support::processesMentioning;
+
 namespace fs = std::filesystem;
 namespace texts = appfiles::texts;
 
 constexpr const char* kPlainTitle = "Tarnvox Audio Converter";
-
-// The processes other than this one whose command line mentions `text`.
-int processesMentioning(const std::string& text) {
-  int count = 0;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename();
-    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-    if (std::stoi(name) == getpid()) continue;
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    const std::string commandLine((std::istreambuf_iterator<char>(file)), {});
-    if (commandLine.find(text) != std::string::npos) ++count;
-  }
-  return count;
-}
 
 // Records what the window would show on the desktop, and plays whether the window is in front.
 class RecordingNotifier : public DesktopNotifier {

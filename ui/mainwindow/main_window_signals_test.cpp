@@ -3,14 +3,11 @@
 // started again for the one test that plays it.
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <wx/textctrl.h>
 
@@ -23,6 +20,8 @@
 namespace ui {
 namespace {
 
+using testing_support::processesMentioning;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -30,21 +29,6 @@ using namespace std::chrono_literals;
 constexpr const char* kWindowFolderVariable = "TARNVOX_SIGNALLED_WINDOW_FOLDER";
 constexpr const char* kInputName = "held by signal test.wav";
 constexpr const char* kRunningMarker = "encoder running";
-
-// The processes other than this one whose command line mentions `text`.
-int processesMentioning(const std::string& text) {
-  int count = 0;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename();
-    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-    if (std::stoi(name) == getpid()) continue;
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    const std::string commandLine((std::istreambuf_iterator<char>(file)), {});
-    if (commandLine.find(text) != std::string::npos) ++count;
-  }
-  return count;
-}
 
 bool waitFor(const std::function<bool()>& done) {
   for (int round = 0; round < 6000 && !done(); ++round) wxMilliSleep(10);

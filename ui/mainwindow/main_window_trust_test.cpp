@@ -2,8 +2,6 @@
 // folders that are kept, made or refused, the controls through a batch, a late answer, and rows
 // the probe could not read in either language, and an output name another program takes.
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,20 +15,9 @@
 namespace ui {
 namespace {
 
-namespace texts = appfiles::texts;
+using testing_support::processesMentioning;
 
-// Processes whose command line names `path` (an encoder writing it).
-int processesNaming(const std::string& path) {
-  int count = 0;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = readdir(proc)) {
-    std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
-    std::string commandLine((std::istreambuf_iterator<char>(file)), {});
-    if (commandLine.find(path) != std::string::npos) ++count;
-  }
-  closedir(proc);
-  return count;
-}
+namespace texts = appfiles::texts;
 
 class TrustTest : public ConversionWindowTest {
  protected:
@@ -62,12 +49,12 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
     EXPECT_FALSE(closing());
     EXPECT_EQ(session->converting, 1);
     EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitQuestionText));
-    EXPECT_EQ(processesNaming(partial), 1);
+    EXPECT_EQ(processesMentioning(partial), 1);
 
     prompter.yesNoAnswers.push_back(true);
     close();
     EXPECT_TRUE(closing());
-    EXPECT_EQ(processesNaming(partial), 0);
+    EXPECT_EQ(processesMentioning(partial), 0);
     EXPECT_FALSE(std::filesystem::exists(partial));
     EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
     ASSERT_TRUE(pumpUntil([this] { return !window; }));
