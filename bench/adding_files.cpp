@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,38 +47,41 @@ long residentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Watches the window's thread while `work` runs on it and the events are handled until `done`:
-// the longest gap between ticks of a 10 ms timer, or the work's own call if longer.
+// How long the window is still watched once the work is done: the toolkit paints on its own clock,
+// after the call that changed the list has returned.
+constexpr double kSettleMs = 300;
+
+// Watches the window's thread while `work` runs on it and the events are handled until `done`
+// and for a moment after: the longest gap between ticks of a 10 ms timer, or the work's own call
+// if longer.
 struct Watched {
-  double wallMs = 0;
+  double wallMs = 0;  // until `done`
   double longestBlockMs = 0;
   double callMs = 0;  // the work's own call (rows of an Add appear in it)
 };
 
 Watched watch(const std::function<void()>& work, const std::function<bool()>& done) {
   Watched result;
-  Clock::time_point last = Clock::now();
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  std::optional<Clock::time_point> doneAt;
   wxTimer ticker;
   ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     result.longestBlockMs = std::max(result.longestBlockMs, millisecondsSince(last));
     last = Clock::now();
-    if (done()) wxTheApp->ExitMainLoop();
+    if (!doneAt && done()) {
+      doneAt = last;
+      result.wallMs = millisecondsSince(start);
+    }
+    if (doneAt && millisecondsSince(*doneAt) >= kSettleMs) wxTheApp->ExitMainLoop();
   });
-  const Clock::time_point start = Clock::now();
   work();
   result.callMs = millisecondsSince(start);
   result.longestBlockMs = result.callMs;
   last = Clock::now();
-  if (!done()) {
-    ticker.Start(10);
-    wxTheApp->OnRun();
-    ticker.Stop();
-  }
-  // Painting after the work is part of what the user waits for.
-  const Clock::time_point paint = Clock::now();
-  wxYield();
-  result.longestBlockMs = std::max(result.longestBlockMs, millisecondsSince(paint));
-  result.wallMs = millisecondsSince(start);
+  ticker.Start(10);
+  wxTheApp->OnRun();
+  ticker.Stop();
   return result;
 }
 

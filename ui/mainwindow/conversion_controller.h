@@ -6,7 +6,6 @@
 
 #include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -15,6 +14,7 @@
 #include "core/conversion_session.h"
 #include "ui/mainwindow/batch_overview.h"
 #include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/files_at_once_menu.h"
 #include "ui/mainwindow/output_choices_menu.h"
 #include "ui/mainwindow/prompter.h"
@@ -25,7 +25,7 @@ namespace ui {
 // The window's controls a batch reads or changes.
 struct ConversionControls {
   wxFrame& window;  // holds the Convert button and the Active menu
-  wxListCtrl& fileList;
+  FileListCtrl& fileList;
   wxComboBox& formatList;
   wxTextCtrl& outputFolder;
   const FilesAtOnceMenu& filesAtOnce;

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/file_list_batch_view.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <wx/renderer.h>
 
@@ -55,20 +54,6 @@ int columnOf(SortKey key) {
   return kFileNameColumn;
 }
 
-// What the list's sort callback reads: every row's sort values by the row's key.
-struct SortRun {
-  std::unordered_map<wxUIntPtr, SortableRow> rows;
-  SortOrder order;
-};
-
-int wxCALLBACK compareRowKeys(wxIntPtr first, wxIntPtr second, wxIntPtr run) {
-  const auto& sort = *reinterpret_cast<const SortRun*>(run);
-  const SortableRow& a = sort.rows.at(static_cast<wxUIntPtr>(first));
-  const SortableRow& b = sort.rows.at(static_cast<wxUIntPtr>(second));
-  if (sortsBefore(a, b, sort.order)) return -1;
-  return sortsBefore(b, a, sort.order) ? 1 : 0;
-}
-
 }  // namespace
 
 std::string fileNameOf(const std::string& path) {
@@ -80,49 +65,64 @@ std::string fileNameOf(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-FileListBatchView::FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
+FileListBatchView::FileListBatchView(FileListCtrl& list, wxComboBox& formatList,
                                      const appfiles::ApplicationFiles& files,
                                      std::function<void()> batchEnded)
     : list_(list), formatList_(formatList), files_(files), batchEnded_(std::move(batchEnded)) {
-  // A row's record goes with the row, whichever command deletes it.
-  list_.Bind(wxEVT_LIST_DELETE_ITEM, &FileListBatchView::forgetRow, this);
-  list_.Bind(wxEVT_LIST_DELETE_ALL_ITEMS, &FileListBatchView::forgetAllRows, this);
+  list_.showRows(this);
 }
 
 FileListBatchView::~FileListBatchView() {
-  list_.Unbind(wxEVT_LIST_DELETE_ITEM, &FileListBatchView::forgetRow, this);
-  list_.Unbind(wxEVT_LIST_DELETE_ALL_ITEMS, &FileListBatchView::forgetAllRows, this);
+  list_.showRows(nullptr);
 }
 
-void FileListBatchView::forgetRow(wxListEvent& event) {
-  event.Skip();
-  records_.erase(static_cast<RowId>(event.GetData()));
+wxString FileListBatchView::cellText(long row, int column) const {
+  const Row* shown = rowAt(static_cast<int>(row));
+  if (!shown) return {};
+  switch (column) {
+    case kFileNameColumn:
+      return fromUtf8(fileNameOf(shown->inputPath));
+    case kTimeLengthColumn:
+      return fromUtf8(shown->durationText);
+    case kProgressColumn:
+      return fromUtf8(shown->statusText);
+    case kSizeColumn:
+      return fromUtf8(shown->sizeText);
+    case kOutputColumn:
+      return shown->outputPath.empty() ? wxString() : fromUtf8(fileNameOf(shown->outputPath));
+    case kFileSizeColumn:
+      return fromUtf8(shown->outputSizeText);
+    default:
+      return {};
+  }
 }
 
-void FileListBatchView::forgetAllRows(wxListEvent& event) {
-  event.Skip();
-  records_.clear();
+bool FileListBatchView::isChecked(long row) const {
+  const Row* shown = rowAt(static_cast<int>(row));
+  return shown && shown->checked;
+}
+
+void FileListBatchView::setChecked(long row, bool checked) {
+  if (Row* shown = rowAt(static_cast<int>(row))) shown->checked = checked;
 }
 
 FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
                                                       const std::string& sizeText) {
-  const RowId id = nextId_++;
-  RowRecord& added = records_[id];
+  Row& added = rows_.emplace_back();
+  added.id = nextId_++;
   added.inputPath = path;
   added.inputBytes = platform::fileSize(path);
-  const long item = list_.InsertItem(list_.GetItemCount(), fromUtf8(fileNameOf(path)));
-  list_.SetItemData(item, static_cast<wxUIntPtr>(id));
-  rowOfId_[id] = static_cast<int>(item);
-  list_.SetItem(item, kTimeLengthColumn, kProbePendingText);
-  list_.SetItem(item, kProgressColumn, interfaceText(files_, appfiles::texts::kWaitingStatusText));
-  list_.SetItem(item, kSizeColumn, fromUtf8(sizeText));
-  list_.CheckItem(item, true);
+  added.durationText = kProbePendingText;
+  added.statusText = appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
+  added.sizeText = sizeText;
+  placeOf_[added.id] = rows_.size() - 1;
+  list_.SetItemCount(static_cast<long>(rows_.size()));
   // A row added at the end breaks the order the title shows.
   if (sortOrder_) {
     sortOrder_.reset();
     list_.RemoveSortIndicator();
   }
-  return id;
+  return added.id;
 }
 
 FileListBatchView::RowId FileListBatchView::appendPendingRow(const std::string& path,
@@ -134,120 +134,192 @@ FileListBatchView::RowId FileListBatchView::appendProbedRow(const core::AddedFil
                                                             const std::string& sizeText,
                                                             const core::MediaProbe& probe) {
   const RowId id = appendRow(file.path, sizeText);
-  records_[id].addedFromFolder = file.addedFromFolder;
-  applyProbe(list_.GetItemCount() - 1, records_[id], probe);
+  Row& added = rows_.back();
+  added.addedFromFolder = file.addedFromFolder;
+  applyProbe(added, probe);
   return id;
 }
 
 bool FileListBatchView::probeAnswered(RowId id, const core::MediaProbe& probe) {
-  auto record = records_.find(id);
-  if (record == records_.end()) return false;
   const std::optional<int> row = rowOf(id);
   if (!row) return false;
-  applyProbe(*row, record->second, probe);
+  applyProbe(rows_[*row], probe);
+  changed(*row);
   return true;
 }
 
-// Rows only move when rows are removed or sorted: a position that no longer holds its id sends
-// the look-up through the whole list once, which then stands for every later look-up.
 std::optional<int> FileListBatchView::rowOf(RowId id) const {
-  auto cached = rowOfId_.find(id);
-  if (cached == rowOfId_.end() || !isRow(cached->second) ||
-      list_.GetItemData(cached->second) != id) {
-    rowOfId_.clear();
-    for (int row = 0; row < list_.GetItemCount(); ++row) rowOfId_[list_.GetItemData(row)] = row;
-    cached = rowOfId_.find(id);
-    if (cached == rowOfId_.end()) return std::nullopt;
-  }
-  return cached->second;
+  auto found = placeOf_.find(id);
+  if (found == placeOf_.end()) return std::nullopt;
+  return static_cast<int>(found->second);
 }
 
-void FileListBatchView::applyProbe(int row, RowRecord& record, const core::MediaProbe& probe) {
-  record.probePending = false;
-  record.durationSeconds = probe.durationSeconds;
-  record.unreadable = !probe.durationSeconds.has_value();
-  record.facts = probe.sourceFacts();
-  const std::string noDuration =
-      appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
-  setCell(row, kTimeLengthColumn,
-          record.unreadable ? noDuration : core::durationText(*probe.durationSeconds));
+void FileListBatchView::applyProbe(Row& row, const core::MediaProbe& probe) {
+  row.probePending = false;
+  row.durationSeconds = probe.durationSeconds;
+  row.unreadable = !probe.durationSeconds.has_value();
+  row.facts = probe.sourceFacts();
+  row.durationText = row.unreadable
+                         ? appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText)
+                         : core::durationText(*probe.durationSeconds);
 }
 
 std::vector<FileListBatchView::RowId> FileListBatchView::rowIds() const {
   std::vector<RowId> ids;
-  for (long item = 0; item < list_.GetItemCount(); ++item) ids.push_back(list_.GetItemData(item));
+  ids.reserve(rows_.size());
+  for (const Row& row : rows_) ids.push_back(row.id);
   return ids;
 }
 
-void FileListBatchView::removeRow(int row) {
-  if (!isRow(row)) return;
-  records_.erase(list_.GetItemData(row));
-  list_.DeleteItem(row);
+std::vector<int> FileListBatchView::checkedRows() const {
+  std::vector<int> checked;
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    if (rows_[row].checked) checked.push_back(static_cast<int>(row));
+  }
+  return checked;
+}
+
+std::vector<FileListBatchView::RowId> FileListBatchView::selectedIds() const {
+  std::vector<RowId> ids;
+  for (long item = list_.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+       item = list_.GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+    if (const Row* selected = rowAt(static_cast<int>(item))) ids.push_back(selected->id);
+  }
+  return ids;
+}
+
+// The control knows rows only by their places: its count follows the rows, and its selection is
+// put back on the rows that had it.
+void FileListBatchView::rowsMoved(const std::vector<RowId>& selectedBefore) {
+  placeOf_.clear();
+  for (std::size_t place = 0; place < rows_.size(); ++place) placeOf_[rows_[place].id] = place;
+  list_.SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  list_.SetItemCount(static_cast<long>(rows_.size()));
+  for (RowId id : selectedBefore) {
+    if (const std::optional<int> row = rowOf(id)) {
+      list_.SetItemState(*row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+  }
+  list_.Refresh();
+}
+
+std::vector<FileListBatchView::RowId> FileListBatchView::removeRows(const std::vector<int>& rows) {
+  std::vector<bool> removing(rows_.size(), false);
+  std::vector<RowId> removed;
+  for (int row : rows) {
+    if (!rowAt(row) || removing[row]) continue;
+    removing[row] = true;
+    removed.push_back(rows_[row].id);
+  }
+  if (removed.empty()) return removed;
+  const std::vector<RowId> selected = selectedIds();
+  std::size_t kept = 0;
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    if (removing[row]) continue;
+    if (kept != row) rows_[kept] = std::move(rows_[row]);
+    ++kept;
+  }
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+  rowsMoved(selected);
+  return removed;
 }
 
 void FileListBatchView::removeAllRows() {
-  records_.clear();
-  list_.DeleteAllItems();
+  rows_.clear();
+  placeOf_.clear();
+  list_.SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  list_.SetItemCount(0);
+  list_.Refresh();
 }
 
-bool FileListBatchView::isRow(int row) const {
-  return row >= 0 && row < list_.GetItemCount();
+void FileListBatchView::checkAllRows(bool checked) {
+  for (Row& row : rows_) row.checked = checked;
+  list_.Refresh();
 }
 
-FileListBatchView::RowRecord* FileListBatchView::record(int row) {
-  if (!isRow(row)) return nullptr;
-  auto found = records_.find(list_.GetItemData(row));
-  return found == records_.end() ? nullptr : &found->second;
+void FileListBatchView::invertAllChecks() {
+  for (Row& row : rows_) row.checked = !row.checked;
+  list_.Refresh();
 }
 
-const FileListBatchView::RowRecord* FileListBatchView::record(int row) const {
-  return const_cast<FileListBatchView*>(this)->record(row);
+void FileListBatchView::invertChecks(const std::vector<int>& rows) {
+  for (int row : rows) {
+    if (Row* turned = rowAt(row)) turned->checked = !turned->checked;
+  }
+  list_.Refresh();
 }
 
-void FileListBatchView::setCell(int row, FileListColumn column, const std::string& text) {
-  if (isRow(row)) list_.SetItem(row, column, fromUtf8(text));
+FileListBatchView::Row* FileListBatchView::rowAt(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
+  return &rows_[row];
 }
 
-std::string FileListBatchView::cell(int row, FileListColumn column) const {
-  return toUtf8(list_.GetItemText(row, column));
+const FileListBatchView::Row* FileListBatchView::rowAt(int row) const {
+  return const_cast<FileListBatchView*>(this)->rowAt(row);
+}
+
+// Only a row in view is drawn again.
+void FileListBatchView::changed(int row) {
+  if (rowAt(row)) list_.RefreshItem(row);
 }
 
 void FileListBatchView::setOutput(int row, const std::string& outputPath) {
-  if (RowRecord* held = record(row)) held->outputPath = outputPath;
-  setCell(row, kOutputColumn, outputPath.empty() ? "" : fileNameOf(outputPath));
+  if (Row* held = rowAt(row)) held->outputPath = outputPath;
+  changed(row);
+}
+
+void FileListBatchView::setStatus(int row, const std::string& status) {
+  if (Row* held = rowAt(row)) held->statusText = status;
+  changed(row);
+}
+
+// A size the row no longer has leaves its cell empty.
+void FileListBatchView::setOutputSize(int row, std::optional<std::uint64_t> bytes) {
+  if (Row* held = rowAt(row)) {
+    held->outputBytes = bytes;
+    held->outputSizeText = bytes ? outputSizeText(*bytes) : "";
+  }
+  changed(row);
 }
 
 std::string FileListBatchView::pathShownAt(int row, int column) const {
-  const RowRecord* held = record(row);
+  const Row* held = rowAt(row);
   if (!held) return {};
   if (column == kOutputColumn && !held->outputPath.empty()) return held->outputPath;
   return held->inputPath;
 }
 
-SortableRow FileListBatchView::sortableRow(int row) const {
+SortableRow FileListBatchView::sortableRow(const Row& row) const {
   SortableRow sortable;
-  sortable.name = cell(row, kFileNameColumn);
-  sortable.progress = cell(row, kProgressColumn);
-  sortable.outputName = cell(row, kOutputColumn);
-  if (const RowRecord* held = record(row)) {
-    sortable.durationSeconds = held->durationSeconds;
-    sortable.inputBytes = held->inputBytes;
-    // A size counts only while the output it measures is still there.
-    if (!held->outputPath.empty()) sortable.outputBytes = held->outputBytes;
-    sortable.addedOrder = list_.GetItemData(row);
-  }
+  sortable.name = fileNameOf(row.inputPath);
+  sortable.progress = row.statusText;
+  sortable.outputName = row.outputPath.empty() ? "" : fileNameOf(row.outputPath);
+  sortable.durationSeconds = row.durationSeconds;
+  sortable.inputBytes = row.inputBytes;
+  // A size counts only while the output it measures is still there.
+  if (!row.outputPath.empty()) sortable.outputBytes = row.outputBytes;
+  sortable.addedOrder = row.id;
   return sortable;
 }
 
 void FileListBatchView::sortByColumn(int column) {
-  SortRun run;
-  run.order = sortOrderAfterClick(sortOrder_, sortKeyOf(column));
-  for (int row = 0; row < list_.GetItemCount(); ++row) {
-    run.rows[list_.GetItemData(row)] = sortableRow(row);
+  const SortOrder order = sortOrderAfterClick(sortOrder_, sortKeyOf(column));
+  std::vector<std::pair<SortableRow, std::size_t>> keys;
+  keys.reserve(rows_.size());
+  for (std::size_t place = 0; place < rows_.size(); ++place) {
+    keys.emplace_back(sortableRow(rows_[place]), place);
   }
-  list_.SortItems(compareRowKeys, reinterpret_cast<wxIntPtr>(&run));
-  sortOrder_ = run.order;
-  list_.ShowSortIndicator(columnOf(run.order.key), run.order.ascending);
+  std::stable_sort(keys.begin(), keys.end(), [&order](const auto& a, const auto& b) {
+    return sortsBefore(a.first, b.first, order);
+  });
+  const std::vector<RowId> selected = selectedIds();
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (const auto& key : keys) sorted.push_back(std::move(rows_[key.second]));
+  rows_ = std::move(sorted);
+  rowsMoved(selected);
+  sortOrder_ = order;
+  list_.ShowSortIndicator(columnOf(order.key), order.ascending);
 }
 
 // Room for the title's text and the header's margins; File Name also holds the check box.
@@ -257,7 +329,7 @@ int FileListBatchView::titleWidth(int column) const {
   list_.GetColumn(column, title);
   int width = list_.GetTextExtent(title.GetText()).x + 2 * list_.GetCharWidth();
   if (column == kFileNameColumn) {
-    width += wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list_)).x;
+    width += wxRendererNative::Get().GetCheckBoxSize(&list_).x;
   }
   return width;
 }
@@ -278,14 +350,14 @@ StretchColumns FileListBatchView::stretchColumns() const {
 }
 
 std::optional<int> FileListBatchView::rowCount() {
-  return list_.GetItemCount();
+  return static_cast<int>(rows_.size());
 }
 
 std::optional<core::BatchRow> FileListBatchView::row(int row) {
-  const RowRecord* held = record(row);
+  const Row* held = rowAt(row);
   if (!held) return core::BatchRow{};
   core::BatchRow details;
-  details.checked = list_.IsItemChecked(row);
+  details.checked = held->checked;
   details.unreadable = held->unreadable;
   details.probePending = held->probePending;
   details.inputPath = held->inputPath;
@@ -308,47 +380,42 @@ void FileListBatchView::outputChosen(int row, const std::string& outputPath) {
 
 void FileListBatchView::progress(int row, const std::string& status,
                                  std::optional<std::uint64_t> outputSize) {
-  if (outputSize) {
-    if (RowRecord* held = record(row)) held->outputBytes = outputSize;
-    setCell(row, kFileSizeColumn, outputSizeText(*outputSize));
-  }
-  setCell(row, kProgressColumn, status);
+  if (outputSize) setOutputSize(row, outputSize);
+  setStatus(row, status);
 }
 
 void FileListBatchView::rowFinished(int row, std::uint64_t outputSize) {
-  if (!isRow(row)) return;
-  if (RowRecord* held = record(row)) held->outputBytes = outputSize;
-  setCell(row, kFileSizeColumn, outputSizeText(outputSize));
-  setCell(row, kProgressColumn,
-          appfiles::readInterfaceText(files_, appfiles::texts::kFinishedStatusText));
-  list_.CheckItem(row, false);
+  Row* held = rowAt(row);
+  if (!held) return;
+  held->checked = false;
+  setOutputSize(row, outputSize);
+  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kFinishedStatusText));
 }
 
 // A failed or stopped row's output was removed, so neither its path nor its size stays.
 void FileListBatchView::rowFailed(int row, const std::string& reason) {
   setOutput(row, "");
-  setCell(row, kFileSizeColumn, "");
-  setCell(row, kProgressColumn,
-          reason.empty() ? core::kErrorStatus : std::string(core::kErrorStatus) + ": " + reason);
+  setOutputSize(row, std::nullopt);
+  setStatus(row,
+            reason.empty() ? core::kErrorStatus : std::string(core::kErrorStatus) + ": " + reason);
 }
 
 void FileListBatchView::rowSkipped(int row) {
-  setCell(row, kProgressColumn, core::kErrorStatus);
-  if (isRow(row)) list_.CheckItem(row, false);
+  if (Row* held = rowAt(row)) held->checked = false;
+  setStatus(row, core::kErrorStatus);
 }
 
 // The existing file stays the row's output, so its name and tooltip show which file it is.
 void FileListBatchView::rowOutputExists(int row, const std::string& outputPath) {
+  if (Row* held = rowAt(row)) held->checked = false;
   setOutput(row, outputPath);
-  setCell(row, kProgressColumn,
-          appfiles::readInterfaceText(files_, appfiles::texts::kOutputExistsStatusText));
-  if (isRow(row)) list_.CheckItem(row, false);
+  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kOutputExistsStatusText));
 }
 
 void FileListBatchView::rowStopped(int row) {
   setOutput(row, "");
-  setCell(row, kFileSizeColumn, "");
-  setCell(row, kProgressColumn, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
+  setOutputSize(row, std::nullopt);
+  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
 }
 
 void FileListBatchView::batchEnded() {

@@ -1,24 +1,23 @@
 #pragma once
-// The file list as the batch sees it: the one place that knows the list's columns and what each
-// row holds beyond its cells. Every call runs on the window's thread (the worker's calls are
-// carried over by UiThreadBatchView).
+// The file list as the batch sees it: the one place that knows the list's columns and holds its
+// rows, which the list control asks for as it draws them. Every call runs on the window's thread
+// (the worker's calls are carried over by UiThreadBatchView).
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <wx/combobox.h>
-#include <wx/listctrl.h>
 
 #include "appfiles/application_files.h"
 #include "core/batch_view.h"
 #include "core/folder_tree.h"
 #include "core/input_files.h"
 #include "core/media_probe.h"
+#include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/list_sorting.h"
 #include "ui/mainwindow/placement_tables.h"
 
@@ -38,10 +37,10 @@ enum FileListColumn : int {
 // The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
 std::string fileNameOf(const std::string& path);
 
-class FileListBatchView : public core::BatchView {
+class FileListBatchView : public core::BatchView, private ListRows {
  public:
   // `batchEnded` gives the window its idle controls back. The list must outlive this object.
-  FileListBatchView(wxListCtrl& list, wxComboBox& formatList,
+  FileListBatchView(FileListCtrl& list, wxComboBox& formatList,
                     const appfiles::ApplicationFiles& files, std::function<void()> batchEnded);
   ~FileListBatchView() override;
 
@@ -63,9 +62,17 @@ class FileListBatchView : public core::BatchView {
   bool probeAnswered(RowId id, const core::MediaProbe& probe);
   // The row ids, in list order.
   std::vector<RowId> rowIds() const;
-  // Removes the row; its id is never seen again.
-  void removeRow(int row);
+  // The rows that are checked, in list order.
+  std::vector<int> checkedRows() const;
+  // Removes the rows, whatever their order, and gives their ids, which are never seen again. The
+  // rows that stay keep their selection.
+  std::vector<RowId> removeRows(const std::vector<int>& rows);
   void removeAllRows();
+
+  // Checks or unchecks every row, or turns checks round, drawing the list once.
+  void checkAllRows(bool checked);
+  void invertAllChecks();
+  void invertChecks(const std::vector<int>& rows);
 
   // The full path behind the name a cell shows: the output's in the Output column once it has one,
   // else the input's; empty outside the list.
@@ -97,9 +104,10 @@ class FileListBatchView : public core::BatchView {
   void batchEnded() override;
 
  private:
-  // What a row knows of its file beyond the cells' texts; the row's item data (its RowId, which
-  // also gives the order rows were added in) is the key to it.
-  struct RowRecord {
+  // A row: what its cells show and what it knows of its files beyond them.
+  struct Row {
+    RowId id = 0;  // also the order rows were added in
+    bool checked = true;
     std::string inputPath;
     std::string addedFromFolder;  // as core::AddedFile has it
     std::string outputPath;       // empty until chosen, and again once a failure or stop removed it
@@ -109,29 +117,39 @@ class FileListBatchView : public core::BatchView {
     core::SourceFacts facts;
     std::optional<std::uint64_t> inputBytes;
     std::optional<std::uint64_t> outputBytes;
+    std::string durationText;
+    std::string statusText;
+    std::string sizeText;
+    std::string outputSizeText;
   };
 
-  RowId appendRow(const std::string& path, const std::string& sizeText);
-  void applyProbe(int row, RowRecord& record, const core::MediaProbe& probe);
-  bool isRow(int row) const;
-  RowRecord* record(int row);
-  const RowRecord* record(int row) const;
-  void setCell(int row, FileListColumn column, const std::string& text);
-  std::string cell(int row, FileListColumn column) const;
-  void setOutput(int row, const std::string& outputPath);
-  SortableRow sortableRow(int row) const;
-  int titleWidth(int column) const;
-  void forgetRow(wxListEvent& event);
-  void forgetAllRows(wxListEvent& event);
+  // ListRows: what the control draws.
+  wxString cellText(long row, int column) const override;
+  bool isChecked(long row) const override;
+  void setChecked(long row, bool checked) override;
 
-  wxListCtrl& list_;
+  RowId appendRow(const std::string& path, const std::string& sizeText);
+  void applyProbe(Row& row, const core::MediaProbe& probe);
+  Row* rowAt(int row);
+  const Row* rowAt(int row) const;
+  void changed(int row);
+  void setOutput(int row, const std::string& outputPath);
+  void setStatus(int row, const std::string& status);
+  void setOutputSize(int row, std::optional<std::uint64_t> bytes);
+  SortableRow sortableRow(const Row& row) const;
+  int titleWidth(int column) const;
+  // The control's count, places and selection after rows were removed or moved.
+  void rowsMoved(const std::vector<RowId>& selectedBefore);
+  std::vector<RowId> selectedIds() const;
+  std::optional<int> rowOf(RowId id) const;
+
+  FileListCtrl& list_;
   wxComboBox& formatList_;
   const appfiles::ApplicationFiles& files_;
   std::function<void()> batchEnded_;
-  std::optional<int> rowOf(RowId id) const;
 
-  std::map<RowId, RowRecord> records_;
-  mutable std::unordered_map<RowId, int> rowOfId_;  // where each row was last seen
+  std::vector<Row> rows_;                           // in list order
+  std::unordered_map<RowId, std::size_t> placeOf_;  // each row's place in rows_
   RowId nextId_ = 1;
   std::optional<SortOrder> sortOrder_;
 };

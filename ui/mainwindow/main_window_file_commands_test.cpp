@@ -40,8 +40,12 @@ TEST_F(FileCommandsTest, RemoveKeepsTheUncheckedRowsInOrder) {
   chooseMenu(ID_EDIT_UNCHECK_ALL);
   for (int row : {0, 2, 4}) fileList()->CheckItem(row, false);
   for (int row : {1, 3}) fileList()->CheckItem(row, true);
+  fileList()->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   pressButton(IDC_REMOVE);
   EXPECT_EQ(names(), (std::vector<std::string>{"n0", "n2", "n4"}));
+  // The selection stays with its row, and no other row takes it.
+  EXPECT_EQ(fileList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+  EXPECT_EQ(fileList()->GetNextItem(2, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
   pressButton(IDC_REMOVE);  // nothing checked: nothing changes
   EXPECT_EQ(names().size(), 3u);
 }

@@ -1,6 +1,8 @@
 // The file list as people expect a list to work: the keys, the right-click menu, sorting by a
 // column title, the tooltip with the full path, and Tab through the window's controls.
 
+#include <wx/dc.h>
+#include <wx/renderer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -185,11 +187,13 @@ TEST_F(FileListInputTest, RightClickOffersTheEditCommandsAndRemoveWhichRunAsFrom
 TEST_F(FileListInputTest, ColumnTitleSortsRowsWithTheirChecksAndPathsBothWays) {
   const auto paths = addNotes({{"n10", 300}, {"n2", 100}, {"N1", 200}});
   fileList()->CheckItem(1, false);  // n2
+  select({0});                      // n10
 
   clickColumnTitle(kFileNameColumn);
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"N1", "n2", "n10"}));
   EXPECT_EQ(batchPaths(), (std::vector<std::string>{paths[2], paths[1], paths[0]}));
   EXPECT_EQ(checks(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(selectedRows(), (std::vector<int>{2})) << "the selection goes with its row";
   EXPECT_EQ(fileList()->GetSortIndicator(), kFileNameColumn);
   EXPECT_TRUE(fileList()->IsAscendingSortIndicator());
 
@@ -207,6 +211,26 @@ TEST_F(FileListInputTest, ColumnTitleSortsRowsWithTheirChecksAndPathsBothWays) {
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n2", "N1", "n10"}));
   session->converting = 0;
+}
+
+TEST_F(FileListInputTest, ARealClickOnACheckBoxTurnsTheCheckTheBatchReads) {
+  addNotes({{"a", 1}, {"b", 1}});
+  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  const int box = wxRendererNative::Get().GetCheckBoxSize(fileList()).x;
+  wxUIActionSimulator mouse;
+  // Rows apart, so that the second click is not taken for a double click.
+  for (auto [row, expected] : {std::pair{1, std::vector<bool>{true, false}},
+                               std::pair{0, std::vector<bool>{false, false}}}) {
+    wxRect rect;
+    ASSERT_TRUE(fileList()->GetItemRect(row, rect));
+    // The box sits at the start of the row, a few pixels in.
+    mouse.MouseMove(
+        fileList()->ClientToScreen(rect.GetPosition() + wxPoint(4 + box / 2, rect.height / 2)));
+    pumpEvents();
+    mouse.MouseClick();
+    EXPECT_TRUE(pumpUntil([&] { return checks() == expected; })) << row;
+    EXPECT_FALSE(window->conversion().fileList().row(row)->checked);
+  }
 }
 
 TEST_F(FileListInputTest, ARealClickOnAColumnTitleSorts) {

@@ -114,7 +114,7 @@ TEST_F(OutputChoicesWindowTest, EachPolicyForAnOutputThatExists) {
     fs::remove_all(out());
     fs::create_directories(out());
     std::ofstream(out("tone.MP3")) << "old";
-    fileList()->DeleteAllItems();
+    window->clearFileList();
     addFiles(inputs);
     chooseMenu(c.command);
     ASSERT_TRUE(isChecked(c.command));

@@ -97,8 +97,7 @@ void CMyIDEDlg::createControls() {
   newImageButton(body_, IDC_CLOSE);
   newImageButton(body_, IDC_CLEAR_LIST);
 
-  fileList_ = new wxListCtrl(body_, IDC_FILE_LIST, wxDefaultPosition, wxDefaultSize,
-                             wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+  fileList_ = new FileListCtrl(body_, IDC_FILE_LIST, wxLC_HRULES | wxLC_VRULES);
   fileList_->SetDropTarget(new FileListDropTarget(
       [this](const std::vector<std::string>& paths) { addDroppedFiles(paths); }));
 
@@ -351,19 +350,16 @@ void CMyIDEDlg::clearFileList() {
   conversion_->fileList().removeAllRows();
 }
 
-// The check commands re-read the entry count at every step, as the list may change under them.
 void CMyIDEDlg::checkAllEntries() {
-  for (long item = 0; item < fileList_->GetItemCount(); ++item) fileList_->CheckItem(item, true);
+  conversion_->fileList().checkAllRows(true);
 }
 
 void CMyIDEDlg::uncheckAllEntries() {
-  for (long item = 0; item < fileList_->GetItemCount(); ++item) fileList_->CheckItem(item, false);
+  conversion_->fileList().checkAllRows(false);
 }
 
 void CMyIDEDlg::invertChecks() {
-  for (long item = 0; item < fileList_->GetItemCount(); ++item) {
-    fileList_->CheckItem(item, !fileList_->IsItemChecked(item));
-  }
+  conversion_->fileList().invertAllChecks();
 }
 
 void CMyIDEDlg::toggleGridLines() {

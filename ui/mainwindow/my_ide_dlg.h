@@ -10,7 +10,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -21,6 +20,7 @@
 #include "core/conversion_session.h"
 #include "ui/mainwindow/conversion_controller.h"
 #include "ui/mainwindow/file_adder.h"
+#include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/file_list_keys.h"
 #include "ui/mainwindow/file_list_menu.h"
 #include "ui/mainwindow/file_list_tips.h"
@@ -86,6 +86,7 @@ class CMyIDEDlg : public wxFrame {
   // The file list's own keys and its column titles: Delete and a sort are refused while
   // converting, as Remove is.
   void removeSelectedEntries();
+  std::vector<int> selectedRows() const;
   void selectAllEntries();
   void toggleSelectedChecks();
   void sortByColumn(int column);
@@ -139,7 +140,7 @@ class CMyIDEDlg : public wxFrame {
   MainWindowState state_;
 
   wxPanel* body_ = nullptr;
-  wxListCtrl* fileList_ = nullptr;
+  FileListCtrl* fileList_ = nullptr;
   wxComboBox* formatList_ = nullptr;
   wxTextCtrl* outputFolder_ = nullptr;
   wxStaticText* formatLabel_ = nullptr;

@@ -32,12 +32,7 @@ void CMyIDEDlg::addDroppedFiles(const std::vector<std::string>& paths) {
 void CMyIDEDlg::removeCheckedEntries() {
   if (refuseWhileConverting()) return;
   FileListBatchView& list = conversion_->fileList();
-  // Backwards, so that the entries still to be visited keep their positions.
-  for (long item = fileList_->GetItemCount() - 1; item >= 0; --item) {
-    if (!fileList_->IsItemChecked(item)) continue;
-    adder_->forget({fileList_->GetItemData(item)});
-    list.removeRow(static_cast<int>(item));
-  }
+  adder_->forget(list.removeRows(list.checkedRows()));
 }
 
 void CMyIDEDlg::browseOutputFolder() {

@@ -21,26 +21,26 @@ void CMyIDEDlg::onListKey(FileListKeyCommand command) {
   }
 }
 
+std::vector<int> CMyIDEDlg::selectedRows() const {
+  std::vector<int> rows;
+  for (long item = fileList_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+       item = fileList_->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+    rows.push_back(static_cast<int>(item));
+  }
+  return rows;
+}
+
 void CMyIDEDlg::removeSelectedEntries() {
   if (refuseWhileConverting()) return;
-  // Backwards, so that the rows still to be visited keep their positions.
-  for (long item = fileList_->GetItemCount() - 1; item >= 0; --item) {
-    if (fileList_->GetItemState(item, wxLIST_STATE_SELECTED) != 0) fileList_->DeleteItem(item);
-  }
+  adder_->forget(conversion_->fileList().removeRows(selectedRows()));
 }
 
 void CMyIDEDlg::selectAllEntries() {
-  for (long item = 0; item < fileList_->GetItemCount(); ++item) {
-    fileList_->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  }
+  fileList_->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 void CMyIDEDlg::toggleSelectedChecks() {
-  for (long item = 0; item < fileList_->GetItemCount(); ++item) {
-    if (fileList_->GetItemState(item, wxLIST_STATE_SELECTED) != 0) {
-      fileList_->CheckItem(item, !fileList_->IsItemChecked(item));
-    }
-  }
+  conversion_->fileList().invertChecks(selectedRows());
 }
 
 void CMyIDEDlg::sortByColumn(int column) {
