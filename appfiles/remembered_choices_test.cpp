@@ -14,6 +14,14 @@ class RememberedChoicesTest : public testing::Test {
  protected:
   RememberedChoicesTest() { files.optionsFilePath = folder.file("options.ini"); }
   void writeOptions(const std::string& content) { folder.write("options.ini", content); }
+  static void expectNothingRemembered(const RememberedChoices& choices) {
+    EXPECT_FALSE(choices.presetName);
+    EXPECT_FALSE(choices.language);
+    EXPECT_FALSE(choices.window);
+    EXPECT_TRUE(choices.columnWidths.empty());
+    EXPECT_FALSE(choices.toolbarShown);
+    EXPECT_FALSE(choices.gridLinesShown);
+  }
 
   testing_support::TemporaryFolder folder;
   ApplicationFiles files;
@@ -22,13 +30,7 @@ class RememberedChoicesTest : public testing::Test {
 TEST_F(RememberedChoicesTest, AFileOfTheLandedVersionHoldsNoChoicesAndKeepsItsFolder) {
   const std::string landed = "[destination]\nDestina=/home/someone/Music/\n";
   writeOptions(landed);
-  const RememberedChoices choices = readRememberedChoices(files);
-  EXPECT_FALSE(choices.presetName);
-  EXPECT_FALSE(choices.language);
-  EXPECT_FALSE(choices.window);
-  EXPECT_TRUE(choices.columnWidths.empty());
-  EXPECT_FALSE(choices.toolbarShown);
-  EXPECT_FALSE(choices.gridLinesShown);
+  expectNothingRemembered(readRememberedChoices(files));
 
   ASSERT_TRUE(storePresetName(files, "MP3 CD Quality(128 Kbps)"));
   EXPECT_EQ(readStoredOutputFolder(files), "/home/someone/Music/");
@@ -61,13 +63,7 @@ TEST_F(RememberedChoicesTest, ValuesThatCannotBeReadCountAsAbsent) {
   writeOptions(
       "[window]\nPreset=\nLanguage=Klingon\nLeft=10\nTop=x\nWidth=500\nHeight=300\n"
       "ColumnWidths=80,,60\nToolbar=yes\nGridLines=2\n");
-  const RememberedChoices choices = readRememberedChoices(files);
-  EXPECT_FALSE(choices.presetName);
-  EXPECT_FALSE(choices.language);
-  EXPECT_FALSE(choices.window);
-  EXPECT_TRUE(choices.columnWidths.empty());
-  EXPECT_FALSE(choices.toolbarShown);
-  EXPECT_FALSE(choices.gridLinesShown);
+  expectNothingRemembered(readRememberedChoices(files));
 
   for (const char* widths : {"80,0,60", "80,60,", "-5", "80;60", " "}) {
     writeOptions(std::string("[window]\nColumnWidths=") + widths + "\n");

@@ -24,32 +24,12 @@ using cli_testing::ProgramOptions;
 using cli_testing::ProgramRun;
 using cli_testing::RunningProgram;
 using cli_testing::runProgram;
+using testing_support::fileNamesIn;
+using testing_support::linesOf;
 using testing_support::TemporaryFolder;
+using testing_support::waitFor;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) result.push_back(line);
-  return result;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-// Polls a condition that another process makes true, within a generous bound.
-bool waitFor(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 // True once the process has ended (gone, or a zombie nobody has collected yet).
 bool processEnded(pid_t pid) {
@@ -85,18 +65,7 @@ class ConvertProgramSafetyTest : public ::testing::Test {
   std::string out(const std::string& name = "") const {
     return folder_.file("out") + (name.empty() ? "" : "/" + name);
   }
-  // The program beside the stand-in encoder, which it prefers to the one on PATH.
-  ProgramOptions besideFakeEncoder() {
-    std::string program = folder_.file("bin/tarnvox-convert");
-    if (!fs::exists(program)) {
-      fs::create_directories(folder_.file("bin"));
-      fs::copy_file(TARNVOX_CONVERT, program);
-      fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
-    }
-    ProgramOptions options;
-    options.program = program;
-    return options;
-  }
+  ProgramOptions besideFakeEncoder() const { return cli_testing::besideFakeEncoder(folder_); }
 
   // True once an encoder has written its first bytes to its hidden partial file in out().
   bool encoderHasWritten() const {
@@ -113,7 +82,7 @@ class ConvertProgramSafetyTest : public ::testing::Test {
 // Output paths and sizes a run reports as done.
 std::map<std::string, std::string> doneOutputs(const std::string& out) {
   std::map<std::string, std::string> outputs;
-  for (const std::string& line : lines(out)) {
+  for (const std::string& line : linesOf(out)) {
     std::size_t arrow = line.find(" -> ");
     std::size_t done = line.rfind(": done (");
     if (arrow == std::string::npos || done == std::string::npos) continue;
@@ -150,7 +119,7 @@ TEST_F(ConvertProgramSafetyTest, TwoRunsIntoOneFolderNeverShareOrLoseAnOutput) {
       ASSERT_TRUE(fs::exists(path)) << path;
       EXPECT_EQ(core::sizeText(fs::file_size(path), "Kb"), size) << path;
     }
-    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_EQ(fileNamesIn(folder), expected);
   }
 }
 
@@ -175,9 +144,9 @@ TEST_P(EndingSignalTest, StopsTheEncoderAndRemovesItsPartialFile) {
   ProgramRun run = program.finish();
 
   EXPECT_EQ(run.status, 128 + ending.signal) << run.out << run.err;
-  EXPECT_TRUE(fs::is_empty(out())) << *namesIn(out()).begin();
+  EXPECT_TRUE(fs::is_empty(out())) << *fileNamesIn(out()).begin();
   EXPECT_TRUE(processEnded(encoder));
-  EXPECT_EQ(lines(run.out),
+  EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{input + ": stopped", waiting + ": not converted",
                                       "0 converted, 0 failed, 2 skipped"}));
 }
@@ -201,12 +170,12 @@ TEST_F(ConvertProgramSafetyTest, KilledOutrightItsEncoderDiesAndTheNextRunClears
   EXPECT_EQ(program.finish().status, 128 + SIGKILL);
   EXPECT_TRUE(waitFor([&] { return processEnded(encoder); })) << "the encoder outlived it";
   // What it left: the empty file that reserved the name and the hidden partial file.
-  EXPECT_EQ(namesIn(out()).size(), 2u);
+  EXPECT_EQ(fileNamesIn(out()).size(), 2u);
 
   std::string good = fakeInput("good.wav", "duration=2\nsteps=2\ninterval_ms=1");
   ProgramRun next = runProgram({"-p", kMp3, "-o", out(), good}, besideFakeEncoder());
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(namesIn(out()), std::set<std::string>{"good.MP3"});
+  EXPECT_EQ(fileNamesIn(out()), std::set<std::string>{"good.MP3"});
 }
 
 TEST_F(ConvertProgramSafetyTest, InputsThatNeverAnswerDoNotHoldItUp) {
@@ -216,7 +185,7 @@ TEST_F(ConvertProgramSafetyTest, InputsThatNeverAnswerDoNotHoldItUp) {
   std::string good = tone("good.wav");
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", fifo, good});
   EXPECT_EQ(run.status, 1);
-  std::vector<std::string> printed = lines(run.out);
+  std::vector<std::string> printed = linesOf(run.out);
   ASSERT_EQ(printed.size(), 3u) << run.out;
   EXPECT_EQ(printed[0], fifo + ": ERROR: not a regular file");
   EXPECT_EQ(printed[2], "1 converted, 1 failed, 0 skipped");

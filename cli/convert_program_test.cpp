@@ -19,10 +19,13 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+using cli_testing::besideFakeEncoder;
 using cli_testing::ProgramOptions;
 using cli_testing::ProgramRun;
 using cli_testing::RunningProgram;
 using cli_testing::runProgram;
+using testing_support::fileNamesIn;
+using testing_support::linesOf;
 using testing_support::TemporaryFolder;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
@@ -32,19 +35,6 @@ std::string codecOf(const std::string& path) {
   return testing_support::commandOutput(
       "ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 " +
       testing_support::shellQuoted(path));
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) result.push_back(line);
-  return result;
-}
-
-std::set<std::string> fileNamesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
 }
 
 std::string doneLine(const std::string& input, const std::string& output) {
@@ -86,7 +76,7 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
     ProgramRun run = runProgram(listing.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    std::vector<std::string> presets = lines(run.out);
+    std::vector<std::string> presets = linesOf(run.out);
     ASSERT_EQ(presets.size(), listing.count);
     EXPECT_EQ(presets.front(), " 1  mp3      MP3 CD Quality(128 Kbps)");
     EXPECT_EQ(presets[1], " 2  mp3-160  MP3 High Quality(160 Kbps)");
@@ -196,7 +186,7 @@ TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
   std::string last = tone("last.wav");
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", first, text, last});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(lines(run.out),
+  EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{
                 doneLine(first, out("first.MP3")),
                 text + ": ERROR: " + text + ": Invalid data found when processing input",
@@ -209,21 +199,15 @@ TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
   // The program beside a stand-in encoder, which it prefers to the one on PATH; the stand-in
   // writes part of the output and then fails. The inputs are real tones, which the probe reads,
   // with the stand-in's lines after the sound.
-  std::string program = folder_.file("bin/tarnvox-convert");
-  fs::create_directories(folder_.file("bin"));
-  fs::copy_file(TARNVOX_CONVERT, program);
-  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
   std::string failing = tone("failing.wav");
   std::ofstream(failing, std::ios::app)
       << "\nduration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n";
   std::string good = tone("good.wav");
   std::ofstream(good, std::ios::app) << "\nduration=2\nsteps=2\n";
 
-  ProgramOptions beside;
-  beside.program = program;
-  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), failing, good}, beside);
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), failing, good}, besideFakeEncoder(folder_));
   EXPECT_EQ(run.status, 1);
-  std::vector<std::string> printed = lines(run.out);
+  std::vector<std::string> printed = linesOf(run.out);
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.back(), summary(1, 1, 0));
   printed.pop_back();
@@ -249,7 +233,7 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
 
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", folder_.file("library")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(lines(run.out),
+  EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{doneLine(first, out("x.MP3")), doneLine(second, out("1.MP3")),
                                       doneLine(third, out("2.MP3")),
                                       "3 converted, 0 failed, 0 skipped"}));
@@ -275,7 +259,7 @@ TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", "--keep-structure",
                                folder_.file("library/Artist/"), folder_.file("other"), single});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(lines(run.out),
+  EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{doneLine(first, out("Artist/Album 1/t-1.MP3")),
                                       doneLine(second, out("Artist/Album 2/t.MP3")),
                                       doneLine(live, out("other/Live/t.MP3")),
@@ -325,7 +309,7 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     ProgramRun run = runProgram(arguments);
     EXPECT_EQ(run.status, 0) << c.policy << run.err;
-    std::vector<std::string> printed = lines(run.out);
+    std::vector<std::string> printed = linesOf(run.out);
     ASSERT_FALSE(printed.empty()) << c.policy;
     EXPECT_EQ(printed.back(), c.summary) << c.policy;
     for (const std::string& line : c.lines) {
@@ -357,19 +341,14 @@ TEST_F(ConvertProgramTest, OverwriteSparesTheInputAndAFailedConversion) {
   EXPECT_EQ(fs::file_size(input), inputSize);
 
   // A conversion that fails half way leaves the file it was to replace as it was.
-  std::string program = folder_.file("bin/tarnvox-convert");
-  fs::create_directories(folder_.file("bin"));
-  fs::copy_file(TARNVOX_CONVERT, program);
-  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
   std::string failing = tone("failing.wav");
   std::ofstream(failing, std::ios::app)
       << "\nduration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n";
   std::ofstream(out("failing.MP3")) << "old";
-  ProgramOptions beside;
-  beside.program = program;
-  run = runProgram({"-p", kMp3, "-o", out(), "--if-exists", "overwrite", failing}, beside);
+  run = runProgram({"-p", kMp3, "-o", out(), "--if-exists", "overwrite", failing},
+                   besideFakeEncoder(folder_));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(lines(run.out),
+  EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
                                       summary(0, 1, 0)}));
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.WAV", "x-1.WAV", "failing.MP3"}));
@@ -404,7 +383,7 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
 
   EXPECT_EQ(run.status, 130) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(out())) << run.out;
-  std::vector<std::string> printed = lines(run.out);
+  std::vector<std::string> printed = linesOf(run.out);
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.back(), summary(0, 0, 3));
   printed.pop_back();
@@ -431,7 +410,7 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& name : fileNamesIn(folder))
       codecsByJobs[jobs - 1][name] = codecOf(folder + "/" + name);
-    std::vector<std::string> printed = lines(run.out);
+    std::vector<std::string> printed = linesOf(run.out);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.back(), summary(4, 0, 0));
     printed.pop_back();
@@ -487,18 +466,13 @@ TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
 
 TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
   // The stand-in encoder beside the program, slow enough for its percentages to be drawn.
-  std::string program = folder_.file("bin/tarnvox-convert");
-  fs::create_directories(folder_.file("bin"));
-  fs::copy_file(TARNVOX_CONVERT, program);
-  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
   std::string shortFile = folder_.file("short.wav");
   std::string longFile = folder_.file("long.wav");
   ASSERT_TRUE(
       testing_support::writeStandInInput(shortFile, "duration=10\nsteps=4\ninterval_ms=150\n"));
   ASSERT_TRUE(
       testing_support::writeStandInInput(longFile, "duration=30\nsteps=4\ninterval_ms=150\n"));
-  ProgramOptions options;
-  options.program = program;
+  ProgramOptions options = besideFakeEncoder(folder_);
   options.terminalOutput = true;
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", shortFile, longFile}, options);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -527,18 +501,13 @@ TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
 }
 
 TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
-  std::string program = folder_.file("bin/tarnvox-convert");
-  fs::create_directories(folder_.file("bin"));
-  fs::copy_file(TARNVOX_CONVERT, program);
-  fs::create_symlink(testing_support::fakeEncoder(), folder_.file("bin/ffmpeg"));
   std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
   for (std::string name : {"held1.wav", "held2.wav", "held3.wav"}) {
     arguments.push_back(folder_.file(name));
     ASSERT_TRUE(testing_support::writeStandInInput(arguments.back(),
                                                    "duration=100\nsteps=1\nreach=50\nhang=1\n"));
   }
-  ProgramOptions options;
-  options.program = program;
+  ProgramOptions options = besideFakeEncoder(folder_);
   options.terminalOutput = true;
   RunningProgram running(arguments, options);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -38,13 +38,6 @@ std::string littleEndianSamples(const std::vector<std::int16_t>& samples) {
   return bytes;
 }
 
-std::string contentOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
 TEST(WriteAmrNbFile, HeaderThenAFramePer160SamplesTheLastFilledWithSilence) {
   TemporaryFolder folder;
   std::vector<std::int16_t> samples;
@@ -65,7 +58,7 @@ TEST(WriteAmrNbFile, HeaderThenAFramePer160SamplesTheLastFilledWithSilence) {
     std::vector<std::int16_t> padded = input;
     padded.resize(frames * 160, 0);
     EXPECT_EQ(seen, padded) << count;
-    std::string written = contentOf(folder.file("out.AMR"));
+    std::string written = testing_support::fileContent(folder.file("out.AMR"));
     ASSERT_EQ(written.size(), kAmrNbFileHeader.size() + frames) << count;
     EXPECT_EQ(written.substr(0, 6), "#!AMR\n");
     EXPECT_EQ(static_cast<unsigned char>(written.back()), frames % 256);
@@ -78,7 +71,7 @@ TEST(WriteAmrNbFile, NoSamplesGiveTheHeaderAlone) {
   AmrNbFileResult result =
       writeAmrNbFile(folder.write("in.pcm", ""), folder.file("out.AMR"), encoder, {});
   EXPECT_EQ(result.end, AmrNbFileEnd::Written);
-  EXPECT_EQ(contentOf(folder.file("out.AMR")), "#!AMR\n");
+  EXPECT_EQ(testing_support::fileContent(folder.file("out.AMR")), "#!AMR\n");
 }
 
 TEST(WriteAmrNbFile, StopsBetweenFramesAndReportsEveryFailure) {

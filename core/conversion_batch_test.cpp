@@ -19,15 +19,7 @@ namespace {
 
 using testing_support::InMemoryBatchView;
 using testing_support::TemporaryFolder;
-
-bool waitFor(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using testing_support::waitFor;
 
 class ConversionBatchTest : public ::testing::Test {
  protected:

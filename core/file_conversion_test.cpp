@@ -17,21 +17,12 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::fileContent;
+using testing_support::fileNamesIn;
 using testing_support::TemporaryFolder;
 
 const FormatPreset& mp3Preset() {
   return presetCatalogue().preset(*findPresetNumber(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 struct RunCase {
@@ -83,11 +74,11 @@ TEST_P(FileConversionTest, EndsAsTheEncoderDoesAndKeepsOnlyAFinishedOutput) {
   bool converted = run.end == FileConversionEnd::Converted;
   if (converted) {
     EXPECT_TRUE(partialWrittenBeforeTheName);
-    EXPECT_EQ(namesIn(out), std::set<std::string>{"in.MP3"});
-    EXPECT_EQ(readFile(result.outputPath), std::string(3000, 'x'));
+    EXPECT_EQ(fileNamesIn(out), std::set<std::string>{"in.MP3"});
+    EXPECT_EQ(fileContent(result.outputPath), std::string(3000, 'x'));
     EXPECT_EQ(result.outputSize, 3000u);
   } else {
-    EXPECT_TRUE(fs::is_empty(out)) << *namesIn(out).begin();
+    EXPECT_TRUE(fs::is_empty(out)) << *fileNamesIn(out).begin();
     EXPECT_EQ(result.outputSize, 0u);
   }
 }
@@ -148,7 +139,7 @@ TEST(FileConversion, FailuresBeforeTheEncoderStartsSayWhy) {
     EXPECT_EQ(result.failureReason, c.reason) << c.input;
     EXPECT_TRUE(processId == 0 || processId == 1) << c.input;
   }
-  EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.fake", "stream.wav"}));
+  EXPECT_EQ(fileNamesIn(folder.path()), (std::set<std::string>{"in.fake", "stream.wav"}));
 }
 
 // Another program puts its own file under the reserved name while the encoder runs: whatever the
@@ -170,8 +161,9 @@ TEST(FileConversion, RemovesOrReplacesOnlyTheFileItMadeItself) {
     FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
                                               {reservations, out, ""}, hooks);
     EXPECT_EQ(result.end, FileConversionEnd::Failed) << behaviour;
-    EXPECT_EQ(readFile(output), "theirs") << behaviour;
-    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"in.MP3", "in.fake"})) << behaviour;
+    EXPECT_EQ(fileContent(output), "theirs") << behaviour;
+    EXPECT_EQ(fileNamesIn(folder.path()), (std::set<std::string>{"in.MP3", "in.fake"}))
+        << behaviour;
   }
 }
 
@@ -187,7 +179,7 @@ TEST(FileConversion, NamesTakenOnDiskAreNeverHandedOut) {
                                             {reservations, out, chosen}, {});
   EXPECT_EQ(result.end, FileConversionEnd::Converted);
   EXPECT_EQ(result.outputPath, out + "in-1.MP3");
-  EXPECT_EQ(readFile(out + "in.MP3"), "another program's");
+  EXPECT_EQ(fileContent(out + "in.MP3"), "another program's");
 }
 
 // The file to overwrite keeps its content until the conversion has succeeded; a missing folder
@@ -210,13 +202,13 @@ TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
   folder.write("out/Album/in.MP3", "old");
   EXPECT_EQ(convert("duration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n").end,
             FileConversionEnd::Failed);
-  EXPECT_EQ(readFile(out + "in.MP3"), "old");
+  EXPECT_EQ(fileContent(out + "in.MP3"), "old");
 
   FileConversionResult replaced = convert(good);
   EXPECT_EQ(replaced.end, FileConversionEnd::Converted) << replaced.failureReason;
   EXPECT_EQ(replaced.outputPath, out + "in.MP3");
-  EXPECT_NE(readFile(out + "in.MP3"), "old");
-  EXPECT_EQ(namesIn(out), std::set<std::string>{"in.MP3"});
+  EXPECT_NE(fileContent(out + "in.MP3"), "old");
+  EXPECT_EQ(fileNamesIn(out), std::set<std::string>{"in.MP3"});
 }
 
 std::vector<const FormatPreset*> audioPresets() {
@@ -246,7 +238,7 @@ TEST(FileConversion, EveryAudioPresetWritesThroughItsPartialFile) {
         convertFile(encoderProgram(), *preset, tone, {reservations, out, ""}, {});
     EXPECT_EQ(result.end, FileConversionEnd::Converted)
         << preset->displayName << ": " << result.failureReason;
-    EXPECT_EQ(namesIn(out), std::set<std::string>{"tone" + preset->extension})
+    EXPECT_EQ(fileNamesIn(out), std::set<std::string>{"tone" + preset->extension})
         << preset->displayName;
   }
 }
@@ -283,7 +275,7 @@ TEST(FileConversion, FullDiskFailsEveryAudioPresetAndLeavesNothing) {
     EXPECT_EQ(result.end, FileConversionEnd::Failed) << preset->displayName;
     EXPECT_EQ(result.failureReason, "cannot write the output: No space left on device")
         << preset->displayName;
-    EXPECT_TRUE(fs::is_empty(out)) << preset->displayName << ": " << *namesIn(out).begin();
+    EXPECT_TRUE(fs::is_empty(out)) << preset->displayName << ": " << *fileNamesIn(out).begin();
   }
 }
 

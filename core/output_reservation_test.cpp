@@ -15,13 +15,8 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::fileNamesIn;
 using testing_support::TemporaryFolder;
-
-std::set<std::string> namesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 std::string ownId() {
   return std::to_string(platform::currentProcessId());
@@ -50,7 +45,7 @@ TEST(ChooseName, InputsWithOneBaseNameGetNumberedNamesAroundExistingFiles) {
   EXPECT_EQ(reservations.chooseName(out, "/b/x.flac", ".OGG").path, out + "x.OGG");
   // Still reserved although nothing has been written there.
   EXPECT_EQ(reservations.chooseName(out, "/c/x", ".MP3").path, out + "x-3.MP3");
-  EXPECT_TRUE(namesIn(folder.path()) == std::set<std::string>{"x-1.MP3"});
+  EXPECT_TRUE(fileNamesIn(folder.path()) == std::set<std::string>{"x-1.MP3"});
 }
 
 TEST(ChooseName, ThreadsChoosingAtOnceNeverShareAName) {
@@ -109,9 +104,8 @@ TEST(Claim, ReservesTheNameOnDiskWithItsPartialFile) {
   std::string error;
   EXPECT_TRUE(claim.output->keep(&error)) << error;
   second.output->release();
-  EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"x.MP3"});
-  std::ifstream kept(out + "x.MP3");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "converted");
+  EXPECT_EQ(fileNamesIn(folder.path()), std::set<std::string>{"x.MP3"});
+  EXPECT_EQ(testing_support::fileContent(out + "x.MP3"), "converted");
 
   // A name given back is free again when none was chosen before.
   fs::remove(out + "x.MP3");
@@ -152,7 +146,7 @@ TEST(Claim, FirstClaimInAFolderRemovesWhatRunsKilledOutrightLeft) {
   ASSERT_TRUE(claim.output) << claim.error;
   EXPECT_EQ(claim.output->path(), folder.file("song.MP3"));
   claim.output->release();
-  EXPECT_EQ(namesIn(folder.path()),
+  EXPECT_EQ(fileNamesIn(folder.path()),
             (std::set<std::string>{".other." + live + ".part.MP3", "other.MP3", ".song.part.MP3",
                                    ".config", "kept.MP3"}));
 }
@@ -189,7 +183,7 @@ TEST(Claim, ThreadsClaimingAtOnceNeverShareAName) {
   std::set<std::string> distinct;
   for (const auto& list : names) distinct.insert(list.begin(), list.end());
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kThreads * kEach));
-  EXPECT_EQ(namesIn(folder.path()).size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(fileNamesIn(folder.path()).size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 }  // namespace

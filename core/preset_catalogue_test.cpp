@@ -185,11 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AudioPresetOutput, VideoSourceGivesAudioOnlyAndRatesAreThoseNamed) {
   TemporaryFolder folder;
   std::string video = folder.file("clip.mp4");
-  ASSERT_TRUE(testing_support::commandOutput(
-                  "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:duration=1 "
-                  "-f lavfi -i sine=duration=1 -c:v libx264 -c:a aac -shortest " +
-                  testing_support::shellQuoted(video) + " 2>&1")
-                  .empty());
+  ASSERT_TRUE(testing_support::generateFilmWithSound(video));
   struct Case {
     const char* preset;
     const char* bitRate;

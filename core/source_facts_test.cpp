@@ -35,11 +35,7 @@ TEST(SourceFacts, ReadFromTheRealEncodersProbeOfEachKindOfSource) {
 
   // A film's picture is no cover, and its tags are the file's.
   std::string video = folder.file("clip.mp4");
-  ASSERT_TRUE(testing_support::commandOutput(
-                  "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:duration=1 "
-                  "-f lavfi -i sine=duration=1 -c:v libx264 -c:a aac -shortest " +
-                  testing_support::shellQuoted(video) + " 2>&1")
-                  .empty());
+  ASSERT_TRUE(testing_support::generateFilmWithSound(video));
   EXPECT_EQ(sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram(), video)), SourceFacts{});
 
   // A plain tone: no tags anywhere.

@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 extern char** environ;
 
@@ -134,5 +137,22 @@ inline ProgramRun runProgram(const std::vector<std::string>& arguments,
                              ProgramOptions options = {}) {
   return RunningProgram(arguments, std::move(options)).finish();
 }
+
+#ifdef TARNVOX_CONVERT
+// The program copied into `folder`/bin beside the stand-in encoder, which it prefers to the one on
+// PATH; made once per folder.
+inline ProgramOptions besideFakeEncoder(const testing_support::TemporaryFolder& folder) {
+  namespace fs = std::filesystem;
+  const std::string program = folder.file("bin/tarnvox-convert");
+  if (!fs::exists(program)) {
+    fs::create_directories(folder.file("bin"));
+    fs::copy_file(TARNVOX_CONVERT, program);
+    fs::create_symlink(testing_support::fakeEncoder(), folder.file("bin/ffmpeg"));
+  }
+  ProgramOptions options;
+  options.program = program;
+  return options;
+}
+#endif
 
 }  // namespace cli_testing

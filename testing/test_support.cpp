@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -30,6 +32,35 @@ std::string TemporaryFolder::write(const std::string& name, const std::string& c
   std::string path = file(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
+}
+
+std::set<std::string> fileNamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename());
+  }
+  return names;
+}
+
+std::string fileContent(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 TemporaryHome::TemporaryHome() {
@@ -108,6 +139,14 @@ bool generateTone(const std::string& path, double seconds, int frequency) {
       std::to_string(frequency) + ":duration=" + std::to_string(seconds) + " -ac 2 -ar 44100 " +
       shellQuoted(path) + " 2>&1";
   return commandOutput(command).empty() && std::filesystem::exists(path);
+}
+
+bool generateFilmWithSound(const std::string& path) {
+  return commandOutput(
+             "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:duration=1 "
+             "-f lavfi -i sine=duration=1 -c:v libx264 -c:a aac -shortest " +
+             shellQuoted(path) + " 2>&1")
+      .empty();
 }
 
 bool writeStandInInput(const std::string& path, const std::string& behaviour) {

@@ -2,8 +2,10 @@
 // Helpers shared by the tests: temporary folders and HOME, generated tones, the encoders.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,12 +66,29 @@ class ScopedEnvironmentVariable {
   std::optional<std::string> previous_;
 };
 
+// The names of the entries of a folder (not of its sub-folders).
+std::set<std::string> fileNamesIn(const std::string& folder);
+
+// A file's bytes; empty when it cannot be read.
+std::string fileContent(const std::string& path);
+
+// A text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+// Polls a condition that another thread or process makes true; false if it is still false after a
+// minute.
+bool waitFor(const std::function<bool()>& condition);
+
 // The processes other than this one whose command line mentions `text` (an encoder writing a
 // path, say).
 int processesMentioning(const std::string& text);
 
 // Generates a sine tone WAV with the real ffmpeg; true on success.
 bool generateTone(const std::string& path, double seconds, int frequency = 440);
+
+// Generates a one-second film (an H.264 test picture and an AAC tone, in MP4) with the real
+// ffmpeg; true on success.
+bool generateFilmWithSound(const std::string& path);
 
 // An input for the stand-in encoder that the probe reads: an 8 kHz mono WAV of silence as long as
 // the behaviour's "duration=" (one second without it), the behaviour's lines after the sound.

@@ -27,11 +27,6 @@ class OutputChoicesWindowTest : public ConversionWindowTest {
     EXPECT_TRUE(testing_support::generateTone(path, 0.5));
     return path;
   }
-  std::set<std::string> namesIn(const std::string& path) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path)) names.insert(entry.path().filename());
-    return names;
-  }
 };
 
 TEST_F(OutputChoicesWindowTest, ChoicesStartAtTheDefaultsAndAreRemembered) {
@@ -84,7 +79,7 @@ TEST_F(OutputChoicesWindowTest, KeepFolderStructureMirrorsTheAddedFolderBelowIts
     EXPECT_EQ(shownPath(row, kOutputColumn), expected[row]);
     EXPECT_EQ(probed(expected[row]), "mp3\nmp3\n") << expected[row];
   }
-  EXPECT_EQ(namesIn(out()), (std::set<std::string>{"Artist", "single.MP3"}));
+  EXPECT_EQ(testing_support::fileNamesIn(out()), (std::set<std::string>{"Artist", "single.MP3"}));
 }
 
 TEST_F(OutputChoicesWindowTest, EachPolicyForAnOutputThatExists) {
@@ -129,7 +124,7 @@ TEST_F(OutputChoicesWindowTest, EachPolicyForAnOutputThatExists) {
       EXPECT_FALSE(fileList()->IsItemChecked(row)) << c.command << " row " << row;
       EXPECT_EQ(shownPath(row, kOutputColumn), c.outputs[row]) << c.command << " row " << row;
     }
-    EXPECT_EQ(namesIn(out()), c.names) << c.command;
+    EXPECT_EQ(testing_support::fileNamesIn(out()), c.names) << c.command;
     EXPECT_EQ(fs::file_size(out("tone.MP3")) == 3u, c.oldKept) << c.command;
   }
 }

@@ -30,11 +30,6 @@ constexpr const char* kWindowFolderVariable = "TARNVOX_SIGNALLED_WINDOW_FOLDER";
 constexpr const char* kInputName = "held by signal test.wav";
 constexpr const char* kRunningMarker = "encoder running";
 
-bool waitFor(const std::function<bool()>& done) {
-  for (int round = 0; round < 6000 && !done(); ++round) wxMilliSleep(10);
-  return done();
-}
-
 class SignalledWindowTest : public ConversionWindowTest {};
 
 // The window's side: a held conversion, then the event loop until a signal has closed it.
@@ -66,7 +61,8 @@ TEST(SignalledWindow, EndsWithNoEncoderAndNoPartialOutputLeft) {
     auto window = platform::ChildProcess::start(
         {platform::executablePath(), "--gtest_filter=SignalledWindowTest.*"}, &error);
     ASSERT_TRUE(window) << error;
-    const bool running = waitFor([&] { return fs::exists(work.file(kRunningMarker)); });
+    const bool running =
+        testing_support::waitFor([&] { return fs::exists(work.file(kRunningMarker)); });
     if (!running) platform::stopChild(window->id(), 0ms);
     ASSERT_TRUE(running) << "the window never started its encoder";
     EXPECT_EQ(processesMentioning(kInputName), 1);
@@ -75,7 +71,7 @@ TEST(SignalledWindow, EndsWithNoEncoderAndNoPartialOutputLeft) {
     const platform::ExitStatus end = window->wait();
     EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
     EXPECT_EQ(end.code, 0) << "the window's side failed";
-    EXPECT_TRUE(waitFor([] { return processesMentioning(kInputName) == 0; }))
+    EXPECT_TRUE(testing_support::waitFor([] { return processesMentioning(kInputName) == 0; }))
         << "an encoder outlived the window";
     EXPECT_TRUE(fs::is_empty(work.file("out"))) << "a partial output was left";
   }

@@ -182,8 +182,7 @@ TEST_F(TrustTest, AFileAnotherProgramPutsAtTheOutputsNameIsNeverWrittenOver) {
   ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
   pumpEvents();
 
-  std::ifstream kept(out("tone 1.MP3"));
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "another program's");
+  EXPECT_EQ(testing_support::fileContent(out("tone 1.MP3")), "another program's");
   EXPECT_TRUE(cell(0, kProgressColumn).starts_with("ERROR: another program took the output's name"))
       << cell(0, kProgressColumn);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
