@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "platform/profile_file.h"
+#include "appfiles/stored_choice.h"
 
 namespace appfiles {
 namespace {
 
-constexpr const char* kOptionsSection = "Options";
 constexpr const char* kFilesAtOnceKey = "FilesAtOnce";
 
-struct StoredChoice {
-  FilesAtOnce choice;
-  std::string_view value;
-};
-constexpr std::array<StoredChoice, 4> kStoredChoices{{
+constexpr std::array<StoredWord<FilesAtOnce>, 4> kStoredWords{{
     {FilesAtOnce::One, "1"},
     {FilesAtOnce::Two, "2"},
     {FilesAtOnce::Four, "4"},
@@ -28,23 +20,11 @@ constexpr std::array<StoredChoice, 4> kStoredChoices{{
 }  // namespace
 
 FilesAtOnce readFilesAtOnce(const ApplicationFiles& files) {
-  const std::optional<std::string> value =
-      platform::readProfileValue(files.optionsFilePath, kOptionsSection, kFilesAtOnceKey);
-  if (!value) return FilesAtOnce::One;
-  for (const StoredChoice& stored : kStoredChoices) {
-    if (*value == stored.value) return stored.choice;
-  }
-  return FilesAtOnce::One;
+  return readStoredChoice(files, kFilesAtOnceKey, kStoredWords, FilesAtOnce::One);
 }
 
 bool storeFilesAtOnce(const ApplicationFiles& files, FilesAtOnce choice) {
-  for (const StoredChoice& stored : kStoredChoices) {
-    if (stored.choice == choice) {
-      return platform::writeProfileString(files.optionsFilePath, kOptionsSection, kFilesAtOnceKey,
-                                          stored.value);
-    }
-  }
-  return false;
+  return storeChoice(files, kFilesAtOnceKey, kStoredWords, choice);
 }
 
 int filesAtOnceCount(FilesAtOnce choice, unsigned hardwareThreads) {

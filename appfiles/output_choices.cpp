@@ -1,24 +1,17 @@
 #include "appfiles/output_choices.h"
 
 #include <array>
-#include <optional>
-#include <string>
-#include <string_view>
 
-#include "platform/profile_file.h"
+#include "appfiles/stored_choice.h"
 
 namespace appfiles {
 namespace {
 
-constexpr const char* kOptionsSection = "Options";
 constexpr const char* kKeepFolderStructureKey = "KeepFolderStructure";
 constexpr const char* kIfOutputExistsKey = "IfOutputExists";
 
-struct StoredChoice {
-  IfOutputExists choice;
-  std::string_view value;
-};
-constexpr std::array<StoredChoice, 3> kStoredChoices{{
+constexpr std::array<StoredWord<bool>, 2> kKeepWords{{{true, "1"}, {false, "0"}}};
+constexpr std::array<StoredWord<IfOutputExists>, 3> kIfExistsWords{{
     {IfOutputExists::Number, "Number"},
     {IfOutputExists::Skip, "Skip"},
     {IfOutputExists::Overwrite, "Overwrite"},
@@ -27,33 +20,19 @@ constexpr std::array<StoredChoice, 3> kStoredChoices{{
 }  // namespace
 
 bool readKeepFolderStructure(const ApplicationFiles& files) {
-  return platform::readProfileValue(files.optionsFilePath, kOptionsSection,
-                                    kKeepFolderStructureKey) == "1";
+  return readStoredChoice(files, kKeepFolderStructureKey, kKeepWords, false);
 }
 
 bool storeKeepFolderStructure(const ApplicationFiles& files, bool keep) {
-  return platform::writeProfileString(files.optionsFilePath, kOptionsSection,
-                                      kKeepFolderStructureKey, keep ? "1" : "0");
+  return storeChoice(files, kKeepFolderStructureKey, kKeepWords, keep);
 }
 
 IfOutputExists readIfOutputExists(const ApplicationFiles& files) {
-  const std::optional<std::string> value =
-      platform::readProfileValue(files.optionsFilePath, kOptionsSection, kIfOutputExistsKey);
-  if (!value) return IfOutputExists::Number;
-  for (const StoredChoice& stored : kStoredChoices) {
-    if (*value == stored.value) return stored.choice;
-  }
-  return IfOutputExists::Number;
+  return readStoredChoice(files, kIfOutputExistsKey, kIfExistsWords, IfOutputExists::Number);
 }
 
 bool storeIfOutputExists(const ApplicationFiles& files, IfOutputExists choice) {
-  for (const StoredChoice& stored : kStoredChoices) {
-    if (stored.choice == choice) {
-      return platform::writeProfileString(files.optionsFilePath, kOptionsSection,
-                                          kIfOutputExistsKey, stored.value);
-    }
-  }
-  return false;
+  return storeChoice(files, kIfOutputExistsKey, kIfExistsWords, choice);
 }
 
 }  // namespace appfiles
