@@ -7,17 +7,13 @@
 
 #include "core/encoder_command.h"
 #include "core/folder_tree.h"
-#include "core/input_files.h"
+#include "platform/files.h"
 
 namespace ui {
 namespace {
 
 // Rows added in one turn of the window's thread, so that a large folder never holds it long.
 constexpr std::size_t kRowsPerTurn = 100;
-
-std::string sizeTextOf(const std::string& path) {
-  return core::describeInputFile(core::MediaProbe{}, path, "").size;
-}
 
 }  // namespace
 
@@ -49,7 +45,7 @@ void FileAdder::appendPickedFiles(std::shared_ptr<const std::vector<std::string>
   const std::size_t end = std::min(paths->size(), start + kRowsPerTurn);
   for (std::size_t i = start; i < end; ++i) {
     const std::string& path = (*paths)[i];
-    const FileListBatchView::RowId id = list_.appendPendingRow(path, sizeTextOf(path));
+    const FileListBatchView::RowId id = list_.appendPendingRow(path, platform::fileSize(path));
     pending_.insert(id);
     pool_->submit(id, path);
   }
@@ -107,16 +103,16 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
     std::vector<core::ProbedFile> kept =
         core::probeAndKeepAddedFiles(added.files, prober, core::ProbePool::defaultWorkerCount());
     for (std::size_t start = 0; start < kept.size() || start == 0; start += kRowsPerTurn) {
-      std::vector<std::pair<core::ProbedFile, std::string>> rows;
+      std::vector<std::pair<core::ProbedFile, std::optional<std::uint64_t>>> rows;
       for (std::size_t i = start; i < std::min(kept.size(), start + kRowsPerTurn); ++i) {
-        rows.emplace_back(kept[i], sizeTextOf(kept[i].file.path));
+        rows.emplace_back(kept[i], platform::fileSize(kept[i].file.path));
       }
       const bool last = start + kRowsPerTurn >= kept.size();
       if (!*alive) return;
       wxTheApp->CallAfter([this, rows = std::move(rows), last, alive, walks] {
         if (last) --*walks;
         if (!*alive) return;
-        for (const auto& [file, size] : rows) list_.appendProbedRow(file.file, size, file.probe);
+        for (const auto& [file, bytes] : rows) list_.appendProbedRow(file.file, bytes, file.probe);
         probesAnswered_();
       });
       if (last) break;

@@ -6,7 +6,6 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_output.h"
-#include "platform/files.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -14,6 +13,11 @@ namespace {
 
 // Shown in the duration cell until the probe answers.
 constexpr const char* kProbePendingText = "…";
+
+// The input's size in kilobytes has a small k, the output's a capital one, as they always had.
+std::string inputSizeText(std::optional<std::uint64_t> bytes) {
+  return core::sizeText(bytes.value_or(0), "kb");
+}
 
 std::string outputSizeText(std::uint64_t bytes) {
   return core::sizeText(bytes, "Kb");
@@ -87,7 +91,7 @@ wxString FileListBatchView::cellText(long row, int column) const {
     case kProgressColumn:
       return fromUtf8(shown->statusText);
     case kSizeColumn:
-      return fromUtf8(shown->sizeText);
+      return fromUtf8(inputSizeText(shown->inputBytes));
     case kOutputColumn:
       return shown->outputPath.empty() ? wxString() : fromUtf8(fileNameOf(shown->outputPath));
     case kFileSizeColumn:
@@ -107,14 +111,13 @@ void FileListBatchView::setChecked(long row, bool checked) {
 }
 
 FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
-                                                      const std::string& sizeText) {
+                                                      std::optional<std::uint64_t> inputBytes) {
   Row& added = rows_.emplace_back();
   added.id = nextId_++;
   added.inputPath = path;
-  added.inputBytes = platform::fileSize(path);
+  added.inputBytes = inputBytes;
   added.durationText = kProbePendingText;
   added.statusText = appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
-  added.sizeText = sizeText;
   placeOf_[added.id] = rows_.size() - 1;
   list_.SetItemCount(static_cast<long>(rows_.size()));
   // A row added at the end breaks the order the title shows.
@@ -125,15 +128,15 @@ FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
   return added.id;
 }
 
-FileListBatchView::RowId FileListBatchView::appendPendingRow(const std::string& path,
-                                                             const std::string& sizeText) {
-  return appendRow(path, sizeText);
+FileListBatchView::RowId FileListBatchView::appendPendingRow(
+    const std::string& path, std::optional<std::uint64_t> inputBytes) {
+  return appendRow(path, inputBytes);
 }
 
 FileListBatchView::RowId FileListBatchView::appendProbedRow(const core::AddedFile& file,
-                                                            const std::string& sizeText,
+                                                            std::optional<std::uint64_t> inputBytes,
                                                             const core::MediaProbe& probe) {
-  const RowId id = appendRow(file.path, sizeText);
+  const RowId id = appendRow(file.path, inputBytes);
   Row& added = rows_.back();
   added.addedFromFolder = file.addedFromFolder;
   applyProbe(added, probe);
@@ -226,10 +229,7 @@ std::vector<FileListBatchView::RowId> FileListBatchView::removeRows(const std::v
 
 void FileListBatchView::removeAllRows() {
   rows_.clear();
-  placeOf_.clear();
-  list_.SetItemState(-1, 0, wxLIST_STATE_SELECTED);
-  list_.SetItemCount(0);
-  list_.Refresh();
+  rowsMoved({});
 }
 
 void FileListBatchView::checkAllRows(bool checked) {

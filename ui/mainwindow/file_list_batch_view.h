@@ -15,7 +15,6 @@
 #include "appfiles/application_files.h"
 #include "core/batch_view.h"
 #include "core/folder_tree.h"
-#include "core/input_files.h"
 #include "core/media_probe.h"
 #include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/list_sorting.h"
@@ -51,11 +50,11 @@ class FileListBatchView : public core::BatchView, private ListRows {
   using RowId = std::uint64_t;
 
   // A new checked row at the end of the list whose probe is still to answer: its duration cell
-  // shows a placeholder.
-  RowId appendPendingRow(const std::string& path, const std::string& sizeText);
+  // shows a placeholder. `inputBytes` is the file's size as the adder found it.
+  RowId appendPendingRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
   // A new checked row at the end of the list with its probe's answer; the row keeps the folder the
   // file was found in.
-  RowId appendProbedRow(const core::AddedFile& file, const std::string& sizeText,
+  RowId appendProbedRow(const core::AddedFile& file, std::optional<std::uint64_t> inputBytes,
                         const core::MediaProbe& probe);
   // The probe's answer for a pending row; an answer for a row that is gone is dropped. True when
   // the row was still there.
@@ -119,7 +118,6 @@ class FileListBatchView : public core::BatchView, private ListRows {
     std::optional<std::uint64_t> outputBytes;
     std::string durationText;
     std::string statusText;
-    std::string sizeText;
     std::string outputSizeText;
   };
 
@@ -128,7 +126,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   bool isChecked(long row) const override;
   void setChecked(long row, bool checked) override;
 
-  RowId appendRow(const std::string& path, const std::string& sizeText);
+  RowId appendRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
   void applyProbe(Row& row, const core::MediaProbe& probe);
   Row* rowAt(int row);
   const Row* rowAt(int row) const;
