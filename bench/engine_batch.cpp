@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   view->setPresetName(argv[1]);
   for (int i = 3; i < argc; ++i) view->addRow(argv[i], 180.0);
   core::ConversionBatch batch(session, view, core::presetCatalogue());
+  core::Subscription shown =
+      batch.events().subscribe([&view](const core::BatchEvent& event) { view->show(event); });
 
   auto started = std::chrono::steady_clock::now();
   batch.start({core::encoderProgram(), std::string(argv[2]) + "/"});

@@ -3,15 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "cli/command_line.h"
+#include "cli/command_line_rows.h"
+#include "cli/conversion_report.h"
 #include "cli/failure_lines.h"
-#include "cli/parallel_conversion.h"
 #include "cli/preset_choice.h"
 #include "cli/printable_text.h"
 #include "cli/progress_display.h"
+#include "core/conversion_batch.h"
 #include "core/encoder_command.h"
 #include "core/file_conversion.h"
 #include "core/folder_tree.h"
@@ -83,21 +86,68 @@ std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
   return files;
 }
 
+// How the run's files ended: the batch's counts, and the files a stop kept from starting.
+struct RunCounts {
+  core::BatchCounts batch;
+  int notStarted = 0;
+};
+
 // The last line of every conversion run.
-std::string summaryLine(const ConversionCounts& counts) {
-  return std::to_string(counts.converted) + " converted, " + std::to_string(counts.failed) +
-         " failed, " + std::to_string(counts.stopped + counts.notStarted + counts.outputExists) +
-         " skipped";
+std::string summaryLine(const RunCounts& counts) {
+  const core::BatchCounts& batch = counts.batch;
+  return std::to_string(batch.converted) + " converted, " +
+         std::to_string(batch.failed + batch.skipped) + " failed, " +
+         std::to_string(batch.stopped + counts.notStarted + batch.outputExists) + " skipped";
 }
 
-void reportInterruption(const ConversionCounts& counts) {
-  int total =
-      counts.converted + counts.failed + counts.stopped + counts.notStarted + counts.outputExists;
+void reportInterruption(const RunCounts& counts) {
+  const core::BatchCounts& batch = counts.batch;
+  int total = batch.converted + batch.failed + batch.skipped + batch.stopped + counts.notStarted +
+              batch.outputExists;
   std::fprintf(stderr,
                "%s: interrupted: %d of %d files converted; the running conversions were stopped "
                "and their partial output removed.\n",
-               kProgramName, counts.converted, total);
+               kProgramName, batch.converted, total);
 }
+
+// Which rows have ended, from the batch's events; the end's counts.
+class RunLedger {
+ public:
+  explicit RunLedger(std::size_t rows) : ended_(rows, false) {}
+
+  void note(const core::BatchEvent& event) {
+    using Kind = core::BatchEventKind;
+    std::lock_guard lock(mutex_);
+    switch (event.kind) {
+      case Kind::OutputChosen:
+      case Kind::Progress:
+        break;
+      case Kind::Ended:
+        counts_ = event.counts;
+        break;
+      default:
+        ended_.at(event.row) = true;
+        break;
+    }
+  }
+
+  // Tells `report` of each row that never started, in input order, and counts them.
+  RunCounts close(ConversionReport& report) {
+    std::lock_guard lock(mutex_);
+    RunCounts counts{counts_, 0};
+    for (std::size_t row = 0; row < ended_.size(); ++row) {
+      if (ended_[row]) continue;
+      ++counts.notStarted;
+      report.fileNotConverted(static_cast<int>(row));
+    }
+    return counts;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<bool> ended_;
+  core::BatchCounts counts_;
+};
 
 int convert(const CommandLine& line) {
   int status = kAllConverted;
@@ -122,28 +172,43 @@ int convert(const CommandLine& line) {
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay progress(stdout, columns, line.files.size());
-  FailureLines failures(stdout);
-  ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
-  ParallelConversion conversion(
-      {encoder, prober, *preset, core::folderWithSeparator(line.outputFolder), jobs,
-       line.keepStructure, line.ifExists},
-      display);
-  // No thread runs before this point; the conversion starts its threads in run(). Stopped
-  // encoders end within moments; should anything still hold the program after the deadline (an
-  // input on a stalled mount), it ends anyway, and its encoders die with it.
-  platform::InterruptWatch interrupts([&conversion](int) { conversion.stop(); },
-                                      kInterruptedExitDeadline,
-                                      std::string(kProgramName) + ": interrupted\n");
-  ConversionCounts counts = conversion.run(files);
+  ProgressDisplay progress(stdout, columns, files);
+  FailureLines failures(stdout, files);
+  ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
+
+  auto rows = std::make_shared<CommandLineRows>(files, prober, preset->displayName);
+  core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows,
+                              core::presetCatalogue(), core::kCommandLineBatchPolicy);
+  RunLedger ledger(files.size());
+  core::Subscription shown = batch.events().subscribe([&](const core::BatchEvent& event) {
+    ledger.note(event);
+    report.show(event);
+  });
+  // No thread runs before this point; the probes and the batch start their threads below.
+  // Stopped encoders end within moments; should anything still hold the program after the
+  // deadline (an input on a stalled mount), it ends anyway, and its encoders die with it.
+  platform::InterruptWatch interrupts(
+      [&](int) {
+        batch.stop();
+        rows->stopProbingSoon();
+      },
+      kInterruptedExitDeadline, std::string(kProgramName) + ": interrupted\n");
+  rows->startProbing(
+      [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
+      [&batch] { batch.rowsChanged(); });
+  batch.start({encoder, core::folderWithSeparator(line.outputFolder), jobs, line.keepStructure,
+               line.ifExists});
+  batch.waitUntilIdle();
+  rows->stopProbing();
+  const RunCounts counts = ledger.close(report);
   progress.end();
 
-  bool interrupted = counts.stopped > 0 || counts.notStarted > 0;
+  bool interrupted = counts.batch.stopped > 0 || counts.notStarted > 0;
   int interruptSignal = interrupted ? interrupts.signal() : 0;
   if (interruptSignal != 0) reportInterruption(counts);
   std::printf("%s\n", summaryLine(counts).c_str());
   if (interruptSignal != 0) return kInterruptedBase + interruptSignal;
-  return counts.failed > 0 ? kSomeFailed : kAllConverted;
+  return counts.batch.failed + counts.batch.skipped > 0 ? kSomeFailed : kAllConverted;
 }
 
 }  // namespace

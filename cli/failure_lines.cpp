@@ -4,11 +4,13 @@
 
 namespace cli {
 
-void FailureLines::fileFailed(const FileReport& file, const std::string& reason) {
+void FailureLines::show(const core::BatchEvent& event) {
+  // Skipping was asked for, and a stop is the user's: neither is a failure.
+  if (event.kind != core::BatchEventKind::Failed) return;
   std::lock_guard lock(mutex_);
   // The same line as without --quiet.
-  std::fprintf(out_, "%s: ERROR: %s\n", printable(file.inputPath).c_str(),
-               printable(reason).c_str());
+  std::fprintf(out_, "%s: ERROR: %s\n", printable(inputPath(event.row)).c_str(),
+               printable(event.text).c_str());
   std::fflush(out_);
 }
 

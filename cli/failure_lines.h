@@ -5,26 +5,20 @@
 #include <cstdio>
 #include <mutex>
 
-#include "cli/parallel_conversion.h"
+#include "cli/conversion_report.h"
 
 namespace cli {
 
-class FailureLines : public ConversionListener {
+class FailureLines : public ConversionReport {
  public:
-  explicit FailureLines(std::FILE* out) : out_(out) {}
+  FailureLines(std::FILE* out, const std::vector<core::AddedFile>& files)
+      : ConversionReport(files), out_(out) {}
 
-  void fileStarted(const FileReport&) override {}
-  void fileProgress(const FileReport&, double, const std::string&) override {}
-  void fileConverted(const FileReport&, std::uint64_t) override {}
-  void fileFailed(const FileReport& file, const std::string& reason) override;
-  void fileStopped(const FileReport&) override {}
-  void fileNotConverted(const FileReport&) override {}
-  // Skipping was asked for: no failure.
-  void fileSkipped(const FileReport&) override {}
+  void show(const core::BatchEvent& event) override;
 
  private:
   std::FILE* out_;
-  std::mutex mutex_;  // the job threads report at once
+  std::mutex mutex_;  // the batch's threads report at once
 };
 
 }  // namespace cli

@@ -13,89 +13,106 @@ namespace {
 constexpr std::chrono::milliseconds kRedrawInterval{100};
 constexpr const char* kStartingText = "0.00%";
 
-// Names and reasons come from outside: never written raw.
-std::string withOutput(const FileReport& file) {
-  return printable(file.inputPath) + " -> " + printable(file.outputPath);
-}
-
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                                 std::size_t fileCount)
-    : out_(out), columns_(std::move(columns)) {
+                                 const std::vector<core::AddedFile>& files)
+    : ConversionReport(files), out_(out), columns_(std::move(columns)), durations_(files.size()) {
   // Durations come as the files are probed; until then a file weighs the average.
-  for (std::size_t index = 0; index < fileCount; ++index) {
-    overall_.plan(static_cast<int>(index), std::nullopt);
+  for (std::size_t row = 0; row < files.size(); ++row) {
+    overall_.plan(static_cast<int>(row), std::nullopt);
   }
 }
 
-void ProgressDisplay::fileProbed(const FileReport& file) {
-  if (!redrawsInPlace() || !file.durationSeconds) return;
-  std::lock_guard lock(mutex_);
-  overall_.plan(static_cast<int>(file.index), file.durationSeconds);
+std::string ProgressDisplay::withOutput(int row, const std::string& outputPath) const {
+  // Names and reasons come from outside: never written raw.
+  return printable(inputPath(row)) + " -> " + printable(outputPath);
 }
 
-void ProgressDisplay::fileStarted(const FileReport& file) {
+void ProgressDisplay::fileProbed(int row, std::optional<double> durationSeconds) {
+  std::lock_guard lock(mutex_);
+  durations_.at(row) = durationSeconds;
+  if (redrawsInPlace() && durationSeconds) overall_.plan(row, durationSeconds);
+}
+
+void ProgressDisplay::show(const core::BatchEvent& event) {
+  using Kind = core::BatchEventKind;
+  const int row = event.row;
+  switch (event.kind) {
+    case Kind::OutputChosen:
+      outputChosen(row, event.outputPath);
+      break;
+    case Kind::Progress:
+      if (event.reachedSeconds) progress(row, *event.reachedSeconds, event.text);
+      break;
+    case Kind::Converted:
+      noteEnd([row](core::BatchProgressTracker& overall) { overall.rowConverted(row); });
+      finish(row, withOutput(row, event.outputPath) + ": done (" +
+                      core::sizeText(event.outputSize, "Kb") + ")");
+      break;
+    case Kind::Failed:
+    case Kind::Skipped:
+      noteEnd([row](core::BatchProgressTracker& overall) { overall.rowFailed(row); });
+      finish(row, printable(inputPath(row)) + ": ERROR: " + printable(event.text));
+      break;
+    case Kind::Stopped:
+      finish(row, printable(inputPath(row)) + ": stopped");
+      break;
+    case Kind::OutputExists:
+      noteEnd([row](core::BatchProgressTracker& overall) { overall.rowLeft(row); });
+      finish(row,
+             printable(inputPath(row)) + ": skipped, " + printable(event.outputPath) + " exists");
+      break;
+    case Kind::Ended:
+      break;
+  }
+}
+
+void ProgressDisplay::outputChosen(int row, const std::string& outputPath) {
   if (!redrawsInPlace()) return;
   std::lock_guard lock(mutex_);
-  running_.push_back({file.index, withOutput(file), kStartingText});
-  overall_.rowStarted(static_cast<int>(file.index), file.durationSeconds);
+  auto found = std::find_if(running_.begin(), running_.end(),
+                            [&](const RunningFile& running) { return running.row == row; });
+  // Another program took the name first chosen: the line names the one written.
+  if (found != running_.end()) {
+    found->line = withOutput(row, outputPath);
+    return;
+  }
+  running_.push_back({row, withOutput(row, outputPath), kStartingText});
+  overall_.rowStarted(row, durations_.at(row));
   redraw("");
 }
 
-void ProgressDisplay::fileProgress(const FileReport& file, double reachedSeconds,
-                                   const std::string& percent) {
+void ProgressDisplay::progress(int row, double reachedSeconds, const std::string& percent) {
   if (!redrawsInPlace()) return;
   std::lock_guard lock(mutex_);
-  overall_.rowReached(static_cast<int>(file.index), reachedSeconds);
-  auto found = std::find_if(running_.begin(), running_.end(), [&](const RunningFile& running) {
-    return running.index == file.index;
-  });
+  overall_.rowReached(row, reachedSeconds);
+  auto found = std::find_if(running_.begin(), running_.end(),
+                            [&](const RunningFile& running) { return running.row == row; });
   if (found == running_.end()) return;
   found->percent = percent;
   if (std::chrono::steady_clock::now() - lastDrawn_ >= kRedrawInterval) redraw("");
 }
 
-void ProgressDisplay::fileConverted(const FileReport& file, std::uint64_t outputSize) {
-  if (redrawsInPlace()) {
-    std::lock_guard lock(mutex_);
-    overall_.rowConverted(static_cast<int>(file.index));
-  }
-  finish(file, withOutput(file) + ": done (" + core::sizeText(outputSize, "Kb") + ")");
+template <typename Change>
+void ProgressDisplay::noteEnd(Change change) {
+  if (!redrawsInPlace()) return;
+  std::lock_guard lock(mutex_);
+  change(overall_);
 }
 
-void ProgressDisplay::fileFailed(const FileReport& file, const std::string& reason) {
-  if (redrawsInPlace()) {
-    std::lock_guard lock(mutex_);
-    overall_.rowFailed(static_cast<int>(file.index));
-  }
-  finish(file, printable(file.inputPath) + ": ERROR: " + printable(reason));
+void ProgressDisplay::fileNotConverted(int row) {
+  finish(row, printable(inputPath(row)) + ": not converted");
 }
 
-void ProgressDisplay::fileStopped(const FileReport& file) {
-  finish(file, printable(file.inputPath) + ": stopped");
-}
-
-void ProgressDisplay::fileNotConverted(const FileReport& file) {
-  finish(file, printable(file.inputPath) + ": not converted");
-}
-
-void ProgressDisplay::fileSkipped(const FileReport& file) {
-  if (redrawsInPlace()) {
-    std::lock_guard lock(mutex_);
-    overall_.rowLeft(static_cast<int>(file.index));
-  }
-  finish(file, printable(file.inputPath) + ": skipped, " + printable(file.outputPath) + " exists");
-}
-
-void ProgressDisplay::finish(const FileReport& file, const std::string& line) {
+void ProgressDisplay::finish(int row, const std::string& line) {
   std::lock_guard lock(mutex_);
   if (!redrawsInPlace()) {
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
     return;
   }
-  std::erase_if(running_, [&](const RunningFile& running) { return running.index == file.index; });
+  std::erase_if(running_, [&](const RunningFile& running) { return running.row == row; });
   redraw(line);
 }
 

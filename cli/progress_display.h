@@ -11,40 +11,42 @@
 #include <string>
 #include <vector>
 
-#include "cli/parallel_conversion.h"
+#include "cli/conversion_report.h"
 #include "core/batch_progress.h"
 
 namespace cli {
 
-class ProgressDisplay : public ConversionListener {
+class ProgressDisplay : public ConversionReport {
  public:
   // `columns` gives the terminal's current width (0 when unknown); null for plain lines.
-  // `fileCount` is the number of files the run converts.
-  ProgressDisplay(std::FILE* out, std::function<int()> columns, std::size_t fileCount);
+  // `files` are the files the run converts.
+  ProgressDisplay(std::FILE* out, std::function<int()> columns,
+                  const std::vector<core::AddedFile>& files);
 
-  void fileProbed(const FileReport& file) override;
-  void fileStarted(const FileReport& file) override;
-  void fileProgress(const FileReport& file, double reachedSeconds,
-                    const std::string& percent) override;
-  void fileConverted(const FileReport& file, std::uint64_t outputSize) override;
-  void fileFailed(const FileReport& file, const std::string& reason) override;
-  void fileStopped(const FileReport& file) override;
-  void fileNotConverted(const FileReport& file) override;
-  void fileSkipped(const FileReport& file) override;
+  void fileProbed(int row, std::optional<double> durationSeconds) override;
+  void show(const core::BatchEvent& event) override;
+  void fileNotConverted(int row) override;
 
   // The run is over: the lines still drawn in place (those of an interrupted run) are cleared.
   void end();
 
  private:
   struct RunningFile {
-    std::size_t index;
+    int row;
     std::string line;  // without its status
     std::string percent;
   };
 
   bool redrawsInPlace() const { return static_cast<bool>(columns_); }
-  // `file` has ended: `line` is written for good and the file leaves the running ones.
-  void finish(const FileReport& file, const std::string& line);
+  // "input -> output" as each file's line begins.
+  std::string withOutput(int row, const std::string& outputPath) const;
+  void outputChosen(int row, const std::string& outputPath);
+  void progress(int row, double reachedSeconds, const std::string& percent);
+  // The file's end, on the overall line: `change` is the tracker's news of it.
+  template <typename Change>
+  void noteEnd(Change change);
+  // `row` has ended: `line` is written for good and the file leaves the running ones.
+  void finish(int row, const std::string& line);
   // Redraws the running files' lines and the overall line below the finished ones;
   // `finishedLine` is written first.
   void redraw(const std::string& finishedLine);
@@ -54,8 +56,9 @@ class ProgressDisplay : public ConversionListener {
   std::FILE* out_;
   std::function<int()> columns_;
   std::mutex mutex_;
-  std::vector<RunningFile> running_;  // in the order they started
-  int drawnLines_ = 0;                // lines on the screen below the cursor's line
+  std::vector<RunningFile> running_;              // in the order they started
+  std::vector<std::optional<double>> durations_;  // by row, as probed
+  int drawnLines_ = 0;                            // lines on the screen below the cursor's line
   std::chrono::steady_clock::time_point lastDrawn_;
   const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
   core::BatchProgressTracker overall_;

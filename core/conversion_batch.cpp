@@ -14,7 +14,6 @@
 #include "core/file_conversion.h"
 #include "core/output_path.h"
 #include "core/output_reservation.h"
-#include "platform/files.h"
 
 namespace core {
 
@@ -26,18 +25,21 @@ struct RunningRow {
   std::optional<double> durationSeconds;
   std::string outputPath;
   std::string latestOutput;
+  double reachedSeconds = -1;  // the most the encoder has reported, for progress as it arrives
 };
 
 }  // namespace
 
 struct ConversionBatch::Shared {
   Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-         const PresetCatalogue& catalogue)
-      : session(std::move(session)), view(std::move(view)), catalogue(catalogue) {}
+         const PresetCatalogue& catalogue, BatchPolicy policy)
+      : session(std::move(session)), view(std::move(view)), catalogue(catalogue), policy(policy) {}
 
   std::shared_ptr<ConversionSession> session;
   std::shared_ptr<BatchView> view;
   const PresetCatalogue& catalogue;
+  const BatchPolicy policy;
+  Publisher<BatchEvent> events;
 
   std::mutex mutex;                // guards the fields below and the end of a batch
   std::atomic<int> generation{0};  // the number of the newest batch
@@ -58,6 +60,7 @@ class Worker {
   Worker(ConversionBatch::Shared& shared, int generation, BatchSettings settings)
       : shared_(shared),
         view_(*shared.view),
+        policy_(shared.policy),
         generation_(generation),
         settings_(std::move(settings)),
         outputs_(settings_.ifOutputExists) {
@@ -65,6 +68,10 @@ class Worker {
   }
 
   void run() {
+    if (policy_.reading == BatchPolicy::Reading::AtStart) {
+      rowCountAtStart_ = view_.rowCount();
+      presetNameAtStart_ = view_.selectedPresetName();
+    }
     for (int row = 0; waitForFreeSlot(); ++row) {
       if (takeUpRow(row) == RowEnd::EndsBatch) break;
     }
@@ -77,7 +84,7 @@ class Worker {
 
   // False once the user stopped this batch or a newer one has replaced it.
   bool isCurrent() const {
-    return shared_.session->converting != 0 && shared_.generation == generation_;
+    return shared_.session->converting && shared_.generation == generation_;
   }
 
   // Waits until fewer than `filesAtOnce` rows convert; false when the batch was stopped meanwhile.
@@ -90,25 +97,68 @@ class Worker {
     return isCurrent();
   }
 
+  void publish(const BatchEvent& event) { shared_.events.publish(event); }
+
+  // Counts a row's end and tells the fronts of it.
+  void rowEnded(const BatchEvent& event) {
+    {
+      std::lock_guard lock(countsMutex_);
+      switch (event.kind) {
+        case BatchEventKind::Converted:
+          ++counts_.converted;
+          break;
+        case BatchEventKind::Failed:
+          ++counts_.failed;
+          break;
+        case BatchEventKind::Skipped:
+          ++counts_.skipped;
+          break;
+        case BatchEventKind::OutputExists:
+          ++counts_.outputExists;
+          break;
+        case BatchEventKind::Stopped:
+          ++counts_.stopped;
+          break;
+        default:
+          break;
+      }
+    }
+    publish(event);
+  }
+
+  std::optional<int> rowCount() {
+    return policy_.reading == BatchPolicy::Reading::AtStart ? rowCountAtStart_ : view_.rowCount();
+  }
+  std::optional<std::string> presetName() {
+    return policy_.reading == BatchPolicy::Reading::AtStart ? presetNameAtStart_
+                                                            : view_.selectedPresetName();
+  }
+
   RowEnd takeUpRow(int row) {
-    std::optional<int> count = view_.rowCount();
+    std::optional<int> count = rowCount();
     if (!count || row >= *count) return RowEnd::EndsBatch;
+    // News counted before the read, so that a probe answering between the read and the wait is
+    // not missed.
+    std::uint64_t seen = rowsChangeCount();
     std::optional<BatchRow> details = view_.row(row);
     while (details && details->checked && details->probePending) {
-      if (!waitForRowsChange()) return RowEnd::EndsBatch;
+      if (!waitForRowsChange(seen)) return RowEnd::EndsBatch;
+      seen = rowsChangeCount();
       details = view_.row(row);
     }
     if (!details) return RowEnd::EndsBatch;
     if (!details->checked) return RowEnd::Continues;
     if (details->unreadable) {
-      view_.rowSkipped(row);
+      rowEnded(policy_.unreadableRow == BatchPolicy::UnreadableRow::Skipped
+                   ? BatchEvent::skipped(row)
+                   : BatchEvent::failed(row, "", details->unreadableReason));
       return RowEnd::Continues;
     }
-    std::optional<std::string> presetName = view_.selectedPresetName();
-    if (!presetName) return RowEnd::EndsBatch;
-    std::optional<int> presetNumber = findPresetNumber(shared_.catalogue, *presetName);
+    std::optional<std::string> chosenPreset = presetName();
+    if (!chosenPreset) return RowEnd::EndsBatch;
+    std::optional<int> presetNumber = findPresetNumber(shared_.catalogue, *chosenPreset);
     if (!presetNumber) {
-      view_.rowFailed(row, "");
+      rowEnded(BatchEvent::failed(row, "", ""));
       return RowEnd::Continues;
     }
     const FormatPreset& preset = shared_.catalogue.preset(*presetNumber);
@@ -118,28 +168,20 @@ class Worker {
             ? structuredOutputFolder(settings_.outputFolder, details->inputPath,
                                      details->addedFromFolder)
             : settings_.outputFolder;
-    OutputPathChoice choice;
-    {
+    // A name counts as this batch's while another row is still writing it, once a row wrote it,
+    // and, unless the policy gives failed rows' names back, once it was handed out at all.
+    const OutputPathChoice choice =
+        outputs_.chooseName(folder, details->inputPath, preset.extension);
+    if (!choice.skip) {
       std::lock_guard lock(slotMutex_);
-      // A name counts as this batch's while another row is still writing it or once a row wrote
-      // it; a failed or stopped row's name is free again.
-      choice = chooseOutputPath(
-          folder, details->inputPath, preset.extension, settings_.ifOutputExists,
-          {[this](const std::string& path) {
-             return activeOutputs_.contains(path) || writtenOutputs_.contains(path);
-           },
-           &platform::pathExists,
-           [input = platform::identityOf(details->inputPath)](const std::string& path) {
-             return input && platform::identityOf(path) == input;
-           }});
-      if (!choice.skip) activeOutputs_.insert(choice.path);
+      activeOutputs_.insert(choice.path);
     }
     if (choice.skip) {
-      view_.rowOutputExists(row, choice.path);
+      rowEnded(BatchEvent::outputExists(row, choice.path));
       return RowEnd::Continues;
     }
     const std::string output = choice.path;
-    view_.outputChosen(row, output);
+    publish(BatchEvent::outputChosen(row, output));
     {
       std::lock_guard lock(shared_.rowsMutex);
       shared_.running[row] = RunningRow{0, details->durationSeconds, output, {}};
@@ -153,10 +195,15 @@ class Worker {
     return RowEnd::Continues;
   }
 
-  // Until the front reports news of its rows or the batch is stopped; false when stopped.
-  bool waitForRowsChange() {
+  std::uint64_t rowsChangeCount() const {
+    std::lock_guard lock(shared_.rowsMutex);
+    return shared_.rowsChangeCount;
+  }
+
+  // Until the front reports news of its rows after `seen` or the batch is stopped; false when
+  // stopped.
+  bool waitForRowsChange(std::uint64_t seen) {
     std::unique_lock lock(shared_.rowsMutex);
-    const std::uint64_t seen = shared_.rowsChangeCount;
     // The bound only guards against a front that never reports; news normally wakes it at once.
     shared_.rowsChangedOrStopped.wait_for(lock, std::chrono::seconds(1), [&] {
       return shared_.rowsChangeCount != seen || !isCurrent();
@@ -189,40 +236,59 @@ class Worker {
                              std::lock_guard lock(shared_.rowsMutex);
                              shared_.running[row].outputPath = reserved;
                            }
-                           view_.outputChosen(row, reserved);
+                           publish(BatchEvent::outputChosen(row, reserved));
                          },
                      .started =
                          [this, row](std::uint32_t id) {
                            std::lock_guard lock(shared_.rowsMutex);
                            shared_.running[row].processId = id;
                          },
-                     .output =
-                         [this, row](std::string_view chunk) {
-                           std::lock_guard lock(shared_.rowsMutex);
-                           shared_.running[row].latestOutput.assign(chunk);
-                         },
+                     .output = [this, row](std::string_view chunk) { outputArrived(row, chunk); },
                      .stopRequested = [this] { return !isCurrent(); }});
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);
       shared_.running.erase(row);
     }
+    // An encoder may end of the stop's signal before the stop is seen.
+    if (result.end == FileConversionEnd::Failed && !isCurrent() && !result.outputPath.empty())
+      result.end = FileConversionEnd::Stopped;
     switch (result.end) {
       case FileConversionEnd::Converted:
-        view_.rowFinished(row, result.outputSize);
+        rowEnded(BatchEvent::converted(row, output, result.outputSize));
         break;
       case FileConversionEnd::Stopped:
-        view_.rowStopped(row);
+        rowEnded(BatchEvent::stopped(row, output));
         break;
       case FileConversionEnd::Failed:
-        view_.rowFailed(row, result.failureReason);
+        rowEnded(BatchEvent::failed(row, result.outputPath, result.failureReason));
         break;
     }
+    if (result.end != FileConversionEnd::Converted && policy_.failedNamesAreFreed)
+      outputs_.giveBack(output);
     std::lock_guard lock(slotMutex_);
     activeOutputs_.erase(output);
-    if (result.end == FileConversionEnd::Converted) writtenOutputs_.insert(output);
     finishedRows_.push_back(row);
     slotFreed_.notify_all();
+  }
+
+  void outputArrived(int row, std::string_view chunk) {
+    std::optional<BatchEvent> news;
+    {
+      std::lock_guard lock(shared_.rowsMutex);
+      RunningRow& running = shared_.running[row];
+      running.latestOutput.assign(chunk);
+      if (!policy_.progressAsOutputArrives) return;
+      // A chunk that begins inside a progress line reads as 0 seconds: keep the most reached.
+      std::optional<double> reached = elapsedSecondsFromOutput(chunk);
+      if (!reached || *reached <= running.reachedSeconds) return;
+      running.reachedSeconds = *reached;
+      std::string percent = running.durationSeconds
+                                ? progressText(*reached, static_cast<int>(*running.durationSeconds))
+                                : std::string();
+      if (!percent.empty()) news = BatchEvent::progress(row, percent, reached, std::nullopt);
+    }
+    if (news) publish(*news);
   }
 
   // Joins the threads of rows that have ended; slotMutex_ is held.
@@ -247,31 +313,44 @@ class Worker {
       std::lock_guard lock(shared_.mutex);
       // A newer batch owns the session and the controls now.
       if (shared_.generation != generation_) return;
-      shared_.session->converting = 0;
+      shared_.session->converting = false;
     }
-    view_.batchEnded();
+    std::lock_guard lock(countsMutex_);
+    publish(BatchEvent::ended(counts_));
   }
 
   ConversionBatch::Shared& shared_;
   BatchView& view_;
+  const BatchPolicy policy_;
   const int generation_;
   BatchSettings settings_;
 
   std::mutex slotMutex_;  // guards the fields below
   std::condition_variable slotFreed_;
-  std::set<std::string> activeOutputs_;   // one for each row converting now
-  std::set<std::string> writtenOutputs_;  // the outputs this batch has converted
+  std::set<std::string> activeOutputs_;  // one for each row converting now
   std::map<int, std::thread> conversions_;
   std::vector<int> finishedRows_;  // rows whose thread has ended and waits to be joined
-  // Reserves the rows' outputs on disk; the names themselves are chosen as rows are taken up.
+  // Chooses the rows' output names as they are taken up, in list order, and reserves each on disk
+  // just before its encoder starts.
   OutputReservations outputs_;
+
+  std::optional<int> rowCountAtStart_;
+  std::optional<std::string> presetNameAtStart_;
+
+  std::mutex countsMutex_;
+  BatchCounts counts_;
 };
 
 }  // namespace
 
 ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
-                                 std::shared_ptr<BatchView> view, const PresetCatalogue& catalogue)
-    : shared_(std::make_shared<Shared>(std::move(session), std::move(view), catalogue)) {}
+                                 std::shared_ptr<BatchView> view, const PresetCatalogue& catalogue,
+                                 BatchPolicy policy)
+    : shared_(std::make_shared<Shared>(std::move(session), std::move(view), catalogue, policy)) {}
+
+Publisher<BatchEvent>& ConversionBatch::events() {
+  return shared_->events;
+}
 
 ConversionBatch::~ConversionBatch() {
   std::lock_guard lock(shared_->mutex);
@@ -283,7 +362,7 @@ ConversionBatch::~ConversionBatch() {
 void ConversionBatch::start(BatchSettings settings) {
   std::lock_guard lock(shared_->mutex);
   int generation = ++shared_->generation;
-  shared_->session->converting = 1;
+  shared_->session->converting = true;
   ++shared_->runningWorkers;
   std::thread previous = std::move(shared_->worker);
   shared_->worker = std::thread([shared = shared_, previous = std::move(previous), generation,
@@ -298,7 +377,7 @@ void ConversionBatch::start(BatchSettings settings) {
 }
 
 void ConversionBatch::stop() {
-  shared_->session->converting = 0;
+  shared_->session->converting = false;
   std::lock_guard lock(shared_->rowsMutex);
   shared_->rowsChangedOrStopped.notify_all();
   for (const auto& [row, running] : shared_->running) {
@@ -338,7 +417,7 @@ std::vector<int> ConversionBatch::runningRows() const {
 
 std::vector<RunningRowOutput> ConversionBatch::takeRunningOutput() {
   std::vector<RunningRowOutput> outputs;
-  if (shared_->session->converting == 0) return outputs;
+  if (!shared_->session->converting) return outputs;
   std::lock_guard lock(shared_->rowsMutex);
   for (auto& [row, running] : shared_->running) {
     if (running.latestOutput.empty()) continue;

@@ -1,28 +1,50 @@
 #pragma once
-// A batch: a worker thread that takes up the checked rows of the file list in order and converts
-// each with one run of the encoder, up to `filesAtOnce` rows at the same time.
+// The one batch engine of both fronts: a worker thread that takes up the checked rows of a file
+// list in order and converts each with one run of the encoder, up to `filesAtOnce` rows at the
+// same time, and tells its subscribers what happened as BatchEvents.
 //
-// The per-file step (`convertFile`) is the one the command line's ParallelConversion runs too.
-// The differences between the two fronts are intended:
-// - the batch reads each row (its check, the chosen preset) only when it takes the row up, since
-//   the user may change them while earlier rows convert; the command line fixes its file list and
-//   preset at the start;
-// - the batch skips a row the probe could not read; the command line reports it as failed;
-// - the batch frees the output name of a failed or stopped row for the rows after it; the command
-//   line keeps every name it handed out, so its names depend only on the order of the inputs.
-
+// The fronts differ in a few intended ways, which their BatchPolicy states:
+// - the window's rows (their checks, the chosen preset) are read only as each row is taken up,
+//   since the user may change them while earlier rows convert; the command line fixes its file
+//   list and preset at the start;
+// - the window skips a row the probe could not read; the command line reports it as failed;
+// - the window frees the output name of a failed or stopped row for the rows after it; the command
+//   line keeps every name it handed out, so its names depend only on the order of the inputs;
+// - the command line hears of progress as the encoders write it; the window takes the latest
+//   output on the beat of its own timer.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/batch_event.h"
 #include "core/batch_view.h"
 #include "core/conversion_session.h"
 #include "core/output_path.h"
 #include "core/preset_catalogue.h"
+#include "core/publisher.h"
 
 namespace core {
+
+struct BatchPolicy {
+  enum class Reading { AsRowsAreTakenUp, AtStart };
+  enum class UnreadableRow { Skipped, Failed };
+  // When the row count and the preset are read (each row itself is read as it is taken up, since
+  // its probe may answer only then).
+  Reading reading = Reading::AsRowsAreTakenUp;
+  UnreadableRow unreadableRow = UnreadableRow::Skipped;
+  bool failedNamesAreFreed = true;
+  bool progressAsOutputArrives = false;
+};
+
+inline constexpr BatchPolicy kWindowBatchPolicy{};
+inline constexpr BatchPolicy kCommandLineBatchPolicy{
+    .reading = BatchPolicy::Reading::AtStart,
+    .unreadableRow = BatchPolicy::UnreadableRow::Failed,
+    .failedNamesAreFreed = false,
+    .progressAsOutputArrives = true,
+};
 
 struct BatchSettings {
   std::string encoderProgram;  // the program every row runs
@@ -44,19 +66,24 @@ struct RunningRowOutput {
 class ConversionBatch {
  public:
   ConversionBatch(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-                  const PresetCatalogue& catalogue);
+                  const PresetCatalogue& catalogue, BatchPolicy policy = kWindowBatchPolicy);
   // A worker still running is left to end on its own.
   ~ConversionBatch();
 
   ConversionBatch(const ConversionBatch&) = delete;
   ConversionBatch& operator=(const ConversionBatch&) = delete;
 
+  // What the batch tells its fronts, from its worker threads. A subscriber may stay subscribed
+  // after this object has gone: a worker still finishing its rows keeps telling it.
+  Publisher<BatchEvent>& events();
+
   // Sets `converting` and starts a worker. When the worker of a stopped batch is still finishing
   // its rows, the new one first waits for it, on its own thread: the caller never blocks.
   void start(BatchSettings settings);
 
-  // The user's stop: `converting` cleared and every running encoder stopped. The worker removes
-  // their partial outputs, reports the rows stopped and ends the batch.
+  // The user's stop, from any thread: `converting` cleared and every running encoder stopped. The
+  // worker removes their partial outputs, reports the rows stopped and ends the batch. A row whose
+  // encoder fails after the stop (a terminal's Ctrl+C reaches the encoders too) counts as stopped.
   void stop();
 
   // The front has news of its rows (a probe has answered): a worker waiting for a row's probe

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "core/encoder_command.h"
@@ -40,7 +41,7 @@ class ConversionBatchTest : public ::testing::Test {
   }
 
   void expectIdle() {
-    EXPECT_EQ(session_->converting, 0);
+    EXPECT_FALSE(session_->converting);
     EXPECT_TRUE(batch_.runningRows().empty());
     EXPECT_EQ(view_->batchEnds(), 1);
   }
@@ -57,6 +58,8 @@ class ConversionBatchTest : public ::testing::Test {
   std::shared_ptr<ConversionSession> session_ = std::make_shared<ConversionSession>();
   std::shared_ptr<InMemoryBatchView> view_ = std::make_shared<InMemoryBatchView>();
   ConversionBatch batch_{session_, view_, presetCatalogue()};
+  Subscription shown_ =
+      batch_.events().subscribe([view = view_](const BatchEvent& event) { view->show(event); });
 };
 
 TEST_F(ConversionBatchTest, NoCheckedRowEndsTheBatchAtOnce) {
@@ -93,34 +96,36 @@ TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   EXPECT_EQ(std::filesystem::file_size(outFile("a.MP3")), 7u);
 }
 
-// Another program creates a file under the chosen name before the row's encoder starts.
-class NameTakenOnChoiceView : public InMemoryBatchView {
- public:
-  void outputChosen(int index, const std::string& outputPath) override {
-    if (taken_.empty()) {
-      taken_ = outputPath;
-      std::ofstream(outputPath) << "another program's";
-    }
-    InMemoryBatchView::outputChosen(index, outputPath);
-  }
-
- private:
-  std::string taken_;
+// Another program creates a file under the first name chosen, before that row's encoder starts;
+// then a row fails and a third row has the failed row's base name. Under the window's policy the
+// failed name is free again; under the command line's, names follow the order of the inputs only.
+struct ReservationCase {
+  BatchPolicy policy;
+  std::string thirdOutput;
 };
 
-TEST(ConversionBatchReservation,
-     NameTakenBeforeTheEncoderStartsIsLeftAloneAndAFailedRowsNameIsFree) {
+class ConversionBatchReservation : public ::testing::TestWithParam<ReservationCase> {};
+
+TEST_P(ConversionBatchReservation, NameTakenBeforeTheEncoderStartsIsLeftAlone) {
   TemporaryFolder folder;
   std::string out = folder.file("out/");
   std::filesystem::create_directory(out);
   auto session = std::make_shared<ConversionSession>();
-  auto view = std::make_shared<NameTakenOnChoiceView>();
+  auto view = std::make_shared<InMemoryBatchView>();
   std::filesystem::create_directory(folder.file("b"));
   std::string steps = "duration=2\nsteps=3\ninterval_ms=5\n";
   view->addRow(folder.write("a.fake", steps), 2.0);
   view->addRow(folder.write("f.fake", steps + "exit=1\nreason=broken input\n"), 2.0);
   view->addRow(folder.write("b/f.fake", steps), 2.0);
-  ConversionBatch batch{session, view, presetCatalogue()};
+  ConversionBatch batch{session, view, presetCatalogue(), GetParam().policy};
+  std::string taken;
+  Subscription anotherProgram = batch.events().subscribe([&](const BatchEvent& event) {
+    if (event.kind != BatchEventKind::OutputChosen || !taken.empty()) return;
+    taken = event.outputPath;
+    std::ofstream(taken) << "another program's";
+  });
+  Subscription shown =
+      batch.events().subscribe([&](const BatchEvent& event) { view->show(event); });
   batch.start({testing_support::fakeEncoder(), out, 1});
   batch.waitUntilIdle();
 
@@ -128,15 +133,21 @@ TEST(ConversionBatchReservation,
   EXPECT_EQ(view->rowAt(0).status, InMemoryBatchView::kFinishedText);
   EXPECT_EQ(platform::readFileContent(out + "a.MP3"), "another program's");
   EXPECT_EQ(view->rowAt(1).status, "ERROR: broken input");
-  // The failed row gave its name back.
-  EXPECT_EQ(view->rowAt(2).outputPath, out + "f.MP3");
+  EXPECT_EQ(view->rowAt(2).outputPath, out + GetParam().thirdOutput);
   EXPECT_EQ(view->rowAt(2).status, InMemoryBatchView::kFinishedText);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(out))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"a-1.MP3", "a.MP3", "f.MP3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a-1.MP3", "a.MP3", GetParam().thirdOutput}));
+  const BatchCounts counts = view->lastCounts();
+  EXPECT_EQ(counts.converted, 2);
+  EXPECT_EQ(counts.failed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Policies, ConversionBatchReservation,
+                         ::testing::Values(ReservationCase{kWindowBatchPolicy, "f.MP3"},
+                                           ReservationCase{kCommandLineBatchPolicy, "f-1.MP3"}));
 
 TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   addFakeRow("amr.fake",
@@ -203,7 +214,7 @@ TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
   batch_.start({testing_support::fakeEncoder(), out() + "/"});
   ASSERT_TRUE(waitFor([&] { return !batch_.runningRows().empty(); }));
   // A stop that found no encoder to end: the worker goes on with its row.
-  session_->converting = 0;
+  session_->converting = false;
   batch_.start({testing_support::fakeEncoder(), out() + "/"});
   batch_.waitUntilIdle();
 
@@ -304,6 +315,42 @@ TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
   EXPECT_EQ(view_->rowAt(0).outputPath, outFile("a.MP3"));
   EXPECT_EQ(view_->rowAt(3).outputPath, outFile("a-1.MP3"));
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{"a-1.MP3", "a.MP3", "a.fake.MP3"}));
+}
+
+// The command line's policy: an unreadable row fails with the reason its front gave, the preset
+// chosen at the start holds for every row, progress comes as the encoder writes it, and the end
+// counts every row.
+TEST(ConversionBatchCommandLinePolicy, FailsUnreadableRowsAndReportsProgressAsItComes) {
+  TemporaryFolder folder;
+  std::string out = folder.file("out/");
+  std::filesystem::create_directory(out);
+  auto session = std::make_shared<ConversionSession>();
+  auto view = std::make_shared<InMemoryBatchView>();
+  view->addRow(folder.write("a.fake", "duration=4\nsteps=4\ninterval_ms=5\n"), 4.0);
+  view->addRow(folder.write("unreadable.fake", ""), std::nullopt);
+  view->changeRow(1, [](auto& row) { row.unreadableReason = "Invalid data found"; });
+  ConversionBatch batch{session, view, presetCatalogue(), kCommandLineBatchPolicy};
+  std::vector<std::string> percents;
+  Subscription shown = batch.events().subscribe([&](const BatchEvent& event) {
+    if (event.kind == BatchEventKind::OutputChosen) view->setPresetName("not a preset");
+    if (event.kind == BatchEventKind::Progress) percents.push_back(event.text);
+    view->show(event);
+  });
+  batch.start({testing_support::fakeEncoder(), out, 1});
+  batch.waitUntilIdle();
+
+  EXPECT_EQ(view->rowAt(0).status, InMemoryBatchView::kFinishedText);
+  EXPECT_EQ(view->rowAt(1).status, "ERROR: Invalid data found");
+  EXPECT_TRUE(view->rowAt(1).checked);
+  // Output read in one chunk may hold several progress lines: each percentage is new, and the
+  // last one is the whole.
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), "100.00%");
+  EXPECT_EQ(std::set<std::string>(percents.begin(), percents.end()).size(), percents.size());
+  const BatchCounts counts = view->lastCounts();
+  EXPECT_EQ(counts.converted, 1);
+  EXPECT_EQ(counts.failed, 1);
+  EXPECT_EQ(counts.skipped, 0);
 }
 
 TEST_F(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {

@@ -8,8 +8,8 @@ namespace core {
 
 class ConversionSession {
  public:
-  // 1 while a batch runs; cleared at once by the user's stop, before the encoders have ended.
-  std::atomic<int> converting{0};
+  // True while a batch runs; cleared at once by the user's stop, before the encoders have ended.
+  std::atomic<bool> converting{false};
 };
 
 }  // namespace core

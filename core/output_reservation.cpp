@@ -74,13 +74,11 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name is taken when anything stands there or at its partial file's name (another reservation
-// of this program may be half made).
-bool takenOnDisk(const std::string& path) {
+}  // namespace
+
+bool outputNameIsTakenOnDisk(const std::string& path) {
   return platform::pathExists(path) || platform::pathExists(partialPathFor(path));
 }
-
-}  // namespace
 
 std::string partialPathFor(const std::string& outputPath) {
   SplitPath split = splitPath(outputPath);
@@ -155,12 +153,18 @@ OutputPathChoice OutputReservations::chooseName(const std::string& folder,
   std::lock_guard lock(mutex_);
   OutputPathChoice choice = chooseOutputPath(
       folder, inputPath, extension, policy_,
-      {[this](const std::string& candidate) { return reserved_.contains(candidate); }, &takenOnDisk,
+      {[this](const std::string& candidate) { return reserved_.contains(candidate); },
+       &outputNameIsTakenOnDisk,
        [input = platform::identityOf(inputPath)](const std::string& candidate) {
          return input && platform::identityOf(candidate) == input;
        }});
   if (!choice.skip) reserved_.insert(choice.path);
   return choice;
+}
+
+void OutputReservations::giveBack(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  reserved_.erase(path);
 }
 
 std::string OutputReservations::chooseNameLocked(const std::string& folder,
@@ -170,7 +174,7 @@ std::string OutputReservations::chooseNameLocked(const std::string& folder,
   // another program has just made is replaced.
   std::string path =
       freeOutputPath(folder, inputPath, extension, [this](const std::string& candidate) {
-        return reserved_.contains(candidate) || takenOnDisk(candidate);
+        return reserved_.contains(candidate) || outputNameIsTakenOnDisk(candidate);
       });
   reserved_.insert(path);
   return path;
@@ -186,7 +190,7 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
   // used again. With one, the names promised to other inputs stay theirs.
   auto nextFreeName = [&] {
     if (!preferredPath.empty()) return chooseNameLocked(folder, inputPath, extension);
-    return freeOutputPath(folder, inputPath, extension, &takenOnDisk);
+    return freeOutputPath(folder, inputPath, extension, &outputNameIsTakenOnDisk);
   };
   std::string candidate = preferredPath.empty() ? nextFreeName() : preferredPath;
   for (int attempt = 0; attempt < kMaxClaimAttempts; ++attempt) {

@@ -22,6 +22,10 @@ namespace core {
 // the encoder can still tell the format from the name.
 std::string partialPathFor(const std::string& outputPath);
 
+// True when anything stands at `path` or at its partial file's name (another reservation of this
+// program may be half made).
+bool outputNameIsTakenOnDisk(const std::string& path);
+
 // Removes from `folder` the partial files of runs that ended without cleaning up after themselves
 // (killed outright), each with the empty file that reserved its output's name. Partial files of
 // programs still running are left alone.
@@ -67,12 +71,15 @@ class OutputReservations {
       : policy_(policy) {}
 
   // The output path as chooseOutputPath chooses it under this object's policy: a name counts as
-  // this batch's when this object has handed it out before, and as on disk when anything stands
-  // there. Held in memory only. A name stays reserved after its conversion failed, so the names
-  // handed out depend only on the order of the calls, never on how the conversions end. A
-  // skipped input is handed no name. Safe from several threads.
+  // this batch's when this object has handed it out before (and it was not given back), and as on
+  // disk when anything stands there. Held in memory only. A skipped input is handed no name. Safe
+  // from several threads.
   OutputPathChoice chooseName(const std::string& folder, const std::string& inputPath,
                               const std::string& extension);
+
+  // A name handed out for a conversion that failed or was stopped is free for later inputs again.
+  // Without this, names depend only on the order of the calls, never on how conversions end.
+  void giveBack(const std::string& path);
 
   // Reserves an output name on disk: `preferredPath` (a name chosen before) when it is still
   // free, or, under Overwrite, when an existing file stands there (it is replaced only by keep());

@@ -7,22 +7,21 @@
 
 namespace core {
 
-void updateProgress(ConversionBatch& batch, BatchView& view) {
-  showProgress(batch.takeRunningOutput(), view);
-}
-
-void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view) {
+std::vector<BatchEvent> progressEvents(const std::vector<RunningRowOutput>& outputs) {
+  std::vector<BatchEvent> events;
   for (const RunningRowOutput& running : outputs) {
     const std::string chunk = trim(running.latestOutput);
     if (chunk.empty()) continue;
     std::string status;
-    if (std::optional<double> elapsed = elapsedSecondsFromOutput(chunk);
-        elapsed && running.durationSeconds) {
+    const std::optional<double> elapsed = elapsedSecondsFromOutput(chunk);
+    if (elapsed && running.durationSeconds) {
       status = progressText(*elapsed, static_cast<int>(*running.durationSeconds));
     }
     // The encoder writes the partial file beside the output until it has finished.
-    view.progress(running.row, status, platform::fileSize(partialPathFor(running.outputPath)));
+    events.push_back(BatchEvent::progress(running.row, status, elapsed,
+                                          platform::fileSize(partialPathFor(running.outputPath))));
   }
+  return events;
 }
 
 }  // namespace core

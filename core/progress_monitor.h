@@ -1,18 +1,15 @@
 #pragma once
 // The progress monitor: on every tick of the front's timer, the latest chunk of each running
-// encoder's output becomes that row's percentage and output size.
+// encoder's output becomes that row's Progress event: its percentage, the seconds reached and the
+// output's size so far.
 
 #include <vector>
 
-#include "core/batch_view.h"
+#include "core/batch_event.h"
 #include "core/conversion_batch.h"
 
 namespace core {
 
-// Runs on the front's thread, so `view` is the list itself, called directly.
-void updateProgress(ConversionBatch& batch, BatchView& view);
-
-// The same for outputs already taken from the batch.
-void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view);
+std::vector<BatchEvent> progressEvents(const std::vector<RunningRowOutput>& outputs);
 
 }  // namespace core

@@ -24,7 +24,8 @@ class ProgressMonitorTest : public ::testing::Test {
 
   // One tick that finds `chunk` as row 0's latest output.
   void tick(const std::string& chunk, std::optional<double> durationSeconds = 205.0) {
-    showProgress({{0, durationSeconds, output_, chunk}}, view_);
+    for (const BatchEvent& event : progressEvents({{0, durationSeconds, output_, chunk}}))
+      view_.show(event);
   }
 
   testing_support::TemporaryFolder folder_;
@@ -38,10 +39,14 @@ TEST_F(ProgressMonitorTest, WritesPercentageAndOutputSize) {
   tick(kProgressLine);
   EXPECT_EQ(view_.rowAt(0).status, "19.11%");
   EXPECT_EQ(view_.rowAt(0).outputSize, "612.35Kb");
+  // The seconds reached go with the percentage, for the batch's overall progress.
+  const std::vector<BatchEvent> events = progressEvents({{0, 205.0, output_, kProgressLine}});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_DOUBLE_EQ(events[0].reachedSeconds.value_or(0), 39.17);
 }
 
 TEST_F(ProgressMonitorTest, ChunkWithoutProgressBlanksStatusButRefreshesSize) {
-  view_.progress(0, "10.00%", std::nullopt);
+  view_.show(BatchEvent::progress(0, "10.00%", std::nullopt, std::nullopt));
   tick("size=     612kB time=00:00:39.17");
   EXPECT_EQ(view_.rowAt(0).status, "");
   EXPECT_EQ(view_.rowAt(0).outputSize, "612.35Kb");
@@ -55,7 +60,7 @@ TEST_F(ProgressMonitorTest, WhiteSpaceOnlyWritesNothing) {
 
 TEST_F(ProgressMonitorTest, NoPercentageWithoutADuration) {
   for (std::optional<double> duration : {std::optional<double>(), std::optional<double>(0.0)}) {
-    view_.progress(0, "x", std::nullopt);
+    view_.show(BatchEvent::progress(0, "x", std::nullopt, std::nullopt));
     tick(kProgressLine, duration);
     EXPECT_EQ(view_.rowAt(0).status, "");
   }

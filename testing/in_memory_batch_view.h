@@ -1,5 +1,5 @@
 #pragma once
-// The file list kept in memory, for tests of the batch worker and the progress monitor. It shows
+// The file list kept in memory, for tests of the batch engine and the progress monitor. It shows
 // the batch's events as the window does: a finished row gets the finished text and loses its check
 // box; a failed or stopped row keeps it and loses its output size.
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch_event.h"
 #include "core/batch_view.h"
 #include "core/encoder_output.h"
 
@@ -23,6 +24,7 @@ class InMemoryBatchView : public core::BatchView {
   struct Row {
     bool checked = true;
     bool unreadable = false;
+    std::string unreadableReason;
     bool probePending = false;
     std::string inputPath;
     std::string addedFromFolder;
@@ -82,6 +84,7 @@ class InMemoryBatchView : public core::BatchView {
     core::BatchRow details;
     details.checked = row.checked;
     details.unreadable = row.unreadable;
+    details.unreadableReason = row.unreadableReason;
     details.probePending = row.probePending;
     details.inputPath = row.inputPath;
     details.addedFromFolder = row.addedFromFolder;
@@ -98,50 +101,55 @@ class InMemoryBatchView : public core::BatchView {
     return presetName_;
   }
 
-  void outputChosen(int index, const std::string& outputPath) override {
+  // Shows one of the batch's events as the window would.
+  void show(const core::BatchEvent& event) {
     std::lock_guard lock(mutex_);
-    rows_.at(index).outputPath = outputPath;
-    startedRows_.push_back(index);
+    if (event.kind == core::BatchEventKind::Ended) {
+      ++batchEnds_;
+      lastCounts_ = event.counts;
+      return;
+    }
+    Row& row = rows_.at(event.row);
+    switch (event.kind) {
+      case core::BatchEventKind::OutputChosen:
+        row.outputPath = event.outputPath;
+        startedRows_.push_back(event.row);
+        break;
+      case core::BatchEventKind::Progress:
+        row.status = event.text;
+        if (event.partialSize) row.outputSize = core::sizeText(*event.partialSize, "Kb");
+        break;
+      case core::BatchEventKind::Converted:
+        finishedRows_.push_back(event.row);
+        row.status = kFinishedText;
+        row.checked = false;
+        row.outputSize = core::sizeText(event.outputSize, "Kb");
+        break;
+      case core::BatchEventKind::Failed:
+        row.status = event.text.empty() ? core::kErrorStatus
+                                        : std::string(core::kErrorStatus) + ": " + event.text;
+        row.outputSize.clear();
+        break;
+      case core::BatchEventKind::Skipped:
+        row.status = core::kErrorStatus;
+        row.checked = false;
+        break;
+      case core::BatchEventKind::OutputExists:
+        row.status = kOutputExistsText;
+        row.outputPath = event.outputPath;
+        row.checked = false;
+        break;
+      case core::BatchEventKind::Stopped:
+        row.status = kStoppedText;
+        row.outputSize.clear();
+        break;
+      case core::BatchEventKind::Ended:
+        break;
+    }
   }
-  void progress(int index, const std::string& status,
-                std::optional<std::uint64_t> outputSize) override {
+  core::BatchCounts lastCounts() {
     std::lock_guard lock(mutex_);
-    rows_.at(index).status = status;
-    if (outputSize) rows_.at(index).outputSize = core::sizeText(*outputSize, "Kb");
-  }
-  void rowFinished(int index, std::uint64_t outputSize) override {
-    std::lock_guard lock(mutex_);
-    finishedRows_.push_back(index);
-    Row& row = rows_.at(index);
-    row.status = kFinishedText;
-    row.checked = false;
-    row.outputSize = core::sizeText(outputSize, "Kb");
-  }
-  void rowFailed(int index, const std::string& reason) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).status =
-        reason.empty() ? core::kErrorStatus : std::string(core::kErrorStatus) + ": " + reason;
-    rows_.at(index).outputSize.clear();
-  }
-  void rowSkipped(int index) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).status = core::kErrorStatus;
-    rows_.at(index).checked = false;
-  }
-  void rowOutputExists(int index, const std::string& outputPath) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).status = kOutputExistsText;
-    rows_.at(index).outputPath = outputPath;
-    rows_.at(index).checked = false;
-  }
-  void rowStopped(int index) override {
-    std::lock_guard lock(mutex_);
-    rows_.at(index).status = kStoppedText;
-    rows_.at(index).outputSize.clear();
-  }
-  void batchEnded() override {
-    std::lock_guard lock(mutex_);
-    ++batchEnds_;
+    return lastCounts_;
   }
 
  private:
@@ -151,6 +159,7 @@ class InMemoryBatchView : public core::BatchView {
   std::vector<int> finishedRows_;
   std::vector<int> startedRows_;
   int batchEnds_ = 0;
+  core::BatchCounts lastCounts_;
   int rowReads_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "ui/mainwindow/batch_overview.h"
 
-#include "core/encoder_output.h"
-#include "core/text.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/batch_summary.h"
 #include "ui/mainwindow/ui_text.h"
@@ -10,13 +8,15 @@ namespace ui {
 
 BatchOverview::BatchOverview(wxFrame& window, wxListCtrl& list, core::BatchView& fileList,
                              const appfiles::ApplicationFiles& files,
-                             const core::ConversionSession& session)
+                             const core::ConversionSession& session,
+                             core::Publisher<core::BatchEvent>& events)
     : window_(window),
       fileList_(fileList),
       files_(files),
       session_(session),
       notifier_(std::make_unique<WxDesktopNotifier>(window)),
-      rowInView_(list) {}
+      rowInView_(list),
+      shown_(events.subscribe([this](const core::BatchEvent& event) { show(event); })) {}
 
 void BatchOverview::setDesktopNotifier(std::unique_ptr<DesktopNotifier> notifier) {
   notifier_ = std::move(notifier);
@@ -37,36 +37,41 @@ void BatchOverview::batchStarted() {
   showProgress();
 }
 
-void BatchOverview::runningOutput(const std::vector<core::RunningRowOutput>& outputs) {
-  if (!running_) return;
-  for (const core::RunningRowOutput& output : outputs) {
-    if (std::optional<double> reached =
-            core::elapsedSecondsFromOutput(core::trim(output.latestOutput))) {
-      tracker_.rowReached(output.row, *reached);
-    }
-  }
-  showProgress();
-}
-
 void BatchOverview::batchStopped() {
   running_ = false;
   showPlainTitle();
 }
 
-std::optional<int> BatchOverview::rowCount() {
-  return fileList_.rowCount();
+void BatchOverview::show(const core::BatchEvent& event) {
+  using Kind = core::BatchEventKind;
+  switch (event.kind) {
+    case Kind::OutputChosen:
+      outputChosen(event.row);
+      break;
+    case Kind::Progress:
+      if (event.reachedSeconds) rowReached(event.row, *event.reachedSeconds);
+      break;
+    case Kind::Converted:
+      rowFinished(event.row);
+      break;
+    case Kind::Failed:
+      rowFailed(event.row);
+      break;
+    case Kind::Skipped:
+      rowSkipped(event.row);
+      break;
+    case Kind::OutputExists:
+      rowOutputExists(event.row);
+      break;
+    case Kind::Stopped:
+      break;
+    case Kind::Ended:
+      batchEnded();
+      break;
+  }
 }
 
-std::optional<core::BatchRow> BatchOverview::row(int row) {
-  return fileList_.row(row);
-}
-
-std::optional<std::string> BatchOverview::selectedPresetName() {
-  return fileList_.selectedPresetName();
-}
-
-void BatchOverview::outputChosen(int row, const std::string& outputPath) {
-  fileList_.outputChosen(row, outputPath);
+void BatchOverview::outputChosen(int row) {
   if (!running_) return;
   // Rows are taken up in list order: a planned row above this one was unchecked meanwhile.
   tracker_.passedRowsBefore(row);
@@ -76,21 +81,20 @@ void BatchOverview::outputChosen(int row, const std::string& outputPath) {
   showProgress();
 }
 
-void BatchOverview::progress(int row, const std::string& status,
-                             std::optional<std::uint64_t> outputSize) {
-  fileList_.progress(row, status, outputSize);
+void BatchOverview::rowReached(int row, double seconds) {
+  if (!running_) return;
+  tracker_.rowReached(row, seconds);
+  showProgress();
 }
 
-void BatchOverview::rowFinished(int row, std::uint64_t outputSize) {
-  fileList_.rowFinished(row, outputSize);
+void BatchOverview::rowFinished(int row) {
   if (!running_) return;
   tracker_.rowConverted(row);
   rowInView_.show(tracker_.firstRunningRow());
   showProgress();
 }
 
-void BatchOverview::rowFailed(int row, const std::string& reason) {
-  fileList_.rowFailed(row, reason);
+void BatchOverview::rowFailed(int row) {
   if (!running_) return;
   tracker_.passedRowsBefore(row);
   tracker_.rowFailed(row);
@@ -99,26 +103,19 @@ void BatchOverview::rowFailed(int row, const std::string& reason) {
 }
 
 void BatchOverview::rowSkipped(int row) {
-  fileList_.rowSkipped(row);
   if (running_) tracker_.passedRowsBefore(row);
 }
 
-void BatchOverview::rowOutputExists(int row, const std::string& outputPath) {
-  fileList_.rowOutputExists(row, outputPath);
+void BatchOverview::rowOutputExists(int row) {
   if (!running_) return;
   tracker_.passedRowsBefore(row);
   tracker_.rowLeft(row);
   showProgress();
 }
 
-void BatchOverview::rowStopped(int row) {
-  fileList_.rowStopped(row);
-}
-
 void BatchOverview::batchEnded() {
-  fileList_.batchEnded();
   // A newer batch may have started since this end was posted: the title is its own now.
-  if (!running_ || session_.converting != 0) return;
+  if (!running_ || session_.converting) return;
   running_ = false;
   showPlainTitle();
   const core::BatchProgress progress = tracker_.progress(0);

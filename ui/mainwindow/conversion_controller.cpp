@@ -30,17 +30,21 @@ ConversionController::ConversionController(ConversionControls controls,
       session_(std::move(session)),
       prompter_(prompter),
       fileList_(controls.fileList, controls.formatList, files, [this] { showIdle(); }),
-      overview_(controls.window, controls.fileList, fileList_, files, *session_),
-      workerView_(std::make_shared<UiThreadBatchView>(overview_)),
+      fileListShown_(windowEvents_.subscribe(
+          [this](const core::BatchEvent& event) { fileList_.show(event); })),
+      overview_(controls.window, controls.fileList, fileList_, files, *session_, windowEvents_),
+      workerView_(std::make_shared<UiThreadBatchView>(
+          fileList_, [this](const core::BatchEvent& event) { windowEvents_.publish(event); })),
       batch_(
           std::make_unique<core::ConversionBatch>(session_, workerView_, core::presetCatalogue())),
+      batchEventsPosted_(batch_->events().subscribe(
+          [view = workerView_](const core::BatchEvent& event) { view->post(event); })),
       progressTimer_(&controls.window, kProgressTimerId) {
   controls_.window.Bind(
       wxEVT_TIMER,
       [this](wxTimerEvent&) {
-        const std::vector<core::RunningRowOutput> outputs = batch_->takeRunningOutput();
-        core::showProgress(outputs, fileList_);
-        overview_.runningOutput(outputs);
+        for (const core::BatchEvent& event : core::progressEvents(batch_->takeRunningOutput()))
+          windowEvents_.publish(event);
       },
       kProgressTimerId);
 }

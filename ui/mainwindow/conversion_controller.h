@@ -12,6 +12,7 @@
 #include "appfiles/application_files.h"
 #include "core/conversion_batch.h"
 #include "core/conversion_session.h"
+#include "core/publisher.h"
 #include "ui/mainwindow/batch_overview.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/file_list_ctrl.h"
@@ -45,7 +46,7 @@ class ConversionController {
 
   // The Convert button and Active > first item: starts a batch, or asks and stops the running one.
   void toggle();
-  bool isConverting() const { return session_->converting != 0; }
+  bool isConverting() const { return session_->converting; }
 
   // The window is being closed during a batch: asks whether to stop and quit. On Yes, stops the
   // batch and waits (handling events) until every encoder has ended and its partial output is
@@ -75,10 +76,14 @@ class ConversionController {
   appfiles::ApplicationFiles& files_;
   std::shared_ptr<core::ConversionSession> session_;
   Prompter& prompter_;
+  // The batch's events as the window's thread shows them, and the progress timer's.
+  core::Publisher<core::BatchEvent> windowEvents_;
   FileListBatchView fileList_;
+  core::Subscription fileListShown_;  // before the overview's, which reads the rows shown
   BatchOverview overview_;
   std::shared_ptr<UiThreadBatchView> workerView_;
   std::unique_ptr<core::ConversionBatch> batch_;
+  core::Subscription batchEventsPosted_;
   wxTimer progressTimer_;
 };
 

@@ -374,14 +374,36 @@ std::optional<std::string> FileListBatchView::selectedPresetName() {
   return toUtf8(formatList_.GetStringSelection());
 }
 
-void FileListBatchView::outputChosen(int row, const std::string& outputPath) {
-  setOutput(row, outputPath);
-}
-
-void FileListBatchView::progress(int row, const std::string& status,
-                                 std::optional<std::uint64_t> outputSize) {
-  if (outputSize) setOutputSize(row, outputSize);
-  setStatus(row, status);
+void FileListBatchView::show(const core::BatchEvent& event) {
+  using Kind = core::BatchEventKind;
+  const int row = event.row;
+  switch (event.kind) {
+    case Kind::OutputChosen:
+      setOutput(row, event.outputPath);
+      break;
+    case Kind::Progress:
+      if (event.partialSize) setOutputSize(row, event.partialSize);
+      setStatus(row, event.text);
+      break;
+    case Kind::Converted:
+      rowFinished(row, event.outputSize);
+      break;
+    case Kind::Failed:
+      rowFailed(row, event.text);
+      break;
+    case Kind::Skipped:
+      rowSkipped(row);
+      break;
+    case Kind::OutputExists:
+      rowOutputExists(row, event.outputPath);
+      break;
+    case Kind::Stopped:
+      rowStopped(row);
+      break;
+    case Kind::Ended:
+      batchEnded_();
+      break;
+  }
 }
 
 void FileListBatchView::rowFinished(int row, std::uint64_t outputSize) {
@@ -416,10 +438,6 @@ void FileListBatchView::rowStopped(int row) {
   setOutput(row, "");
   setOutputSize(row, std::nullopt);
   setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
-}
-
-void FileListBatchView::batchEnded() {
-  batchEnded_();
 }
 
 }  // namespace ui

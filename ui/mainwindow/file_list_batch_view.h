@@ -13,6 +13,7 @@
 #include <wx/combobox.h>
 
 #include "appfiles/application_files.h"
+#include "core/batch_event.h"
 #include "core/batch_view.h"
 #include "core/folder_tree.h"
 #include "core/media_probe.h"
@@ -92,17 +93,16 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::optional<core::BatchRow> row(int row) override;
   std::optional<std::string> selectedPresetName() override;
 
-  void outputChosen(int row, const std::string& outputPath) override;
-  void progress(int row, const std::string& status,
-                std::optional<std::uint64_t> outputSize) override;
-  void rowFinished(int row, std::uint64_t outputSize) override;
-  void rowFailed(int row, const std::string& reason) override;
-  void rowSkipped(int row) override;
-  void rowOutputExists(int row, const std::string& outputPath) override;
-  void rowStopped(int row) override;
-  void batchEnded() override;
+  // Shows one of the batch's events in its row; the end gives the window its idle controls back.
+  void show(const core::BatchEvent& event);
 
  private:
+  void rowFinished(int row, std::uint64_t outputSize);
+  void rowFailed(int row, const std::string& reason);
+  void rowSkipped(int row);
+  void rowOutputExists(int row, const std::string& outputPath);
+  void rowStopped(int row);
+
   // A row: what its cells show and what it knows of its files beyond them.
   struct Row {
     RowId id = 0;  // also the order rows were added in

@@ -131,9 +131,10 @@ TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
 
 TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
   addNotes(1);
-  for (int row : {-1, 1}) window->conversion().fileList().rowFinished(row, 0);
+  for (int row : {-1, 1})
+    window->conversion().fileList().show(core::BatchEvent::converted(row, "", 0));
   EXPECT_TRUE(fileList()->IsItemChecked(0));
-  window->conversion().fileList().rowFinished(0, 0);
+  window->conversion().fileList().show(core::BatchEvent::converted(0, "", 0));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_EQ(std::string(fileList()->GetItemText(0, ui::kProgressColumn).utf8_str()),
             appfiles::readInterfaceText(files, appfiles::texts::kFinishedStatusText));

@@ -254,11 +254,11 @@ TEST_F(FileListInputTest, NameCellsShowTheFileNameAndTheTooltipTheFullPath) {
   EXPECT_EQ(tooltipOver(0, kFileNameColumn, paths[0]), paths[0]);
 
   const std::string output = folder.file("out/first notes.MP3");
-  window->conversion().fileList().outputChosen(0, output);
+  window->conversion().fileList().show(core::BatchEvent::outputChosen(0, output));
   EXPECT_EQ(std::string(fileList()->GetItemText(0, kOutputColumn).utf8_str()), "first notes.MP3");
   EXPECT_EQ(tooltipOver(0, kOutputColumn, output), output);
   // A row whose output was removed points at its input again.
-  window->conversion().fileList().rowStopped(0);
+  window->conversion().fileList().show(core::BatchEvent::stopped(0, output));
   EXPECT_EQ(tooltipOver(0, kOutputColumn, paths[0]), paths[0]);
   // Over the header no row is under the pointer, and no path shows.
   wxUIActionSimulator mouse;

@@ -8,7 +8,8 @@
 
 namespace ui {
 
-UiThreadBatchView::UiThreadBatchView(core::BatchView& window) : window_(window) {}
+UiThreadBatchView::UiThreadBatchView(core::BatchView& window, EventShower show)
+    : window_(window), show_(std::move(show)) {}
 
 void UiThreadBatchView::windowClosed() {
   *windowOpen_ = false;
@@ -28,11 +29,10 @@ std::optional<Result> UiThreadBatchView::read(Read read) {
   }
 }
 
-template <typename Event>
-void UiThreadBatchView::post(Event event) {
+void UiThreadBatchView::post(const core::BatchEvent& event) {
   if (!*windowOpen_) return;
-  wxTheApp->CallAfter([open = windowOpen_, event] {
-    if (*open) event();
+  wxTheApp->CallAfter([this, open = windowOpen_, event] {
+    if (*open) show_(event);
   });
 }
 
@@ -46,39 +46,6 @@ std::optional<core::BatchRow> UiThreadBatchView::row(int row) {
 
 std::optional<std::string> UiThreadBatchView::selectedPresetName() {
   return read<std::string>([this] { return window_.selectedPresetName(); });
-}
-
-void UiThreadBatchView::outputChosen(int row, const std::string& outputPath) {
-  post([this, row, outputPath] { window_.outputChosen(row, outputPath); });
-}
-
-void UiThreadBatchView::progress(int row, const std::string& status,
-                                 std::optional<std::uint64_t> outputSize) {
-  post([this, row, status, outputSize] { window_.progress(row, status, outputSize); });
-}
-
-void UiThreadBatchView::rowFinished(int row, std::uint64_t outputSize) {
-  post([this, row, outputSize] { window_.rowFinished(row, outputSize); });
-}
-
-void UiThreadBatchView::rowFailed(int row, const std::string& reason) {
-  post([this, row, reason] { window_.rowFailed(row, reason); });
-}
-
-void UiThreadBatchView::rowSkipped(int row) {
-  post([this, row] { window_.rowSkipped(row); });
-}
-
-void UiThreadBatchView::rowOutputExists(int row, const std::string& outputPath) {
-  post([this, row, outputPath] { window_.rowOutputExists(row, outputPath); });
-}
-
-void UiThreadBatchView::rowStopped(int row) {
-  post([this, row] { window_.rowStopped(row); });
-}
-
-void UiThreadBatchView::batchEnded() {
-  post([this] { window_.batchEnded(); });
 }
 
 }  // namespace ui
