@@ -104,14 +104,21 @@ struct ReservationCase {
   std::string thirdOutput;
 };
 
+// What a batch under a policy of the test's choice works with: an output folder and a list.
+struct BatchParts {
+  BatchParts() { std::filesystem::create_directory(out); }
+
+  TemporaryFolder folder;
+  std::string out = folder.file("out/");
+  std::shared_ptr<ConversionSession> session = std::make_shared<ConversionSession>();
+  std::shared_ptr<InMemoryBatchView> view = std::make_shared<InMemoryBatchView>();
+};
+
 class ConversionBatchReservation : public ::testing::TestWithParam<ReservationCase> {};
 
 TEST_P(ConversionBatchReservation, NameTakenBeforeTheEncoderStartsIsLeftAlone) {
-  TemporaryFolder folder;
-  std::string out = folder.file("out/");
-  std::filesystem::create_directory(out);
-  auto session = std::make_shared<ConversionSession>();
-  auto view = std::make_shared<InMemoryBatchView>();
+  BatchParts parts;
+  auto& [folder, out, session, view] = parts;
   std::filesystem::create_directory(folder.file("b"));
   std::string steps = "duration=2\nsteps=3\ninterval_ms=5\n";
   view->addRow(folder.write("a.fake", steps), 2.0);
@@ -321,11 +328,8 @@ TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
 // chosen at the start holds for every row, progress comes as the encoder writes it, and the end
 // counts every row.
 TEST(ConversionBatchCommandLinePolicy, FailsUnreadableRowsAndReportsProgressAsItComes) {
-  TemporaryFolder folder;
-  std::string out = folder.file("out/");
-  std::filesystem::create_directory(out);
-  auto session = std::make_shared<ConversionSession>();
-  auto view = std::make_shared<InMemoryBatchView>();
+  BatchParts parts;
+  auto& [folder, out, session, view] = parts;
   view->addRow(folder.write("a.fake", "duration=4\nsteps=4\ninterval_ms=5\n"), 4.0);
   view->addRow(folder.write("unreadable.fake", ""), std::nullopt);
   view->changeRow(1, [](auto& row) { row.unreadableReason = "Invalid data found"; });
