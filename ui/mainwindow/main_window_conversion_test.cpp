@@ -33,18 +33,18 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   EXPECT_EQ(cell(1, ui::kFileNameColumn), "tone 2.wav");
   EXPECT_EQ(shownPath(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
   EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
-  EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
+  EXPECT_EQ(cell(1, ui::kInputSizeColumn), "172.34kb");
   EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kNoDurationText));
-  EXPECT_EQ(cell(3, ui::kSizeColumn), "0.02kb");
+  EXPECT_EQ(cell(3, ui::kInputSizeColumn), "0.02kb");
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kWaitingStatusText));
     EXPECT_EQ(cell(row, ui::kOutputColumn), "");
-    EXPECT_EQ(cell(row, ui::kFileSizeColumn), "");
+    EXPECT_EQ(cell(row, ui::kOutputSizeColumn), "");
   }
   for (auto [bytes, size] : {std::pair{1048575, "1024.00kb"}, std::pair{1048576, "1.00Mb"}}) {
     std::filesystem::resize_file(notes, bytes);
     addFiles({notes});
-    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kSizeColumn), size);
+    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kInputSizeColumn), size);
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
     EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
     EXPECT_EQ(shownPath(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
-    EXPECT_EQ(cell(row, ui::kFileSizeColumn),
+    EXPECT_EQ(cell(row, ui::kOutputSizeColumn),
               core::sizeText(std::filesystem::file_size(output), "Kb"));
     EXPECT_EQ(probed(output), "mp3\nmp3\n");
   }
@@ -125,7 +125,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_TRUE(fileList()->IsItemChecked(1));
   EXPECT_EQ(cell(1, ui::kOutputColumn), "");
-  EXPECT_EQ(cell(1, ui::kFileSizeColumn), "");
+  EXPECT_EQ(cell(1, ui::kOutputSizeColumn), "");
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   EXPECT_TRUE(fileList()->IsItemChecked(2));
   EXPECT_EQ(cell(2, ui::kProgressColumn), text(texts::kWaitingStatusText));

@@ -201,7 +201,7 @@ TEST_F(FileListInputTest, ColumnTitleSortsRowsWithTheirChecksAndPathsBothWays) {
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n10", "n2", "N1"}));
   EXPECT_FALSE(fileList()->IsAscendingSortIndicator());
 
-  clickColumnTitle(kSizeColumn);  // by the bytes, not the text
+  clickColumnTitle(kInputSizeColumn);  // by the bytes, not the text
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n2", "N1", "n10"}));
   EXPECT_EQ(checks(), (std::vector<bool>{false, true, true}));
 

@@ -207,7 +207,7 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
     EXPECT_EQ(status(row), text(texts::kStoppedText));
     EXPECT_TRUE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, kOutputColumn), "");
-    EXPECT_EQ(cell(row, kFileSizeColumn), "");
+    EXPECT_EQ(cell(row, kOutputSizeColumn), "");
   }
   EXPECT_EQ(status(0), text(texts::kFinishedStatusText));
   EXPECT_EQ(status(3), text(texts::kWaitingStatusText));

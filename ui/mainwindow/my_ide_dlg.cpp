@@ -20,15 +20,6 @@ namespace ui {
 
 namespace {
 
-// The file list's columns before a language file gives them their titles, and their widths where
-// the text allows.
-struct ColumnDefault {
-  const char* title;
-  int width;
-};
-constexpr ColumnDefault kColumns[] = {{"File Name", 80}, {"Time Length", 80}, {"Progress", 60},
-                                      {"Size", 80},      {"Output", 100},     {"File Size", 80}};
-
 wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
   return new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition, wxDefaultSize, style);
 }
@@ -235,9 +226,7 @@ bool CMyIDEDlg::OnInitDialog() {
 
   fileList_->EnableCheckBoxes(true);
   applyListStyle();
-  for (const ColumnDefault& column : kColumns) {
-    fileList_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, column.width);
-  }
+  conversion_->fileList().appendColumns();
 
   // English texts until the language file applies at the end of the set-up.
   outputFolder_->ChangeValue(fromUtf8(files_.outputFolder));

@@ -66,12 +66,7 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   formatLabel_->SetLabel(interfaceText(files_, texts::kConvertToLabel));
   folderLabel_->SetLabel(interfaceText(files_, texts::kSaveToLabel));
 
-  for (int column = 0; column < static_cast<int>(texts::kColumnTitles.size()); ++column) {
-    wxListItem title;
-    title.SetMask(wxLIST_MASK_TEXT);
-    title.SetText(interfaceText(files_, texts::kColumnTitles[column]));
-    fileList_->SetColumn(column, title);
-  }
+  conversion_->fileList().showColumnTitles();
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
