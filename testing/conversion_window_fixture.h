@@ -38,7 +38,7 @@ class ConversionWindowTest : public MainWindowTest {
   }
   // The full path behind the name a cell shows.
   std::string shownPath(int row, int column) {
-    return window->conversion().fileList().pathShownAt(row, column);
+    return probe().conversion().fileList().pathShownAt(row, column);
   }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
   std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
@@ -57,7 +57,7 @@ class ConversionWindowTest : public MainWindowTest {
   void addFiles(const std::vector<std::string>& paths) {
     prompter.fileChoices.push_back(paths);
     pressButton(IDC_ADD_FILES);
-    EXPECT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+    EXPECT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   }
 
   // Presses Convert with `preset` into the out folder, and waits for the batch to end while

@@ -16,6 +16,7 @@
 
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
+#include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -70,6 +71,8 @@ class MainWindowTest : public testing::Test {
   // True once the window has been closed and waits to be destroyed.
   bool closing() const { return !window || wxTheApp->IsScheduledForDestruction(window.get()); }
 
+  // The window's parts beyond its commands.
+  MainWindowProbe probe() const { return MainWindowProbe(*window); }
   wxWindow* control(int id) const { return window->FindWindow(id); }
   wxListCtrl* fileList() const { return static_cast<wxListCtrl*>(control(IDC_FILE_LIST)); }
   wxComboBox* formatList() const { return static_cast<wxComboBox*>(control(IDC_FORMAT_LIST)); }

@@ -29,7 +29,7 @@ class AddingTest : public ConversionWindowTest {
     return paths;
   }
   bool probesDone() {
-    return pumpUntil([this] { return !window->adder().busy(); });
+    return pumpUntil([this] { return !probe().adder().busy(); });
   }
 };
 

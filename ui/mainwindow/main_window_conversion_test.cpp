@@ -102,7 +102,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(buttonShows(IDC_CONVERT, IDI_CONVERT));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
-    return window->conversion().batch().runningRows() == std::vector<int>{1} &&
+    return probe().conversion().batch().runningRows() == std::vector<int>{1} &&
            std::filesystem::exists(out("tone 2.MP3"));
   }));
   // A finished row leaves the button and the menu in their stop state while the batch goes on.

@@ -80,7 +80,7 @@ class DesktopLayoutTest : public MainWindowTest {
     EXPECT_EQ(list.x, 0);
     EXPECT_EQ(list.width, client.x);
     EXPECT_EQ(list.y,
-              window->state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1 : 0);
+              probe().state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1 : 0);
     int bandTop = client.y;
     int bandBottom = 0;
     for (wxWindow* part : lowerBand()) {
@@ -145,7 +145,7 @@ TEST_F(DesktopLayoutTest, ListFillsTheRoomAboveTheLowerBandAtEverySizeWithAndWit
     const wxSize start = body()->GetSize();
     for (bool toolbar : {true, false}) {
       // Switching the toolbar at any size leaves no strip behind, before any resize.
-      if (window->state().toolbarShown != toolbar) chooseMenu(ID_VIEW_TOOLBAR);
+      if (probe().state().toolbarShown != toolbar) chooseMenu(ID_VIEW_TOOLBAR);
       pumpEvents();
       for (wxSize size : {start, wxSize(start.x + 198, start.y + 140), wxSize(1100, 760)}) {
         SCOPED_TRACE(testing::Message() << "language " << language << ", toolbar " << toolbar

@@ -39,7 +39,7 @@ class FileListInputTest : public MainWindowTest {
   std::vector<std::string> batchPaths() {
     std::vector<std::string> paths;
     for (int row = 0; row < fileList()->GetItemCount(); ++row) {
-      paths.push_back(window->conversion().fileList().row(row)->inputPath);
+      paths.push_back(probe().conversion().fileList().row(row)->inputPath);
     }
     return paths;
   }
@@ -142,7 +142,7 @@ TEST_F(FileListInputTest, CtrlASelectsEveryRowAndSpaceTurnsTheSelectedChecks) {
 TEST_F(FileListInputTest, RightClickOffersTheEditCommandsAndRemoveWhichRunAsFromTheMenuBar) {
   addNotes({{"a", 1}, {"b", 1}, {"c", 1}});
   std::vector<std::pair<int, std::string>> offered;
-  window->fileListMenu().setMenuShower([&](wxMenu& menu) {
+  probe().fileListMenu().setMenuShower([&](wxMenu& menu) {
     for (wxMenuItem* item : menu.GetMenuItems()) {
       if (!item->IsSeparator()) {
         offered.emplace_back(item->GetId(), std::string(item->GetItemLabelText().utf8_str()));
@@ -215,7 +215,7 @@ TEST_F(FileListInputTest, ColumnTitleSortsRowsWithTheirChecksAndPathsBothWays) {
 
 TEST_F(FileListInputTest, ARealClickOnACheckBoxTurnsTheCheckTheBatchReads) {
   addNotes({{"a", 1}, {"b", 1}});
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   const int box = wxRendererNative::Get().GetCheckBoxSize(fileList()).x;
   wxUIActionSimulator mouse;
   // Rows apart, so that the second click is not taken for a double click.
@@ -229,7 +229,7 @@ TEST_F(FileListInputTest, ARealClickOnACheckBoxTurnsTheCheckTheBatchReads) {
     pumpEvents();
     mouse.MouseClick();
     EXPECT_TRUE(pumpUntil([&] { return checks() == expected; })) << row;
-    EXPECT_FALSE(window->conversion().fileList().row(row)->checked);
+    EXPECT_FALSE(probe().conversion().fileList().row(row)->checked);
   }
 }
 
@@ -254,11 +254,11 @@ TEST_F(FileListInputTest, NameCellsShowTheFileNameAndTheTooltipTheFullPath) {
   EXPECT_EQ(tooltipOver(0, kFileNameColumn, paths[0]), paths[0]);
 
   const std::string output = folder.file("out/first notes.MP3");
-  window->conversion().fileList().outputChosen(0, output);
+  probe().conversion().fileList().outputChosen(0, output);
   EXPECT_EQ(std::string(fileList()->GetItemText(0, kOutputColumn).utf8_str()), "first notes.MP3");
   EXPECT_EQ(tooltipOver(0, kOutputColumn, output), output);
   // A row whose output was removed points at its input again.
-  window->conversion().fileList().rowStopped(0);
+  probe().conversion().fileList().rowStopped(0);
   EXPECT_EQ(tooltipOver(0, kOutputColumn, paths[0]), paths[0]);
   // Over the header no row is under the pointer, and no path shows.
   wxUIActionSimulator mouse;

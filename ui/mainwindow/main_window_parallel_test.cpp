@@ -99,11 +99,11 @@ class ParallelWindowTest : public MainWindowTest {
 
   // Whether the user is "looking at" the window when the batch ends.
   void setNotifier(bool windowActive) {
-    window->conversion().overview().setDesktopNotifier(
+    probe().conversion().overview().setDesktopNotifier(
         std::make_unique<RecordingNotifier>(windowActive, notices));
   }
 
-  std::vector<int> runningRows() { return window->conversion().batch().runningRows(); }
+  std::vector<int> runningRows() { return probe().conversion().batch().runningRows(); }
 
   testing_support::StandInEncoderOnPath encoder;
   testing_support::TemporaryFolder folder;
@@ -237,8 +237,8 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   }));
   pumpEvents();
   EXPECT_TRUE(together);
-  EXPECT_EQ(window->conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(window->conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }
@@ -323,7 +323,7 @@ TEST_F(RowInViewTest, TheRunningRowIsKeptInView) {
   startBatch();
   waitForTheHeldRowAlone();
   EXPECT_TRUE(rowVisible(kHeldRow)) << fileList()->GetTopItem();
-  EXPECT_FALSE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_FALSE(probe().conversion().overview().rowInView().userScrolled());
   stopBatch();
   ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
 }
@@ -337,7 +337,7 @@ TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
   drag.SetEventObject(fileList());
   fileList()->ProcessWindowEvent(drag);
   waitForTheHeldRowAlone();
-  EXPECT_TRUE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_TRUE(probe().conversion().overview().rowInView().userScrolled());
   EXPECT_EQ(fileList()->GetTopItem(), 0);
   EXPECT_FALSE(rowVisible(kHeldRow));
   stopBatch();
@@ -345,7 +345,7 @@ TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
 
   // The next batch follows its rows again.
   startBatch();
-  EXPECT_FALSE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_FALSE(probe().conversion().overview().rowInView().userScrolled());
   ASSERT_TRUE(pumpUntil([&] { return runningRows() == std::vector<int>{kHeldRow}; }));
   pumpEvents();
   EXPECT_TRUE(rowVisible(kHeldRow));
@@ -362,7 +362,7 @@ TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
   wheel.m_wheelDelta = 120;
   wheel.SetEventObject(rows);
   rows->ProcessWindowEvent(wheel);
-  EXPECT_TRUE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_TRUE(probe().conversion().overview().rowInView().userScrolled());
   stopBatch();
   ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
 }

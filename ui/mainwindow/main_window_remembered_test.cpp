@@ -33,8 +33,8 @@ class RememberedWindowTest : public MainWindowTest {
 TEST_F(RememberedWindowTest, AFirstStartHasTheDefaults) {
   EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
-  EXPECT_TRUE(window->state().toolbarShown);
-  EXPECT_TRUE(window->state().gridLinesShown);
+  EXPECT_TRUE(probe().state().toolbarShown);
+  EXPECT_TRUE(probe().state().gridLinesShown);
 }
 
 TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
@@ -58,11 +58,11 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   EXPECT_EQ(label(IDC_FORMAT_LABEL), chineseText(appfiles::texts::kConvertToLabel));
   EXPECT_EQ(window->GetRect(), placed);
   EXPECT_EQ(columnWidthsOf(*fileList()), widths);
-  EXPECT_FALSE(window->state().toolbarShown);
+  EXPECT_FALSE(probe().state().toolbarShown);
   EXPECT_FALSE(isChecked(ID_VIEW_TOOLBAR));
   EXPECT_FALSE(control(IDC_ADD_FILES)->IsShown());
   EXPECT_EQ(control(IDC_FILE_LIST)->GetPosition().y, 0);
-  EXPECT_FALSE(window->state().gridLinesShown);
+  EXPECT_FALSE(probe().state().gridLinesShown);
   EXPECT_FALSE(isChecked(ID_VIEW_GRID_LINES));
   EXPECT_FALSE(fileList()->HasFlag(wxLC_HRULES));
 
@@ -74,7 +74,7 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   restart();
   EXPECT_EQ(formatList()->GetStringSelection(), "WAV High Quality(1400 Kbps)");
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
-  EXPECT_TRUE(window->state().toolbarShown);
+  EXPECT_TRUE(probe().state().toolbarShown);
   EXPECT_TRUE(control(IDC_ADD_FILES)->IsShown());
   EXPECT_TRUE(fileList()->HasFlag(wxLC_HRULES));
   EXPECT_TRUE(prompter.messages.empty());
@@ -118,7 +118,7 @@ TEST_F(RememberedWindowTest, AChoiceThatCannotBeStoredIsReportedOnce) {
   EXPECT_EQ(prompter.messages[0].text,
             appfiles::readInterfaceText(files, appfiles::texts::kOptionsNotSavedText) +
                 files.optionsFilePath);
-  EXPECT_FALSE(window->state().toolbarShown) << "the choice still applies to this run";
+  EXPECT_FALSE(probe().state().toolbarShown) << "the choice still applies to this run";
 }
 
 }  // namespace

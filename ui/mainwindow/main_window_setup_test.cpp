@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, FormatListHoldsTheAudioPresetsWithAc3Selected) {
                                        "WAV High Quality(1400 Kbps)"};
   EXPECT_EQ(itemsOf(formatList()), audio);
   EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
-  EXPECT_EQ(window->state().currentPresetKind, core::PresetKind::Audio);
+  EXPECT_EQ(probe().state().currentPresetKind, core::PresetKind::Audio);
 }
 
 TEST_F(MainWindowTest, OnlyTheClearSwitchAndHomePageButtonsAreHidden) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, GridLinesCommandKeepsTheCheckBoxes) {
 
 TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
   chooseFormat(formatList(), "OGG High Quality(128 Kbps)");
-  EXPECT_EQ(window->state().rememberedAudioPreset, "OGG High Quality(128 Kbps)");
+  EXPECT_EQ(probe().state().rememberedAudioPreset, "OGG High Quality(128 Kbps)");
 
   pressButton(IDC_VIDEO_SWITCH);
   EXPECT_EQ(formatList()->GetCount(), 12u) << "the refill waits for the posted message";
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, SwitchToTheKindAlreadyShownPostsNoRefill) {
   pressButton(IDC_AUDIO_SWITCH);
   pumpEvents();
   EXPECT_EQ(formatList()->GetSelection(), 3);
-  EXPECT_TRUE(window->state().rememberedAudioPreset.empty());
+  EXPECT_TRUE(probe().state().rememberedAudioPreset.empty());
 }
 
 TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {

@@ -28,7 +28,7 @@ class TrustTest : public ConversionWindowTest {
     outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
     pressButton(IDC_CONVERT);
     ASSERT_TRUE(pumpUntil([&] {
-      return !window->conversion().batch().runningRows().empty() &&
+      return !probe().conversion().batch().runningRows().empty() &&
              std::filesystem::exists(out("tone 1.MP3"));
     }));
   }
@@ -67,18 +67,18 @@ TEST_F(TrustTest, EscapeThatClosesAMenuLeavesTheWindowOpen) {
   const wxPoint menuTitle = window->GetScreenPosition() + wxPoint(15, 12);
   input.MouseMove(menuTitle);
   input.MouseClick();
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
   input.Char(WXK_ESCAPE);
   pumpEvents();
   EXPECT_FALSE(closing());
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() == 0; }));
   pressKey(WXK_ESCAPE);
   EXPECT_TRUE(closing());
 }
 
 TEST_F(TrustTest, EscapeThatClosesTheFormatDropDownLeavesTheWindowOpen) {
   formatList()->Popup();
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
   wxUIActionSimulator().Char(WXK_ESCAPE);
   pumpEvents();
   EXPECT_FALSE(closing());

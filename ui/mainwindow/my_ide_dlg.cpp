@@ -74,6 +74,10 @@ void CMyIDEDlg::toggleConversion() {
   conversion_->toggle();
 }
 
+void CMyIDEDlg::stopConversionWithoutAsking() {
+  conversion_->stopWithoutAsking();
+}
+
 void CMyIDEDlg::createControls() {
   // The colours and the font are the desktop theme's, so that a dark theme and a large font
   // both show every text.

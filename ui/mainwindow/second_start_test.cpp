@@ -64,7 +64,7 @@ TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
   ASSERT_TRUE(pumpUntil([this] { return !window; }));
   window = new CMyIDEDlg(files, session, prompter);
   startMainWindow(*window, {folder.file("single.wav"), folder.file("album")});
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   pumpEvents();
   EXPECT_EQ(rowPaths(),
             (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
