@@ -225,15 +225,12 @@ bool CMyIDEDlg::OnInitDialog() {
   // The controls exist since construction. There is no system menu to extend on this platform.
   SetIcons(resourceIconBundle(IDR_MAINFRAME));
   // The window is placed at the end, once the language has given the labels their texts.
-  // Empty until the application files have been prepared below.
-  outputFolder_->ChangeValue(wxEmptyString);
 
   fileList_->EnableCheckBoxes(true);
   applyListStyle();
   conversion_->fileList().appendColumns();
 
   // English texts until the language file applies at the end of the set-up.
-  outputFolder_->ChangeValue(fromUtf8(files_.outputFolder));
   formatLabel_->SetLabel("Convert to");
   folderLabel_->SetLabel("Save to folder");
 
