@@ -134,7 +134,7 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(view, ID_VIEW_TOOLBAR, "Toolbar", wxITEM_CHECK)->Check(state_.toolbarShown);
   appendItem(view, ID_VIEW_GRID_LINES, "List Grid Line", wxITEM_CHECK)
       ->Check(state_.gridLinesShown);
-  view->AppendSubMenu(language, "Language");
+  view->Append(menuItemId(ID_VIEW_LANGUAGE_MENU), "Language", language);
 
   auto* active = new wxMenu;
   appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
