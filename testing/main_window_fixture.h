@@ -10,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/time.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 // After the window headers: weakref.h does not include what it needs itself.
 #include <wx/weakref.h>
@@ -36,13 +37,12 @@ inline bool pumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
-// Lets posted messages, layout and painting run.
-inline void pumpEvents() {
-  for (int round = 0; round < 10; ++round) {
-    wxYield();
-    wxTheApp->ProcessIdle();
-    wxMilliSleep(10);
-  }
+// Runs the event loop until nothing waits in it: what the window posted to itself, layout and
+// painting have run. For a test that checks that something did not happen.
+inline bool pumpUntilSettled() {
+  wxYield();
+  wxTheApp->ProcessIdle();
+  return pumpUntil([] { return !wxTheApp->Pending() && !wxTheApp->HasPendingEvents(); });
 }
 
 class MainWindowTest : public testing::Test {
@@ -52,7 +52,7 @@ class MainWindowTest : public testing::Test {
     window->OnInitDialog();
     window->Show();
     ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() > 0 && window->IsShown(); }));
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
   }
 
   void TearDown() override {
@@ -101,6 +101,12 @@ class MainWindowTest : public testing::Test {
     event.m_keyCode = key;
     event.SetEventObject(control(IDC_OUTPUT_FOLDER));
     control(IDC_OUTPUT_FOLDER)->ProcessWindowEvent(event);
+  }
+
+  // Moves the pointer as the user does, and waits until the display has it there.
+  static void movePointer(wxUIActionSimulator& input, const wxPoint& where) {
+    input.MouseMove(where);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == where; }));
   }
 
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }

@@ -48,15 +48,25 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   }
 }
 
+TEST_F(StandInWindowTest, TheRunningRowShowsHowFarItHasCome) {
+  // Held at 45 of its 100 seconds, the row stays there for as long as the progress timer takes.
+  addStandIns({{"half.wav", heldAt(45)}, {"waiting.wav", heldAt(10)}});
+  startBatch();
+  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == "45.00%"; }))
+      << cell(0, kProgressColumn);
+  EXPECT_EQ(cell(1, kProgressColumn), text(texts::kWaitingStatusText));
+  stopBatch();
+  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+}
+
 TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
-  addTones(3, 180.0);
-  auto seen = convert("MP3 CD Quality(128 Kbps)");
+  addTones(3, 2.0);
+  convert("MP3 CD Quality(128 Kbps)");
   expectIdleControls();
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     std::string output = out("tone " + std::to_string(row + 1) + ".MP3");
-    EXPECT_TRUE(std::any_of(seen[row].begin(), seen[row].end(),
-                            [](const std::string& s) { return s.ends_with("%"); }));
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
@@ -114,7 +124,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
   ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedText); }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kStopQuestionText));

@@ -45,7 +45,7 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   const wxRect placed(90, 70, 760, 520);
   window->SetSize(placed);
   ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   // The user drags the File Name column wider, past the list's right edge.
   fileList()->SetColumnWidth(kFileNameColumn, fileList()->GetColumnWidth(kFileNameColumn) + 120);
   const std::vector<int> widths = columnWidthsOf(*fileList());
@@ -99,7 +99,7 @@ TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsCho
 TEST_F(RememberedWindowTest, AWindowLastSeenOnADisplayThatHasGoneStartsCentred) {
   const wxSize screen = wxGetDisplaySize();
   window->SetSize(screen.x + 200, 100, 640, 400);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   restart();
   // At the size of a first start, centred.
   EXPECT_NE(window->GetSize(), wxSize(640, 400));

@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
 TEST_F(MainWindowTest, SwitchToTheKindAlreadyShownPostsNoRefill) {
   formatList()->SetSelection(3);  // not the user's choice: remembers nothing
   pressButton(IDC_AUDIO_SWITCH);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(formatList()->GetSelection(), 3);
   EXPECT_TRUE(probe().state().rememberedAudioPreset.empty());
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
 
 TEST_F(MainWindowTest, EscapeClosesTheWindowAndEnterDoesNothing) {
   pressKey(WXK_RETURN);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(closing());
   pressKey(WXK_ESCAPE);
   EXPECT_TRUE(closing());
@@ -183,12 +183,10 @@ TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindow) {
   // A point of the body outside every control: right of the toolbar row.
   const wxPoint grab = control(IDC_FILE_LIST)->GetParent()->ClientToScreen(wxPoint(400, 20));
   wxUIActionSimulator mouse;
-  mouse.MouseMove(grab);
-  pumpEvents();
+  movePointer(mouse, grab);
   mouse.MouseDown();
-  pumpEvents();
-  mouse.MouseMove(grab + wxPoint(60, 40));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([] { return wxGetMouseState().LeftIsDown(); }));
+  movePointer(mouse, grab + wxPoint(60, 40));
   mouse.MouseUp();
   EXPECT_TRUE(pumpUntil([&] { return window->GetPosition() == start + wxPoint(60, 40); }))
       << "window at " << window->GetPosition().x << "," << window->GetPosition().y;

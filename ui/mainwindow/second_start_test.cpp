@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
   window = new CMyIDEDlg(files, session, prompter);
   startMainWindow(*window, {folder.file("single.wav"), folder.file("album")});
   ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(rowPaths(),
             (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
   EXPECT_EQ(cell(1, kTimeLengthColumn), " 00:00:02");
@@ -91,7 +91,7 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
   session->converting = 1;
   second = runWhilePumping({folder.file("single.wav")});
   EXPECT_EQ(second.status, 0) << second.err;
-  pumpEvents();
+  EXPECT_TRUE(pumpUntil([this] { return !prompter.messages.empty(); }));
   session->converting = 0;
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
@@ -140,7 +140,7 @@ TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   auto first = platform::ChildProcess::start({TARNVOX_APPLICATION}, &error);
   ASSERT_TRUE(first) << error;
   const std::string lock = home.path() + "/" + singleInstanceName();
-  for (int round = 0; round < 3000 && !platform::pathExists(lock); ++round) wxMilliSleep(10);
+  testing_support::waitFor([&] { return platform::pathExists(lock); });
   ASSERT_TRUE(platform::pathExists(lock)) << "the first start never took its lock";
 
   cli_testing::ProgramOptions options;
