@@ -27,15 +27,16 @@ namespace texts {
 inline constexpr TextKey kConvertToLabel{"static", "ID_STATIC1", 30, "label 1090 beside the format list"};
 inline constexpr TextKey kSaveToLabel{"static", "ID_STATIC2", 30, "label 1089 beside the output-folder field"};
 
-// Section "list": the six column titles of the file list, column 0 to 5.
-inline constexpr std::array<TextKey, 6> kColumnTitles{{
-    {"list", "GetHeaderCtrl()->SetItem(0,&hd)", 30, "column 0 title, File Name"},
-    {"list", "GetHeaderCtrl()->SetItem(1,&hd)", 30, "column 1 title, Time Length"},
-    {"list", "GetHeaderCtrl()->SetItem(2,&hd)", 30, "column 2 title, Progress"},
-    {"list", "GetHeaderCtrl()->SetItem(3,&hd)", 30, "column 3 title, Size"},
-    {"list", "GetHeaderCtrl()->SetItem(4,&hd)", 30, "column 4 title, Output"},
-    {"list", "GetHeaderCtrl()->SetItem(5,&hd)", 30, "column 5 title, File Size"},
-}};
+// Section "list": the file list's column titles, column 0 to 5 (the keys name the columns by
+// number, so a column keeps its key wherever the list shows it).
+inline constexpr TextKey kFileNameTitle{"list", "GetHeaderCtrl()->SetItem(0,&hd)", 30, "column 0 title, File Name"};
+inline constexpr TextKey kTimeLengthTitle{"list", "GetHeaderCtrl()->SetItem(1,&hd)", 30, "column 1 title, Time Length"};
+inline constexpr TextKey kProgressTitle{"list", "GetHeaderCtrl()->SetItem(2,&hd)", 30, "column 2 title, Progress"};
+inline constexpr TextKey kInputSizeTitle{"list", "GetHeaderCtrl()->SetItem(3,&hd)", 30, "column 3 title, Size (of the input)"};
+inline constexpr TextKey kOutputTitle{"list", "GetHeaderCtrl()->SetItem(4,&hd)", 30, "column 4 title, Output"};
+inline constexpr TextKey kOutputSizeTitle{"list", "GetHeaderCtrl()->SetItem(5,&hd)", 30, "column 5 title, File Size (of the output)"};
+inline constexpr std::array<TextKey, 6> kColumnTitles{
+    kFileNameTitle, kTimeLengthTitle, kProgressTitle, kInputSizeTitle, kOutputTitle, kOutputSizeTitle};
 
 // Section "menu": the five menu-bar titles, left to right.
 inline constexpr std::array<TextKey, 5> kMenuTitles{{

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
       prompter.fileChoices.push_back(paths);
       window->addFiles();
     };
-    auto allAnswered = [&] { return !window->adder().busy(); };
+    auto allAnswered = [&] { return !ui::MainWindowProbe(*window).adder().busy(); };
 
     Watched adding = watch(add, allAnswered);
     std::printf("add-files %zu\n", paths.size());

@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include "appfiles/application_files.h"
+#include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/file_list_batch_view.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         ->ChangeValue(wxString::FromUTF8(argv[1]));
     // The files were added before the user presses Convert: their probes have answered and the
     // window has been drawn, so that what is timed is the batch alone.
-    while (window->adder().busy()) wxYield();
+    while (ui::MainWindowProbe(*window).adder().busy()) wxYield();
     for (int round = 0; round < 20; ++round) {
       wxYield();
       wxTheApp->ProcessIdle();
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
       Clock::time_point now = Clock::now();
       gaps.push_back(std::chrono::duration<double, std::milli>(now - last).count());
       last = now;
-      if (session->converting == 0) {
+      if (!session->converting) {
         ended = now;
         wxTheApp->ExitMainLoop();
       }

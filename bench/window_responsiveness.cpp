@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     window->Show();
     wxYield();
     window->addFiles();
-    while (window->adder().busy()) wxYield();
+    while (ui::MainWindowProbe(*window).adder().busy()) wxYield();
     static_cast<wxComboBox*>(window->FindWindow(ui::IDC_FORMAT_LIST))
         ->SetStringSelection("MP3 CD Quality(128 Kbps)");
     static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER))
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
       Clock::time_point now = Clock::now();
       gaps.push_back(std::chrono::duration<double, std::milli>(now - last).count());
       last = now;
-      if (session->converting == 0) wxTheApp->ExitMainLoop();
+      if (!session->converting) wxTheApp->ExitMainLoop();
     });
     Clock::time_point started = Clock::now();
     window->toggleConversion();

@@ -15,6 +15,7 @@
 #include "main_window_fixture.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
+#include "stand_in_encoder_on_path.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 
 namespace ui {
@@ -38,7 +39,7 @@ class ConversionWindowTest : public MainWindowTest {
   }
   // The full path behind the name a cell shows.
   std::string shownPath(int row, int column) {
-    return window->conversion().fileList().pathShownAt(row, column);
+    return probe().conversion().fileList().pathShownAt(row, column);
   }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
   std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
@@ -57,23 +58,32 @@ class ConversionWindowTest : public MainWindowTest {
   void addFiles(const std::vector<std::string>& paths) {
     prompter.fileChoices.push_back(paths);
     pressButton(IDC_ADD_FILES);
-    EXPECT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+    EXPECT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   }
 
-  // Presses Convert with `preset` into the out folder, and waits for the batch to end while
-  // recording every status each row shows.
-  std::map<int, std::set<std::string>> convert(const std::string& preset) {
+  // Presses Convert with `preset` into the out folder.
+  void startBatch(const std::string& preset = "MP3 CD Quality(128 Kbps)") {
     formatList()->SetStringSelection(preset);
     outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
     pressButton(IDC_CONVERT);
-    std::map<int, std::set<std::string>> seen;
-    EXPECT_TRUE(pumpUntil([&] {
-      for (int row = 0; row < fileList()->GetItemCount(); ++row)
-        seen[row].insert(cell(row, ui::kProgressColumn));
-      return session->converting == 0;
-    }));
-    pumpEvents();
-    return seen;
+  }
+
+  // Presses Convert during a batch and answers yes to the stop.
+  void stopBatch() {
+    prompter.yesNoAnswers.push_back(true);
+    pressButton(IDC_CONVERT);
+  }
+
+  // The batch has ended and the window shows it: its end, posted last, has given the controls
+  // back.
+  bool batchEndShown() {
+    return !session->converting && outputField()->IsEnabled() && formatList()->IsEnabled();
+  }
+
+  // Presses Convert with `preset` into the out folder, and waits for the batch's end to show.
+  void convert(const std::string& preset) {
+    startBatch(preset);
+    EXPECT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   }
 
   // Whether the button shows the image of that number.
@@ -89,13 +99,50 @@ class ConversionWindowTest : public MainWindowTest {
 
   void expectIdleControls() {
     EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
-    EXPECT_EQ(session->converting, 0);
+    EXPECT_FALSE(session->converting);
     EXPECT_TRUE(outputField()->IsEnabled());
     EXPECT_TRUE(formatList()->IsEnabled());
     EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Star Converting");
   }
 
   testing_support::TemporaryFolder folder;
+};
+
+// A row that reaches `reach` of its `duration` seconds and then waits until it is stopped.
+inline std::string heldAt(int reach, int duration = 100) {
+  return "duration=" + std::to_string(duration) + "\nsteps=1\nreach=" + std::to_string(reach) +
+         "\nhang=1\n";
+}
+
+// The same with the stand-in encoder on PATH, for what the real encoder cannot show on demand:
+// slow progress, a failure with a given reason, a row held part-way.
+class StandInWindowTest : public ConversionWindowTest {
+ protected:
+  // A test that failed half-way must not leave held stand-ins running after it.
+  void TearDown() override {
+    if (window && session->converting) {
+      stopBatch();
+      pumpUntil([&] { return batchEndShown(); });
+    }
+    ConversionWindowTest::TearDown();
+  }
+
+  // Stand-in inputs added through the file dialog: silence the probe reads, each with its
+  // behaviour for the stand-in encoder after the sound.
+  void addStandIns(const std::vector<std::pair<std::string, std::string>>& inputs) {
+    std::vector<std::string> paths;
+    for (const auto& [name, behaviour] : inputs) {
+      std::string path = folder.file(name);
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      EXPECT_TRUE(testing_support::writeStandInInput(path, behaviour));
+      paths.push_back(path);
+    }
+    addFiles(paths);
+  }
+
+  std::vector<int> runningRows() { return probe().conversion().batch().runningRows(); }
+
+  testing_support::StandInEncoderOnPath encoder;
 };
 
 }  // namespace ui

@@ -10,12 +10,14 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/time.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 // After the window headers: weakref.h does not include what it needs itself.
 #include <wx/weakref.h>
 
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
+#include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -35,13 +37,12 @@ inline bool pumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
-// Lets posted messages, layout and painting run.
-inline void pumpEvents() {
-  for (int round = 0; round < 10; ++round) {
-    wxYield();
-    wxTheApp->ProcessIdle();
-    wxMilliSleep(10);
-  }
+// Runs the event loop until nothing waits in it: what the window posted to itself, layout and
+// painting have run. For a test that checks that something did not happen.
+inline bool pumpUntilSettled() {
+  wxYield();
+  wxTheApp->ProcessIdle();
+  return pumpUntil([] { return !wxTheApp->Pending() && !wxTheApp->HasPendingEvents(); });
 }
 
 class MainWindowTest : public testing::Test {
@@ -51,7 +52,7 @@ class MainWindowTest : public testing::Test {
     window->OnInitDialog();
     window->Show();
     ASSERT_TRUE(pumpUntil([this] { return formatList()->GetCount() > 0 && window->IsShown(); }));
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
   }
 
   void TearDown() override {
@@ -70,6 +71,8 @@ class MainWindowTest : public testing::Test {
   // True once the window has been closed and waits to be destroyed.
   bool closing() const { return !window || wxTheApp->IsScheduledForDestruction(window.get()); }
 
+  // The window's parts beyond its commands.
+  MainWindowProbe probe() const { return MainWindowProbe(*window); }
   wxWindow* control(int id) const { return window->FindWindow(id); }
   wxListCtrl* fileList() const { return static_cast<wxListCtrl*>(control(IDC_FILE_LIST)); }
   wxComboBox* formatList() const { return static_cast<wxComboBox*>(control(IDC_FORMAT_LIST)); }
@@ -98,6 +101,12 @@ class MainWindowTest : public testing::Test {
     event.m_keyCode = key;
     event.SetEventObject(control(IDC_OUTPUT_FOLDER));
     control(IDC_OUTPUT_FOLDER)->ProcessWindowEvent(event);
+  }
+
+  // Moves the pointer as the user does, and waits until the display has it there.
+  static void movePointer(wxUIActionSimulator& input, const wxPoint& where) {
+    input.MouseMove(where);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == where; }));
   }
 
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }

@@ -14,50 +14,6 @@ namespace {
 // Shown in the duration cell until the probe answers.
 constexpr const char* kProbePendingText = "…";
 
-// The input's size in kilobytes has a small k, the output's a capital one, as they always had.
-std::string inputSizeText(std::optional<std::uint64_t> bytes) {
-  return core::sizeText(bytes.value_or(0), "kb");
-}
-
-std::string outputSizeText(std::uint64_t bytes) {
-  return core::sizeText(bytes, "Kb");
-}
-
-SortKey sortKeyOf(int column) {
-  switch (column) {
-    case kTimeLengthColumn:
-      return SortKey::Duration;
-    case kProgressColumn:
-      return SortKey::Progress;
-    case kSizeColumn:
-      return SortKey::InputSize;
-    case kOutputColumn:
-      return SortKey::OutputName;
-    case kFileSizeColumn:
-      return SortKey::OutputSize;
-    default:
-      return SortKey::Name;
-  }
-}
-
-int columnOf(SortKey key) {
-  switch (key) {
-    case SortKey::Duration:
-      return kTimeLengthColumn;
-    case SortKey::Progress:
-      return kProgressColumn;
-    case SortKey::InputSize:
-      return kSizeColumn;
-    case SortKey::OutputName:
-      return kOutputColumn;
-    case SortKey::OutputSize:
-      return kFileSizeColumn;
-    case SortKey::Name:
-      break;
-  }
-  return kFileNameColumn;
-}
-
 }  // namespace
 
 std::string fileNameOf(const std::string& path) {
@@ -82,23 +38,9 @@ FileListBatchView::~FileListBatchView() {
 
 wxString FileListBatchView::cellText(long row, int column) const {
   const Row* shown = rowAt(static_cast<int>(row));
-  if (!shown) return {};
-  switch (column) {
-    case kFileNameColumn:
-      return fromUtf8(fileNameOf(shown->inputPath));
-    case kTimeLengthColumn:
-      return fromUtf8(shown->durationText);
-    case kProgressColumn:
-      return fromUtf8(shown->statusText);
-    case kSizeColumn:
-      return fromUtf8(inputSizeText(shown->inputBytes));
-    case kOutputColumn:
-      return shown->outputPath.empty() ? wxString() : fromUtf8(fileNameOf(shown->outputPath));
-    case kFileSizeColumn:
-      return fromUtf8(shown->outputSizeText);
-    default:
-      return {};
-  }
+  const FileListColumnDescription* described = fileListColumn(column);
+  if (!shown || !described) return {};
+  return fromUtf8(described->cellText(*shown));
 }
 
 bool FileListBatchView::isChecked(long row) const {
@@ -275,42 +217,28 @@ void FileListBatchView::setStatus(int row, const std::string& status) {
 
 // A size the row no longer has leaves its cell empty.
 void FileListBatchView::setOutputSize(int row, std::optional<std::uint64_t> bytes) {
-  if (Row* held = rowAt(row)) {
-    held->outputBytes = bytes;
-    held->outputSizeText = bytes ? outputSizeText(*bytes) : "";
-  }
+  if (Row* held = rowAt(row)) held->outputBytes = bytes;
   changed(row);
 }
 
 std::string FileListBatchView::pathShownAt(int row, int column) const {
   const Row* held = rowAt(row);
-  if (!held) return {};
-  if (column == kOutputColumn && !held->outputPath.empty()) return held->outputPath;
-  return held->inputPath;
-}
-
-SortableRow FileListBatchView::sortableRow(const Row& row) const {
-  SortableRow sortable;
-  sortable.name = fileNameOf(row.inputPath);
-  sortable.progress = row.statusText;
-  sortable.outputName = row.outputPath.empty() ? "" : fileNameOf(row.outputPath);
-  sortable.durationSeconds = row.durationSeconds;
-  sortable.inputBytes = row.inputBytes;
-  // A size counts only while the output it measures is still there.
-  if (!row.outputPath.empty()) sortable.outputBytes = row.outputBytes;
-  sortable.addedOrder = row.id;
-  return sortable;
+  const FileListColumnDescription* described = fileListColumn(column);
+  if (!held || !described) return {};
+  return described->pathShown(*held);
 }
 
 void FileListBatchView::sortByColumn(int column) {
-  const SortOrder order = sortOrderAfterClick(sortOrder_, sortKeyOf(column));
+  const FileListColumnDescription* described = fileListColumn(column);
+  if (!described) return;
+  const SortOrder order = sortOrderAfterClick(sortOrder_, column);
   std::vector<std::pair<SortableRow, std::size_t>> keys;
   keys.reserve(rows_.size());
   for (std::size_t place = 0; place < rows_.size(); ++place) {
-    keys.emplace_back(sortableRow(rows_[place]), place);
+    keys.emplace_back(SortableRow{described->sortValue(rows_[place]), rows_[place].id}, place);
   }
   std::stable_sort(keys.begin(), keys.end(), [&order](const auto& a, const auto& b) {
-    return sortsBefore(a.first, b.first, order);
+    return sortsBefore(a.first, b.first, order.ascending);
   });
   const std::vector<RowId> selected = selectedIds();
   std::vector<Row> sorted;
@@ -319,7 +247,22 @@ void FileListBatchView::sortByColumn(int column) {
   rows_ = std::move(sorted);
   rowsMoved(selected);
   sortOrder_ = order;
-  list_.ShowSortIndicator(columnOf(order.key), order.ascending);
+  list_.ShowSortIndicator(order.column, order.ascending);
+}
+
+void FileListBatchView::appendColumns() {
+  for (const FileListColumnDescription& described : fileListColumns()) {
+    list_.AppendColumn(described.defaultTitle, wxLIST_FORMAT_LEFT, described.defaultWidth);
+  }
+}
+
+void FileListBatchView::showColumnTitles() {
+  for (const FileListColumnDescription& described : fileListColumns()) {
+    wxListItem title;
+    title.SetMask(wxLIST_MASK_TEXT);
+    title.SetText(interfaceText(files_, *described.titleKey));
+    list_.SetColumn(described.column, title);
+  }
 }
 
 // Room for the title's text and the header's margins; File Name also holds the check box.
@@ -335,11 +278,10 @@ int FileListBatchView::titleWidth(int column) const {
 }
 
 void FileListBatchView::widenColumnsToText() {
-  // The widest text each column usually shows (a size below a megabyte takes the most room).
-  const char* const typicalCells[kFileListColumnCount] = {"",         " 00:00:00", "100.00%",
-                                                          "999.99kb", "",          "999.99Kb"};
-  for (int column = 0; column < list_.GetColumnCount() && column < kFileListColumnCount; ++column) {
-    const int cellWidth = list_.GetTextExtent(typicalCells[column]).x + list_.GetCharWidth();
+  for (const FileListColumnDescription& described : fileListColumns()) {
+    const int column = described.column;
+    if (column >= list_.GetColumnCount()) break;
+    const int cellWidth = list_.GetTextExtent(described.typicalCell).x + list_.GetCharWidth();
     const int needed = std::max(titleWidth(column), cellWidth);
     if (list_.GetColumnWidth(column) < needed) list_.SetColumnWidth(column, needed);
   }

@@ -17,22 +17,12 @@
 #include "core/batch_view.h"
 #include "core/folder_tree.h"
 #include "core/media_probe.h"
+#include "ui/mainwindow/file_list_columns.h"
 #include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/list_sorting.h"
 #include "ui/mainwindow/placement_tables.h"
 
 namespace ui {
-
-// The file list's columns, in the order the list shows them.
-enum FileListColumn : int {
-  kFileNameColumn = 0,    // the input's file name
-  kTimeLengthColumn = 1,  // the duration text
-  kProgressColumn = 2,    // the status
-  kSizeColumn = 3,        // the input's size
-  kOutputColumn = 4,      // the output's file name
-  kFileSizeColumn = 5,    // the output's size
-  kFileListColumnCount = 6,
-};
 
 // The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
 std::string fileNameOf(const std::string& path);
@@ -82,6 +72,10 @@ class FileListBatchView : public core::BatchView, private ListRows {
   // the same column turns the order round. The title shows the order.
   void sortByColumn(int column);
 
+  // The list's columns with their titles before a language gives them theirs.
+  void appendColumns();
+  // Each column's title in the interface language.
+  void showColumnTitles();
   // Widens each column that is too narrow for its title or a typical cell at the list's font.
   void widenColumnsToText();
 
@@ -103,23 +97,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void rowOutputExists(int row, const std::string& outputPath);
   void rowStopped(int row);
 
-  // A row: what its cells show and what it knows of its files beyond them.
-  struct Row {
-    RowId id = 0;  // also the order rows were added in
-    bool checked = true;
-    std::string inputPath;
-    std::string addedFromFolder;  // as core::AddedFile has it
-    std::string outputPath;       // empty until chosen, and again once a failure or stop removed it
-    bool probePending = true;
-    bool unreadable = false;
-    std::optional<double> durationSeconds;
-    core::SourceFacts facts;
-    std::optional<std::uint64_t> inputBytes;
-    std::optional<std::uint64_t> outputBytes;
-    std::string durationText;
-    std::string statusText;
-    std::string outputSizeText;
-  };
+  using Row = FileListRow;
 
   // ListRows: what the control draws.
   wxString cellText(long row, int column) const override;
@@ -134,7 +112,6 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void setOutput(int row, const std::string& outputPath);
   void setStatus(int row, const std::string& status);
   void setOutputSize(int row, std::optional<std::uint64_t> bytes);
-  SortableRow sortableRow(const Row& row) const;
   int titleWidth(int column) const;
   // The control's count, places and selection after rows were removed or moved.
   void rowsMoved(const std::vector<RowId>& selectedBefore);

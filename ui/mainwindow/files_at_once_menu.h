@@ -10,15 +10,9 @@
 
 #include "appfiles/application_files.h"
 #include "appfiles/files_at_once.h"
+#include "ui/mainwindow/main_window_ids.h"
 
 namespace ui {
-
-// The submenu's commands, numbered clear of the window's other commands (see main_window_ids.h
-// for how a command number becomes a window id).
-inline constexpr int ID_FILES_AT_ONCE_1 = 32840;
-inline constexpr int ID_FILES_AT_ONCE_2 = 32841;
-inline constexpr int ID_FILES_AT_ONCE_4 = 32842;
-inline constexpr int ID_FILES_AT_ONCE_PER_CORE = 32843;
 
 class FilesAtOnceMenu {
  public:

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/list_sorting.h"
 
+#include <type_traits>
+
 namespace ui {
 
 namespace {
@@ -26,34 +28,49 @@ int compareValues(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Known values in order; an unknown one after every known one, whatever the direction.
-template <typename T>
-std::optional<int> compareKnown(const std::optional<T>& a, const std::optional<T>& b,
-                                bool ascending) {
-  if (a && b) {
-    const int order = compareValues(*a, *b);
-    return ascending ? order : -order;
-  }
-  if (a || b) return a ? -1 : 1;
-  return std::nullopt;
-}
-
-struct NaturalText {
-  std::string_view text;
-  bool operator<(const NaturalText& other) const { return compareNaturally(text, other.text) < 0; }
-};
-
-// An empty text has nothing to compare.
-std::optional<NaturalText> naturalOrNone(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return NaturalText{text};
+// Known values in order; an unknown one after every known one, whatever the direction. Values
+// of two kinds cannot come from one column and compare as equal.
+std::optional<int> compareKnown(const SortValue& a, const SortValue& b, bool ascending) {
+  const bool aKnown = !std::holds_alternative<std::monostate>(a);
+  const bool bKnown = !std::holds_alternative<std::monostate>(b);
+  if (aKnown != bKnown) return aKnown ? -1 : 1;
+  if (!aKnown || a.index() != b.index()) return std::nullopt;
+  const int order = std::visit(
+      [&b](const auto& value) -> int {
+        using Value = std::decay_t<decltype(value)>;
+        const Value& other = std::get<Value>(b);
+        if constexpr (std::is_same_v<Value, std::string>) {
+          return compareNaturally(value, other);
+        } else if constexpr (std::is_same_v<Value, std::monostate>) {
+          return 0;
+        } else {
+          return compareValues(value, other);
+        }
+      },
+      a);
+  return ascending ? order : -order;
 }
 
 }  // namespace
 
-SortOrder sortOrderAfterClick(std::optional<SortOrder> current, SortKey clicked) {
-  if (current && current->key == clicked) return {clicked, !current->ascending};
-  return {clicked, true};
+SortValue sortText(std::string text) {
+  if (text.empty()) return std::monostate{};
+  return text;
+}
+
+SortValue sortNumber(std::optional<double> number) {
+  if (!number) return std::monostate{};
+  return *number;
+}
+
+SortValue sortNumber(std::optional<std::uint64_t> number) {
+  if (!number) return std::monostate{};
+  return *number;
+}
+
+SortOrder sortOrderAfterClick(std::optional<SortOrder> current, int clickedColumn) {
+  if (current && current->column == clickedColumn) return {clickedColumn, !current->ascending};
+  return {clickedColumn, true};
 }
 
 int compareNaturally(std::string_view a, std::string_view b) {
@@ -79,29 +96,8 @@ int compareNaturally(std::string_view a, std::string_view b) {
   return compareValues(a.size(), b.size());
 }
 
-bool sortsBefore(const SortableRow& a, const SortableRow& b, const SortOrder& order) {
-  std::optional<int> result;
-  switch (order.key) {
-    case SortKey::Name:
-      result = compareKnown(naturalOrNone(a.name), naturalOrNone(b.name), order.ascending);
-      break;
-    case SortKey::Duration:
-      result = compareKnown(a.durationSeconds, b.durationSeconds, order.ascending);
-      break;
-    case SortKey::Progress:
-      result = compareKnown(naturalOrNone(a.progress), naturalOrNone(b.progress), order.ascending);
-      break;
-    case SortKey::InputSize:
-      result = compareKnown(a.inputBytes, b.inputBytes, order.ascending);
-      break;
-    case SortKey::OutputName:
-      result =
-          compareKnown(naturalOrNone(a.outputName), naturalOrNone(b.outputName), order.ascending);
-      break;
-    case SortKey::OutputSize:
-      result = compareKnown(a.outputBytes, b.outputBytes, order.ascending);
-      break;
-  }
+bool sortsBefore(const SortableRow& a, const SortableRow& b, bool ascending) {
+  const std::optional<int> result = compareKnown(a.value, b.value, ascending);
   if (result && *result != 0) return *result < 0;
   return a.addedOrder < b.addedOrder;
 }

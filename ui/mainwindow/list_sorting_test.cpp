@@ -33,44 +33,63 @@ TEST(CompareNaturally, NumbersByValueLettersWithoutCase) {
 }
 
 TEST(SortOrderAfterClick, SameColumnTurnsTheDirectionRound) {
-  EXPECT_EQ(sortOrderAfterClick(std::nullopt, SortKey::Name), (SortOrder{SortKey::Name, true}));
-  EXPECT_EQ(sortOrderAfterClick(SortOrder{SortKey::Name, true}, SortKey::Name),
-            (SortOrder{SortKey::Name, false}));
-  EXPECT_EQ(sortOrderAfterClick(SortOrder{SortKey::Name, false}, SortKey::Name),
-            (SortOrder{SortKey::Name, true}));
-  EXPECT_EQ(sortOrderAfterClick(SortOrder{SortKey::Name, false}, SortKey::InputSize),
-            (SortOrder{SortKey::InputSize, true}));
+  EXPECT_EQ(sortOrderAfterClick(std::nullopt, 0), (SortOrder{0, true}));
+  EXPECT_EQ(sortOrderAfterClick(SortOrder{0, true}, 0), (SortOrder{0, false}));
+  EXPECT_EQ(sortOrderAfterClick(SortOrder{0, false}, 0), (SortOrder{0, true}));
+  EXPECT_EQ(sortOrderAfterClick(SortOrder{0, false}, 3), (SortOrder{3, true}));
 }
 
-std::vector<std::uint64_t> sortedOrder(std::vector<SortableRow> rows, SortOrder order) {
-  std::sort(rows.begin(), rows.end(),
-            [&](const SortableRow& a, const SortableRow& b) { return sortsBefore(a, b, order); });
+// The rows' added order after sorting rows that hold `values`, added in that order.
+std::vector<std::uint64_t> sortedOrder(const std::vector<SortValue>& values, bool ascending) {
+  std::vector<SortableRow> rows;
+  for (const SortValue& value : values) rows.push_back({value, rows.size()});
+  std::sort(rows.begin(), rows.end(), [&](const SortableRow& a, const SortableRow& b) {
+    return sortsBefore(a, b, ascending);
+  });
   std::vector<std::uint64_t> added;
   for (const SortableRow& row : rows) added.push_back(row.addedOrder);
   return added;
 }
 
-TEST(SortsBefore, EachKeyInBothDirectionsWithUnknownValuesLast) {
-  std::vector<SortableRow> rows(4);
-  rows[0] = {"b 10.wav", 200, "Finished", 3000, "b 10.mp3", 500, 0};
-  rows[1] = {"B 9.wav", std::nullopt, "ERROR", 1000, "", std::nullopt, 1};
-  rows[2] = {"a.wav", 30, "45.10%", 2000, "a.mp3", 100, 2};
-  rows[3] = {"b 10.wav", 30, "Waiting", 2000, "", std::nullopt, 3};
+TEST(SortsBefore, EachKindInBothDirectionsWithUnknownValuesLast) {
+  using Bytes = std::optional<std::uint64_t>;
+  using Seconds = std::optional<double>;
   struct Case {
-    SortKey key;
+    const char* what;
+    std::vector<SortValue> values;
     std::vector<std::uint64_t> ascending, descending;
   } cases[] = {
-      {SortKey::Name, {2, 1, 0, 3}, {0, 3, 1, 2}},
-      {SortKey::Duration, {2, 3, 0, 1}, {0, 2, 3, 1}},
-      {SortKey::Progress, {2, 1, 0, 3}, {3, 0, 1, 2}},
-      {SortKey::InputSize, {1, 2, 3, 0}, {0, 2, 3, 1}},
-      {SortKey::OutputName, {2, 0, 1, 3}, {0, 2, 1, 3}},
-      {SortKey::OutputSize, {2, 0, 1, 3}, {0, 2, 1, 3}},
+      {"names",
+       {sortText("b 10.wav"), sortText("B 9.wav"), sortText("a.wav"), sortText("b 10.wav")},
+       {2, 1, 0, 3},
+       {0, 3, 1, 2}},
+      {"durations",
+       {sortNumber(Seconds(200)), sortNumber(Seconds()), sortNumber(Seconds(30)),
+        sortNumber(Seconds(30))},
+       {2, 3, 0, 1},
+       {0, 2, 3, 1}},
+      {"statuses",
+       {sortText("Finished"), sortText("ERROR"), sortText("45.10%"), sortText("Waiting")},
+       {2, 1, 0, 3},
+       {3, 0, 1, 2}},
+      {"sizes",
+       {sortNumber(Bytes(3000)), sortNumber(Bytes(1000)), sortNumber(Bytes(2000)),
+        sortNumber(Bytes(2000))},
+       {1, 2, 3, 0},
+       {0, 2, 3, 1}},
+      {"names not all there",
+       {sortText("b 10.mp3"), sortText(""), sortText("a.mp3"), sortText("")},
+       {2, 0, 1, 3},
+       {0, 2, 1, 3}},
+      {"sizes not all there",
+       {sortNumber(Bytes(500)), sortNumber(Bytes()), sortNumber(Bytes(100)), sortNumber(Bytes())},
+       {2, 0, 1, 3},
+       {0, 2, 1, 3}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key));
-    EXPECT_EQ(sortedOrder(rows, {c.key, true}), c.ascending);
-    EXPECT_EQ(sortedOrder(rows, {c.key, false}), c.descending);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(sortedOrder(c.values, true), c.ascending);
+    EXPECT_EQ(sortedOrder(c.values, false), c.descending);
   }
 }
 

@@ -29,7 +29,7 @@ class AddingTest : public ConversionWindowTest {
     return paths;
   }
   bool probesDone() {
-    return pumpUntil([this] { return !window->adder().busy(); });
+    return pumpUntil([this] { return !probe().adder().busy(); });
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(AddingTest, RemoveAndClearWhileProbingKeepTheRestRight) {
   for (int row = 0; row < 8; ++row) fileList()->CheckItem(row, row % 2 == 0);
   pressButton(IDC_REMOVE);
   ASSERT_TRUE(probesDone());
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   ASSERT_EQ(fileList()->GetItemCount(), 4);
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(shownPath(row, kFileNameColumn), paths[2 * row + 1]);
@@ -64,7 +64,7 @@ TEST_F(AddingTest, RemoveAndClearWhileProbingKeepTheRestRight) {
   pickFiles(paths);
   chooseMenu(ID_EDIT_CLEAR_ALL);
   ASSERT_TRUE(probesDone());
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(fileList()->GetItemCount(), 0);
 }
 
@@ -74,8 +74,7 @@ TEST_F(AddingTest, ConvertWhileProbingWaitsForTheAnswersAndKeepsTheOrder) {
   outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(cell(row, kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_EQ(shownPath(row, kOutputColumn), out("tone " + std::to_string(row + 1) + ".MP3"));

@@ -33,36 +33,46 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
   EXPECT_EQ(cell(1, ui::kFileNameColumn), "tone 2.wav");
   EXPECT_EQ(shownPath(1, ui::kFileNameColumn), folder.file("tone 2.wav"));
   EXPECT_EQ(cell(1, ui::kTimeLengthColumn), " 00:00:01");
-  EXPECT_EQ(cell(1, ui::kSizeColumn), "172.34kb");
+  EXPECT_EQ(cell(1, ui::kInputSizeColumn), "172.34kb");
   EXPECT_EQ(cell(3, ui::kTimeLengthColumn), text(texts::kNoDurationText));
-  EXPECT_EQ(cell(3, ui::kSizeColumn), "0.02kb");
+  EXPECT_EQ(cell(3, ui::kInputSizeColumn), "0.02kb");
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kWaitingStatusText));
     EXPECT_EQ(cell(row, ui::kOutputColumn), "");
-    EXPECT_EQ(cell(row, ui::kFileSizeColumn), "");
+    EXPECT_EQ(cell(row, ui::kOutputSizeColumn), "");
   }
   for (auto [bytes, size] : {std::pair{1048575, "1024.00kb"}, std::pair{1048576, "1.00Mb"}}) {
     std::filesystem::resize_file(notes, bytes);
     addFiles({notes});
-    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kSizeColumn), size);
+    EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kInputSizeColumn), size);
   }
 }
 
+TEST_F(StandInWindowTest, TheRunningRowShowsHowFarItHasCome) {
+  // Held at 45 of its 100 seconds, the row stays there for as long as the progress timer takes.
+  addStandIns({{"half.wav", heldAt(45)}, {"waiting.wav", heldAt(10)}});
+  startBatch();
+  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == "45.00%"; }))
+      << cell(0, kProgressColumn);
+  EXPECT_EQ(cell(1, kProgressColumn), text(texts::kWaitingStatusText));
+  stopBatch();
+  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+}
+
 TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
-  addTones(3, 180.0);
-  auto seen = convert("MP3 CD Quality(128 Kbps)");
+  addTones(3, 2.0);
+  convert("MP3 CD Quality(128 Kbps)");
   expectIdleControls();
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     std::string output = out("tone " + std::to_string(row + 1) + ".MP3");
-    EXPECT_TRUE(std::any_of(seen[row].begin(), seen[row].end(),
-                            [](const std::string& s) { return s.ends_with("%"); }));
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
     EXPECT_EQ(shownPath(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
-    EXPECT_EQ(cell(row, ui::kFileSizeColumn),
+    EXPECT_EQ(cell(row, ui::kOutputSizeColumn),
               core::sizeText(std::filesystem::file_size(output), "Kb"));
     EXPECT_EQ(probed(output), "mp3\nmp3\n");
   }
@@ -102,7 +112,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(buttonShows(IDC_CONVERT, IDI_CONVERT));
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
-    return window->conversion().batch().runningRows() == std::vector<int>{1} &&
+    return probe().conversion().batch().runningRows() == std::vector<int>{1} &&
            std::filesystem::exists(out("tone 2.MP3"));
   }));
   // A finished row leaves the button and the menu in their stop state while the batch goes on.
@@ -114,7 +124,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
   ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedText); }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kStopQuestionText));
@@ -125,7 +135,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_TRUE(fileList()->IsItemChecked(1));
   EXPECT_EQ(cell(1, ui::kOutputColumn), "");
-  EXPECT_EQ(cell(1, ui::kFileSizeColumn), "");
+  EXPECT_EQ(cell(1, ui::kOutputSizeColumn), "");
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   EXPECT_TRUE(fileList()->IsItemChecked(2));
   EXPECT_EQ(cell(2, ui::kProgressColumn), text(texts::kWaitingStatusText));
@@ -138,8 +148,8 @@ TEST_F(ConversionWindowTest, StopAnsweredNoChangesNothing) {
   pressButton(IDC_CONVERT);
   prompter.yesNoAnswers.push_back(false);
   pressButton(IDC_CONVERT);
-  EXPECT_EQ(session->converting, 1);
-  EXPECT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  EXPECT_TRUE(session->converting);
+  EXPECT_TRUE(pumpUntil([&] { return !session->converting; }));
   EXPECT_EQ(cell(0, ui::kProgressColumn), text(texts::kFinishedStatusText));
 }
 
@@ -174,7 +184,7 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   addTones(1, 1.0);
   outputField()->ChangeValue("");
   pressButton(IDC_CONVERT);
-  EXPECT_EQ(session->converting, 0);
+  EXPECT_FALSE(session->converting);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kNoOutputFolderText));
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
@@ -185,7 +195,7 @@ TEST_F(ConversionWindowTest, WithoutFfmpegConvertSaysSoOnceAndStartsNothing) {
   testing_support::ScopedEnvironmentVariable path("PATH", folder.path());
   outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
   pressButton(IDC_CONVERT);
-  EXPECT_EQ(session->converting, 0);
+  EXPECT_FALSE(session->converting);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kEncoderMissingText));
   for (int row = 0; row < 2; ++row) {

@@ -21,7 +21,7 @@ class FileCommandsTest : public MainWindowTest {
     for (int i = 0; i < count; ++i) paths.push_back(folder.write("n" + std::to_string(i), "x"));
     prompter.fileChoices.push_back(paths);
     pressButton(IDC_ADD_FILES);
-    ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   }
   std::vector<std::string> names() {
     std::vector<std::string> result;
@@ -52,7 +52,7 @@ TEST_F(FileCommandsTest, RemoveKeepsTheUncheckedRowsInOrder) {
 
 TEST_F(FileCommandsTest, CommandsThatChangeTheListOrFolderAreRefusedDuringABatch) {
   addNotes(2);
-  session->converting = 1;
+  session->converting = true;
   const std::string cannot =
       appfiles::readInterfaceText(files, appfiles::texts::kBusyConvertingText);
   prompter.fileChoices.push_back({folder.write("late", "x")});
@@ -73,7 +73,7 @@ TEST_F(FileCommandsTest, CommandsThatChangeTheListOrFolderAreRefusedDuringABatch
   EXPECT_EQ(prompter.fileChoices.size(), 1u);  // no dialog opened
   EXPECT_EQ(fileList()->GetItemCount(), 2);
   EXPECT_FALSE(closing());
-  session->converting = 0;
+  session->converting = false;
 }
 
 // A dropped folder stands for the audio files of its whole tree, in path order; hidden files,
@@ -89,7 +89,7 @@ TEST_F(FileCommandsTest, DroppedFolderAddsTheAudioFilesOfItsWholeTree) {
   folder.write("single", "x");
   std::filesystem::create_directory_symlink(folder.file("album"), folder.file("album/loop"));
   window->addDroppedFiles({folder.file("single"), folder.file("album")});
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   EXPECT_EQ(names(), (std::vector<std::string>{"single", "a.wav", "b.wav", "c.wav"}));
   EXPECT_TRUE(fileList()->IsItemChecked(3));
   EXPECT_EQ(fileList()->GetItemText(1, kTimeLengthColumn), " 00:00:00");
@@ -100,7 +100,7 @@ TEST_F(FileCommandsTest, AddFolderCommandAddsTheTree) {
   ASSERT_TRUE(testing_support::generateTone(folder.file("music/artist/x.wav"), 0.5));
   prompter.folderChoices.push_back(folder.file("music"));
   chooseMenu(ID_FILE_ADD_FOLDER);
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   EXPECT_EQ(names(), std::vector<std::string>{"x.wav"});
   EXPECT_EQ(prompter.folderTitles, std::vector<std::string>{appfiles::readInterfaceText(
                                        files, appfiles::texts::kAddFolderPickerText)});
@@ -123,7 +123,7 @@ TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {
 
 TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
   std::vector<std::string> opened;
-  window->setFolderOpener([&](const std::string& path) { opened.push_back(path); });
+  probe().setFolderOpener([&](const std::string& path) { opened.push_back(path); });
   outputField()->ChangeValue(wxString::FromUTF8("/typed by hand/文件夹"));
   pressButton(IDC_OPEN_FOLDER);
   EXPECT_EQ(opened, std::vector<std::string>{"/typed by hand/文件夹"});
@@ -132,9 +132,9 @@ TEST_F(FileCommandsTest, OpenHandsTheFieldTextToTheFileManager) {
 TEST_F(FileCommandsTest, RowFinishedOutsideTheListIsIgnored) {
   addNotes(1);
   for (int row : {-1, 1})
-    window->conversion().fileList().show(core::BatchEvent::converted(row, "", 0));
+    probe().conversion().fileList().show(core::BatchEvent::converted(row, "", 0));
   EXPECT_TRUE(fileList()->IsItemChecked(0));
-  window->conversion().fileList().show(core::BatchEvent::converted(0, "", 0));
+  probe().conversion().fileList().show(core::BatchEvent::converted(0, "", 0));
   EXPECT_FALSE(fileList()->IsItemChecked(0));
   EXPECT_EQ(std::string(fileList()->GetItemText(0, ui::kProgressColumn).utf8_str()),
             appfiles::readInterfaceText(files, appfiles::texts::kFinishedStatusText));

@@ -1,7 +1,11 @@
 #pragma once
+// The numbers of the main window's controls and menu commands, all in this one place so that the
+// check at the end sees every one of them.
+
+#include <algorithm>
+#include <array>
 
 namespace ui {
-// The numbers of the main window's controls and menu commands.
 
 // Controls; their numbers serve as window ids as they stand.
 inline constexpr int IDC_FILE_LIST = 1008;
@@ -38,6 +42,20 @@ inline constexpr int ID_HELP_ABOUT = 32807;
 inline constexpr int ID_LANGUAGE_ENGLISH = 32810;
 inline constexpr int ID_LANGUAGE_CHINESE = 32811;
 inline constexpr int ID_FILE_ADD_FOLDER = 32812;
+// The View > Language submenu's own item: it runs nothing, but carries a text.
+inline constexpr int ID_VIEW_LANGUAGE_MENU = 32813;
+
+// Active > Files at Once.
+inline constexpr int ID_FILES_AT_ONCE_1 = 32840;
+inline constexpr int ID_FILES_AT_ONCE_2 = 32841;
+inline constexpr int ID_FILES_AT_ONCE_4 = 32842;
+inline constexpr int ID_FILES_AT_ONCE_PER_CORE = 32843;
+
+// Active > Keep Folder Structure and Active > When the Output Exists.
+inline constexpr int ID_KEEP_FOLDER_STRUCTURE = 32850;
+inline constexpr int ID_IF_EXISTS_NUMBER = 32851;
+inline constexpr int ID_IF_EXISTS_SKIP = 32852;
+inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
 
 // wxWidgets refuses window ids from 32767 up, where the command numbers lie, so each menu item's
 // window id is its command number less this offset (32793 becomes 2793, clear of the control
@@ -46,6 +64,62 @@ inline constexpr int kMenuIdOffset = 30000;
 constexpr int menuItemId(int command) {
   return command - kMenuIdOffset;
 }
+
+// The toolkit's own window ids start here; the window's ids stay below.
+inline constexpr int kToolkitIdsFrom = 4999;
+
+// Every window id the main window uses: the controls' and the menu items'.
+inline constexpr std::array kMainWindowIds{
+    IDC_FILE_LIST,
+    IDC_CONVERT,
+    IDC_FORMAT_LIST,
+    IDC_ADD_FILES,
+    IDC_REMOVE,
+    IDC_CLEAR_LIST,
+    IDC_OUTPUT_FOLDER,
+    IDC_BROWSE,
+    IDC_OPEN_FOLDER,
+    IDC_CLOSE,
+    IDC_ABOUT,
+    IDC_AUDIO_SWITCH,
+    IDC_VIDEO_SWITCH,
+    IDC_HOME_PAGE,
+    IDC_FOLDER_LABEL,
+    IDC_FORMAT_LABEL,
+    IDC_KIND_PICTURE,
+    menuItemId(ID_FILE_ADD),
+    menuItemId(ID_FILE_REMOVE),
+    menuItemId(ID_FILE_EXIT),
+    menuItemId(ID_EDIT_CLEAR_ALL),
+    menuItemId(ID_EDIT_CHECK_ALL),
+    menuItemId(ID_EDIT_UNCHECK_ALL),
+    menuItemId(ID_EDIT_INVERT_CHECK),
+    menuItemId(ID_VIEW_TOOLBAR),
+    menuItemId(ID_VIEW_GRID_LINES),
+    menuItemId(ID_ACTIVE_CONVERT),
+    menuItemId(ID_HELP_HOME_PAGE),
+    menuItemId(ID_HELP_ABOUT),
+    menuItemId(ID_LANGUAGE_ENGLISH),
+    menuItemId(ID_LANGUAGE_CHINESE),
+    menuItemId(ID_FILE_ADD_FOLDER),
+    menuItemId(ID_VIEW_LANGUAGE_MENU),
+    menuItemId(ID_FILES_AT_ONCE_1),
+    menuItemId(ID_FILES_AT_ONCE_2),
+    menuItemId(ID_FILES_AT_ONCE_4),
+    menuItemId(ID_FILES_AT_ONCE_PER_CORE),
+    menuItemId(ID_KEEP_FOLDER_STRUCTURE),
+    menuItemId(ID_IF_EXISTS_NUMBER),
+    menuItemId(ID_IF_EXISTS_SKIP),
+    menuItemId(ID_IF_EXISTS_OVERWRITE),
+};
+
+// Two controls or commands with one id would run each other's handlers.
+constexpr bool allDifferentAndOurs(std::array<int, kMainWindowIds.size()> ids) {
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end() && ids.front() > 0 &&
+         ids.back() < kToolkitIdsFrom;
+}
+static_assert(allDifferentAndOurs(kMainWindowIds), "each control and command has an id of its own");
 
 // The progress monitor's timer: 500 ms while a batch runs.
 inline constexpr int kProgressTimerId = 1;

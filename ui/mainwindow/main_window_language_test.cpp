@@ -79,26 +79,13 @@ class LanguageTest : public MainWindowTest {
       EXPECT_EQ(menuBar()->GetMenuLabelText(menu), shown(textFrom(file, texts::kMenuTitles[menu])))
           << menu;
     }
-    const int itemCommands[] = {ID_FILE_ADD,
-                                ID_FILE_ADD_FOLDER,
-                                ID_FILE_REMOVE,
-                                ID_FILE_EXIT,
-                                ID_EDIT_CLEAR_ALL,
-                                ID_EDIT_CHECK_ALL,
-                                ID_EDIT_UNCHECK_ALL,
-                                ID_EDIT_INVERT_CHECK,
-                                ID_VIEW_TOOLBAR,
-                                ID_VIEW_GRID_LINES,
-                                0,
-                                ID_LANGUAGE_ENGLISH,
-                                ID_LANGUAGE_CHINESE,
-                                ID_ACTIVE_CONVERT,
-                                ID_HELP_HOME_PAGE,
-                                ID_HELP_ABOUT};
+    const int itemCommands[] = {
+        ID_FILE_ADD,         ID_FILE_ADD_FOLDER, ID_FILE_REMOVE,        ID_FILE_EXIT,
+        ID_EDIT_CLEAR_ALL,   ID_EDIT_CHECK_ALL,  ID_EDIT_UNCHECK_ALL,   ID_EDIT_INVERT_CHECK,
+        ID_VIEW_TOOLBAR,     ID_VIEW_GRID_LINES, ID_VIEW_LANGUAGE_MENU, ID_LANGUAGE_ENGLISH,
+        ID_LANGUAGE_CHINESE, ID_ACTIVE_CONVERT,  ID_HELP_HOME_PAGE,     ID_HELP_ABOUT};
     for (std::size_t i = 0; i < texts::kMenuItems.size(); ++i) {
-      // The Language submenu is the third entry of View.
-      wxMenuItem* item = itemCommands[i] != 0 ? menuBar()->FindItem(menuItemId(itemCommands[i]))
-                                              : menuBar()->GetMenu(2)->FindItemByPosition(2);
+      wxMenuItem* item = menuBar()->FindItem(menuItemId(itemCommands[i]));
       EXPECT_EQ(item->GetItemLabelText(), shown(textFrom(file, texts::kMenuItems[i])))
           << texts::kMenuItems[i].key;
     }

@@ -54,7 +54,7 @@ class DesktopLayoutTest : public MainWindowTest {
     window->SetClientSize(width, height);
     ASSERT_TRUE(pumpUntil([&] { return body()->GetSize() == wxSize(width, height); }))
         << "body at " << body()->GetSize().x << "x" << body()->GetSize().y;
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
   }
 
   void expectLabelsFitTheirText() {
@@ -80,7 +80,7 @@ class DesktopLayoutTest : public MainWindowTest {
     EXPECT_EQ(list.x, 0);
     EXPECT_EQ(list.width, client.x);
     EXPECT_EQ(list.y,
-              window->state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1 : 0);
+              probe().state().toolbarShown ? control(IDC_ADD_FILES)->GetRect().GetBottom() + 1 : 0);
     int bandTop = client.y;
     int bandBottom = 0;
     for (wxWindow* part : lowerBand()) {
@@ -122,7 +122,7 @@ TEST_F(DesktopLayoutTest, StartsAt502By360WhereTheTextFitsAndNeverSmallerThanIts
 
   // A window made as small as the desktop allows still shows every label whole.
   window->SetSize(100, 100);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_GE(window->GetSize().x, minimum.x);
   EXPECT_GE(window->GetSize().y, minimum.y);
   expectLabelsFitTheirText();
@@ -131,22 +131,22 @@ TEST_F(DesktopLayoutTest, StartsAt502By360WhereTheTextFitsAndNeverSmallerThanIts
 TEST_F(DesktopLayoutTest, LabelsAreAsWideAsTheirTextInBothLanguages) {
   expectLabelsFitTheirText();
   chooseMenu(ID_LANGUAGE_CHINESE);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   expectLabelsFitTheirText();
   chooseMenu(ID_LANGUAGE_ENGLISH);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   expectLabelsFitTheirText();
 }
 
 TEST_F(DesktopLayoutTest, ListFillsTheRoomAboveTheLowerBandAtEverySizeWithAndWithoutTheToolbar) {
   for (int language : {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE}) {
     chooseMenu(language);
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
     const wxSize start = body()->GetSize();
     for (bool toolbar : {true, false}) {
       // Switching the toolbar at any size leaves no strip behind, before any resize.
-      if (window->state().toolbarShown != toolbar) chooseMenu(ID_VIEW_TOOLBAR);
-      pumpEvents();
+      if (probe().state().toolbarShown != toolbar) chooseMenu(ID_VIEW_TOOLBAR);
+      ASSERT_TRUE(pumpUntilSettled());
       for (wxSize size : {start, wxSize(start.x + 198, start.y + 140), wxSize(1100, 760)}) {
         SCOPED_TRACE(testing::Message() << "language " << language << ", toolbar " << toolbar
                                         << ", " << size.x << "x" << size.y);

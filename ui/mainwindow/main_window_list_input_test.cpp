@@ -17,6 +17,11 @@ namespace {
 
 class FileListInputTest : public MainWindowTest {
  protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    window->Bind(wxEVT_CHAR_HOOK, &FileListInputTest::countKey, this);
+  }
+
   // Text files are added fastest: the probe rejects them at once. Each holds `size` bytes.
   std::vector<std::string> addNotes(const std::vector<std::pair<std::string, int>>& notes) {
     std::vector<std::string> paths;
@@ -39,7 +44,7 @@ class FileListInputTest : public MainWindowTest {
   std::vector<std::string> batchPaths() {
     std::vector<std::string> paths;
     for (int row = 0; row < fileList()->GetItemCount(); ++row) {
-      paths.push_back(window->conversion().fileList().row(row)->inputPath);
+      paths.push_back(probe().conversion().fileList().row(row)->inputPath);
     }
     return paths;
   }
@@ -68,9 +73,24 @@ class FileListInputTest : public MainWindowTest {
   void typeInList(int key, int modifiers = wxMOD_NONE) {
     fileList()->SetFocus();
     ASSERT_TRUE(pumpUntil([this] { return focusedControl() == IDC_FILE_LIST; }));
-    wxUIActionSimulator keyboard;
-    keyboard.Char(key, modifiers);
-    pumpEvents();
+    typeKey(key, modifiers);
+  }
+
+  // Types a key as the user does, and waits until the window has had it.
+  void typeKey(int key, int modifiers = wxMOD_NONE) {
+    const int before = keysSeen_;
+    wxUIActionSimulator().Char(key, modifiers);
+    ASSERT_TRUE(pumpUntil([&] { return keysSeen_ > before; })) << "key " << key;
+  }
+
+  // Every key but a modifier reaches the window's key hook first, and is handled in the same turn
+  // of the event loop.
+  void countKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_CONTROL && key != WXK_SHIFT && key != WXK_ALT && key != WXK_RAW_CONTROL) {
+      ++keysSeen_;
+    }
+    event.Skip();
   }
 
   // The id of the control that holds the focus (the list's inner windows count as the list).
@@ -106,18 +126,19 @@ class FileListInputTest : public MainWindowTest {
   std::string text(const appfiles::TextKey& key) { return appfiles::readInterfaceText(files, key); }
 
   testing_support::TemporaryFolder folder;
+  int keysSeen_ = 0;  // the keys the window has had
 };
 
 TEST_F(FileListInputTest, DeleteRemovesTheSelectedRowsAndIsRefusedDuringABatch) {
   const auto paths = addNotes({{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}});
   select({1, 2});
-  session->converting = 1;
+  session->converting = true;
   typeInList(WXK_DELETE);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(fileList()->GetItemCount(), 4);
 
-  session->converting = 0;
+  session->converting = false;
   typeInList(WXK_DELETE);
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"a", "d"}));
   // Each remaining row keeps its own path.
@@ -142,7 +163,7 @@ TEST_F(FileListInputTest, CtrlASelectsEveryRowAndSpaceTurnsTheSelectedChecks) {
 TEST_F(FileListInputTest, RightClickOffersTheEditCommandsAndRemoveWhichRunAsFromTheMenuBar) {
   addNotes({{"a", 1}, {"b", 1}, {"c", 1}});
   std::vector<std::pair<int, std::string>> offered;
-  window->fileListMenu().setMenuShower([&](wxMenu& menu) {
+  probe().fileListMenu().setMenuShower([&](wxMenu& menu) {
     for (wxMenuItem* item : menu.GetMenuItems()) {
       if (!item->IsSeparator()) {
         offered.emplace_back(item->GetId(), std::string(item->GetItemLabelText().utf8_str()));
@@ -157,11 +178,10 @@ TEST_F(FileListInputTest, RightClickOffersTheEditCommandsAndRemoveWhichRunAsFrom
   wxRect row;
   fileList()->GetItemRect(1, row);
   wxUIActionSimulator mouse;
-  mouse.MouseMove(fileList()->ClientToScreen(row.GetPosition() + wxPoint(60, row.height / 2)));
-  pumpEvents();
+  movePointer(mouse, fileList()->ClientToScreen(row.GetPosition() + wxPoint(60, row.height / 2)));
   mouse.MouseClick(wxMOUSE_BTN_RIGHT);
   ASSERT_TRUE(pumpUntil([&] { return !offered.empty(); }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
 
   namespace texts = appfiles::texts;
   EXPECT_EQ(offered, (std::vector<std::pair<int, std::string>>{
@@ -201,21 +221,21 @@ TEST_F(FileListInputTest, ColumnTitleSortsRowsWithTheirChecksAndPathsBothWays) {
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n10", "n2", "N1"}));
   EXPECT_FALSE(fileList()->IsAscendingSortIndicator());
 
-  clickColumnTitle(kSizeColumn);  // by the bytes, not the text
+  clickColumnTitle(kInputSizeColumn);  // by the bytes, not the text
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n2", "N1", "n10"}));
   EXPECT_EQ(checks(), (std::vector<bool>{false, true, true}));
 
-  session->converting = 1;
+  session->converting = true;
   clickColumnTitle(kFileNameColumn);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"n2", "N1", "n10"}));
-  session->converting = 0;
+  session->converting = false;
 }
 
 TEST_F(FileListInputTest, ARealClickOnACheckBoxTurnsTheCheckTheBatchReads) {
   addNotes({{"a", 1}, {"b", 1}});
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   const int box = wxRendererNative::Get().GetCheckBoxSize(fileList()).x;
   wxUIActionSimulator mouse;
   // Rows apart, so that the second click is not taken for a double click.
@@ -224,12 +244,11 @@ TEST_F(FileListInputTest, ARealClickOnACheckBoxTurnsTheCheckTheBatchReads) {
     wxRect rect;
     ASSERT_TRUE(fileList()->GetItemRect(row, rect));
     // The box sits at the start of the row, a few pixels in.
-    mouse.MouseMove(
-        fileList()->ClientToScreen(rect.GetPosition() + wxPoint(4 + box / 2, rect.height / 2)));
-    pumpEvents();
+    movePointer(mouse, fileList()->ClientToScreen(rect.GetPosition() +
+                                                  wxPoint(4 + box / 2, rect.height / 2)));
     mouse.MouseClick();
     EXPECT_TRUE(pumpUntil([&] { return checks() == expected; })) << row;
-    EXPECT_FALSE(window->conversion().fileList().row(row)->checked);
+    EXPECT_FALSE(probe().conversion().fileList().row(row)->checked);
   }
 }
 
@@ -238,8 +257,7 @@ TEST_F(FileListInputTest, ARealClickOnAColumnTitleSorts) {
   // The header sits above the rows' window; its first column starts at the list's left edge.
   const wxRect rows = listRowsWindow(*fileList()).GetScreenRect();
   wxUIActionSimulator mouse;
-  mouse.MouseMove(wxPoint(rows.x + fileList()->GetColumnWidth(0) / 2, rows.y - 8));
-  pumpEvents();
+  movePointer(mouse, wxPoint(rows.x + fileList()->GetColumnWidth(0) / 2, rows.y - 8));
   mouse.MouseClick();
   EXPECT_TRUE(pumpUntil([this] {
     return shownNames() == std::vector<std::string>{"a", "b", "c"};
@@ -254,11 +272,11 @@ TEST_F(FileListInputTest, NameCellsShowTheFileNameAndTheTooltipTheFullPath) {
   EXPECT_EQ(tooltipOver(0, kFileNameColumn, paths[0]), paths[0]);
 
   const std::string output = folder.file("out/first notes.MP3");
-  window->conversion().fileList().show(core::BatchEvent::outputChosen(0, output));
+  probe().conversion().fileList().show(core::BatchEvent::outputChosen(0, output));
   EXPECT_EQ(std::string(fileList()->GetItemText(0, kOutputColumn).utf8_str()), "first notes.MP3");
   EXPECT_EQ(tooltipOver(0, kOutputColumn, output), output);
   // A row whose output was removed points at its input again.
-  window->conversion().fileList().show(core::BatchEvent::stopped(0, output));
+  probe().conversion().fileList().show(core::BatchEvent::stopped(0, output));
   EXPECT_EQ(tooltipOver(0, kOutputColumn, paths[0]), paths[0]);
   // Over the header no row is under the pointer, and no path shows.
   wxUIActionSimulator mouse;
@@ -272,10 +290,8 @@ TEST_F(FileListInputTest, TabMovesThroughTheControlsInReadingOrder) {
   control(IDC_ADD_FILES)->SetFocus();
   ASSERT_TRUE(pumpUntil([this] { return focusedControl() == IDC_ADD_FILES; }));
   std::vector<int> order{focusedControl()};
-  wxUIActionSimulator keyboard;
   for (int step = 0; step < 14 && order.size() < 10; ++step) {
-    keyboard.Char(WXK_TAB);
-    pumpEvents();
+    typeKey(WXK_TAB);
     // GTK's combo box stops a second time on its arrow, which is no window of its own.
     if (wxWindow::FindFocus() && focusedControl() != order.back()) {
       order.push_back(focusedControl());

@@ -67,7 +67,7 @@ TEST_F(OutputChoicesWindowTest, KeepFolderStructureMirrorsTheAddedFolderBelowIts
   chooseMenu(ID_KEEP_FOLDER_STRUCTURE);
   prompter.folderChoices.push_back(folder.file("Music/Artist"));
   chooseMenu(ID_FILE_ADD_FOLDER);
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
   addFiles({single});
   ASSERT_EQ(fileList()->GetItemCount(), 3);
 

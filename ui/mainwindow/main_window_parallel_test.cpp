@@ -7,12 +7,9 @@
 #include <regex>
 #include <set>
 
-#include <wx/textctrl.h>
-
 #include "appfiles/files_at_once.h"
 #include "appfiles/interface_texts.h"
-#include "main_window_fixture.h"
-#include "stand_in_encoder_on_path.h"
+#include "conversion_window_fixture.h"
 #include "ui/mainwindow/desktop_notifier.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/files_at_once_menu.h"
@@ -46,75 +43,25 @@ class RecordingNotifier : public DesktopNotifier {
   std::vector<Shown>& shown_;
 };
 
-class ParallelWindowTest : public MainWindowTest {
+class ParallelWindowTest : public StandInWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    StandInWindowTest::SetUp();
     setNotifier(false);
   }
 
-  // A test that failed half-way must not leave held stand-ins running after it.
-  void TearDown() override {
-    if (window && session->converting != 0) {
-      stopBatch();
-      pumpUntil([&] { return session->converting == 0 && runningRows().empty(); });
-    }
-    MainWindowTest::TearDown();
-  }
-
-  std::string cell(int row, int column) {
-    return std::string(fileList()->GetItemText(row, column).utf8_str());
-  }
   std::string status(int row) { return cell(row, kProgressColumn); }
-  std::string text(const appfiles::TextKey& key) { return appfiles::readInterfaceText(files, key); }
   std::string title() { return std::string(window->GetTitle().utf8_str()); }
-  std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
-
-  // Stand-in inputs added through the dialog: real tones, which the probe reads, each with its
-  // behaviour for the stand-in encoder after the sound.
-  void addStandIns(const std::vector<std::pair<std::string, std::string>>& inputs) {
-    std::vector<std::string> paths;
-    for (const auto& [name, behaviour] : inputs) {
-      std::string path = folder.file(name);
-      fs::create_directories(fs::path(path).parent_path());
-      EXPECT_TRUE(testing_support::writeStandInInput(path, behaviour));
-      paths.push_back(path);
-    }
-    prompter.fileChoices.push_back(paths);
-    pressButton(IDC_ADD_FILES);
-    pumpEvents();
-  }
-
-  void startBatch() {
-    formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
-    static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER))
-        ->ChangeValue(wxString::FromUTF8(folder.file("out")));
-    pressButton(IDC_CONVERT);
-  }
-
-  void stopBatch() {
-    prompter.yesNoAnswers.push_back(true);
-    pressButton(IDC_CONVERT);
-  }
 
   // Whether the user is "looking at" the window when the batch ends.
   void setNotifier(bool windowActive) {
-    window->conversion().overview().setDesktopNotifier(
+    probe().conversion().overview().setDesktopNotifier(
         std::make_unique<RecordingNotifier>(windowActive, notices));
   }
 
-  std::vector<int> runningRows() { return window->conversion().batch().runningRows(); }
-
-  testing_support::StandInEncoderOnPath encoder;
-  testing_support::TemporaryFolder folder;
   std::vector<RecordingNotifier::Shown> notices;
 };
 
-// A row that reaches `reach` of its `duration` seconds and then waits until it is stopped.
-std::string heldAt(int reach, int duration = 100) {
-  return "duration=" + std::to_string(duration) + "\nsteps=1\nreach=" + std::to_string(reach) +
-         "\nhang=1\n";
-}
 constexpr const char* kQuick = "duration=100\nsteps=2\ninterval_ms=5\n";
 
 TEST_F(ParallelWindowTest, FilesAtOnceIsRememberedAndStartsAtOne) {
@@ -156,9 +103,8 @@ TEST_F(ParallelWindowTest, TwoAtOnceStartInListOrderAndAFailureStaysWithItsRow) 
     }
     std::vector<int> running = runningRows();
     if (running.size() > 1) runningTogether.insert(running);
-    return session->converting == 0;
+    return batchEndShown();
   }));
-  pumpEvents();
 
   // Rows seen starting in one look are recorded top to bottom, so any other order is a fault.
   EXPECT_EQ(startOrder, (std::vector<int>{0, 1, 2, 3}));
@@ -199,15 +145,15 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
 
   stopBatch();
   ASSERT_TRUE(pumpUntil([&] { return status(2) == text(texts::kStoppedText); }));
-  pumpEvents();
-  EXPECT_EQ(session->converting, 0);
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  EXPECT_FALSE(session->converting);
   EXPECT_EQ(title(), kPlainTitle);
   for (int row : {1, 2}) {
     SCOPED_TRACE(row);
     EXPECT_EQ(status(row), text(texts::kStoppedText));
     EXPECT_TRUE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, kOutputColumn), "");
-    EXPECT_EQ(cell(row, kFileSizeColumn), "");
+    EXPECT_EQ(cell(row, kOutputSizeColumn), "");
   }
   EXPECT_EQ(status(0), text(texts::kFinishedStatusText));
   EXPECT_EQ(status(3), text(texts::kWaitingStatusText));
@@ -233,12 +179,11 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   bool together = false;
   ASSERT_TRUE(pumpUntil([&] {
     together = together || runningRows().size() == 2;
-    return session->converting == 0;
+    return batchEndShown();
   }));
-  pumpEvents();
   EXPECT_TRUE(together);
-  EXPECT_EQ(window->conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(window->conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }
@@ -249,8 +194,7 @@ TEST_F(ParallelWindowTest, TheEndIsNoticedOnlyWhenTheWindowIsNotInFront) {
                {"b.wav", "duration=100\nsteps=1\nexit=1\nreason=broken\n"},
                {"c.wav", kQuick}});
   startBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   EXPECT_EQ(title(), kPlainTitle);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].title, kPlainTitle);
@@ -260,16 +204,14 @@ TEST_F(ParallelWindowTest, TheEndIsNoticedOnlyWhenTheWindowIsNotInFront) {
   setNotifier(true);
   chooseMenu(ID_EDIT_CHECK_ALL);
   startBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   EXPECT_EQ(notices.size(), 1u);
 
   setNotifier(false);
   window->selectLanguage(appfiles::Language::Chinese);
   fileList()->CheckItem(0, true);  // beside row 1, which failed again and kept its check
   startBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].text, "已转换 1 个文件，1 个失败");
 }
@@ -282,8 +224,8 @@ TEST_F(ParallelWindowTest, TheChineseTitleSaysTheTimeLeftInChinese) {
   const std::regex midBatch(std::string(kPlainTitle) + " - 0/2 - 25% - 剩余 [0-9]+ (秒|分钟)");
   EXPECT_TRUE(pumpUntil([&] { return std::regex_match(title(), midBatch); })) << title();
   stopBatch();
-  ASSERT_TRUE(pumpUntil(
-      [&] { return session->converting == 0 && status(0) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return !session->converting && status(0) == text(texts::kStoppedText); }));
   EXPECT_EQ(title(), kPlainTitle);
 }
 
@@ -306,7 +248,7 @@ class RowInViewTest : public ParallelWindowTest {
              status(29) == text(texts::kFinishedStatusText) &&
              status(28) == text(texts::kFinishedStatusText);
     }));
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
   }
   bool rowVisible(int row) {
     const long top = fileList()->GetTopItem();
@@ -322,10 +264,10 @@ TEST_F(RowInViewTest, TheRunningRowIsKeptInView) {
   ASSERT_FALSE(rowVisible(kHeldRow));
   startBatch();
   waitForTheHeldRowAlone();
-  EXPECT_TRUE(rowVisible(kHeldRow)) << fileList()->GetTopItem();
-  EXPECT_FALSE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_TRUE(pumpUntil([&] { return rowVisible(kHeldRow); })) << fileList()->GetTopItem();
+  EXPECT_FALSE(probe().conversion().overview().rowInView().userScrolled());
   stopBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
 }
 
 TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
@@ -337,18 +279,17 @@ TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
   drag.SetEventObject(fileList());
   fileList()->ProcessWindowEvent(drag);
   waitForTheHeldRowAlone();
-  EXPECT_TRUE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_TRUE(probe().conversion().overview().rowInView().userScrolled());
   EXPECT_EQ(fileList()->GetTopItem(), 0);
   EXPECT_FALSE(rowVisible(kHeldRow));
   stopBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
 
   // The next batch follows its rows again.
   startBatch();
-  EXPECT_FALSE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_FALSE(probe().conversion().overview().rowInView().userScrolled());
   ASSERT_TRUE(pumpUntil([&] { return runningRows() == std::vector<int>{kHeldRow}; }));
-  pumpEvents();
-  EXPECT_TRUE(rowVisible(kHeldRow));
+  EXPECT_TRUE(pumpUntil([&] { return rowVisible(kHeldRow); }));
   // The wheel turned over the rows counts as scrolling by hand too. The rows are drawn in the
   // list's taller child; the other one is its header.
   wxWindow* rows = nullptr;
@@ -362,9 +303,9 @@ TEST_F(RowInViewTest, AScrollByHandLeavesTheViewToTheUser) {
   wheel.m_wheelDelta = 120;
   wheel.SetEventObject(rows);
   rows->ProcessWindowEvent(wheel);
-  EXPECT_TRUE(window->conversion().overview().rowInView().userScrolled());
+  EXPECT_TRUE(probe().conversion().overview().rowInView().userScrolled());
   stopBatch();
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
 }
 
 TEST_F(MainWindowTest, TheDesktopNoticeFailsQuietlyWithoutANotificationService) {
@@ -372,7 +313,7 @@ TEST_F(MainWindowTest, TheDesktopNoticeFailsQuietlyWithoutANotificationService) 
   const std::size_t windowsBefore = wxTopLevelWindows.GetCount();
   WxDesktopNotifier notifier(*window);
   notifier.notify(kPlainTitle, "2 files converted");
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
   EXPECT_TRUE(prompter.messages.empty());
 }

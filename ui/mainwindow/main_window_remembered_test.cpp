@@ -33,8 +33,8 @@ class RememberedWindowTest : public MainWindowTest {
 TEST_F(RememberedWindowTest, AFirstStartHasTheDefaults) {
   EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
-  EXPECT_TRUE(window->state().toolbarShown);
-  EXPECT_TRUE(window->state().gridLinesShown);
+  EXPECT_TRUE(probe().state().toolbarShown);
+  EXPECT_TRUE(probe().state().gridLinesShown);
 }
 
 TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
@@ -45,7 +45,7 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   const wxRect placed(90, 70, 760, 520);
   window->SetSize(placed);
   ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   // The user drags the File Name column wider, past the list's right edge.
   fileList()->SetColumnWidth(kFileNameColumn, fileList()->GetColumnWidth(kFileNameColumn) + 120);
   const std::vector<int> widths = columnWidthsOf(*fileList());
@@ -58,11 +58,11 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   EXPECT_EQ(label(IDC_FORMAT_LABEL), chineseText(appfiles::texts::kConvertToLabel));
   EXPECT_EQ(window->GetRect(), placed);
   EXPECT_EQ(columnWidthsOf(*fileList()), widths);
-  EXPECT_FALSE(window->state().toolbarShown);
+  EXPECT_FALSE(probe().state().toolbarShown);
   EXPECT_FALSE(isChecked(ID_VIEW_TOOLBAR));
   EXPECT_FALSE(control(IDC_ADD_FILES)->IsShown());
   EXPECT_EQ(control(IDC_FILE_LIST)->GetPosition().y, 0);
-  EXPECT_FALSE(window->state().gridLinesShown);
+  EXPECT_FALSE(probe().state().gridLinesShown);
   EXPECT_FALSE(isChecked(ID_VIEW_GRID_LINES));
   EXPECT_FALSE(fileList()->HasFlag(wxLC_HRULES));
 
@@ -74,7 +74,7 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   restart();
   EXPECT_EQ(formatList()->GetStringSelection(), "WAV High Quality(1400 Kbps)");
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
-  EXPECT_TRUE(window->state().toolbarShown);
+  EXPECT_TRUE(probe().state().toolbarShown);
   EXPECT_TRUE(control(IDC_ADD_FILES)->IsShown());
   EXPECT_TRUE(fileList()->HasFlag(wxLC_HRULES));
   EXPECT_TRUE(prompter.messages.empty());
@@ -99,7 +99,7 @@ TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsCho
 TEST_F(RememberedWindowTest, AWindowLastSeenOnADisplayThatHasGoneStartsCentred) {
   const wxSize screen = wxGetDisplaySize();
   window->SetSize(screen.x + 200, 100, 640, 400);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   restart();
   // At the size of a first start, centred.
   EXPECT_NE(window->GetSize(), wxSize(640, 400));
@@ -118,7 +118,7 @@ TEST_F(RememberedWindowTest, AChoiceThatCannotBeStoredIsReportedOnce) {
   EXPECT_EQ(prompter.messages[0].text,
             appfiles::readInterfaceText(files, appfiles::texts::kOptionsNotSavedText) +
                 files.optionsFilePath);
-  EXPECT_FALSE(window->state().toolbarShown) << "the choice still applies to this run";
+  EXPECT_FALSE(probe().state().toolbarShown) << "the choice still applies to this run";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, FormatListHoldsTheAudioPresetsWithAc3Selected) {
                                        "WAV High Quality(1400 Kbps)"};
   EXPECT_EQ(itemsOf(formatList()), audio);
   EXPECT_EQ(formatList()->GetStringSelection(), "AC3 High Quality(1400 Kbps)");
-  EXPECT_EQ(window->state().currentPresetKind, core::PresetKind::Audio);
+  EXPECT_EQ(probe().state().currentPresetKind, core::PresetKind::Audio);
 }
 
 TEST_F(MainWindowTest, OnlyTheClearSwitchAndHomePageButtonsAreHidden) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, GridLinesCommandKeepsTheCheckBoxes) {
 
 TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
   chooseFormat(formatList(), "OGG High Quality(128 Kbps)");
-  EXPECT_EQ(window->state().rememberedAudioPreset, "OGG High Quality(128 Kbps)");
+  EXPECT_EQ(probe().state().rememberedAudioPreset, "OGG High Quality(128 Kbps)");
 
   pressButton(IDC_VIDEO_SWITCH);
   EXPECT_EQ(formatList()->GetCount(), 12u) << "the refill waits for the posted message";
@@ -149,13 +149,13 @@ TEST_F(MainWindowTest, KindSwitchRefillsTheListAndRemembersTheChoicePerKind) {
 TEST_F(MainWindowTest, SwitchToTheKindAlreadyShownPostsNoRefill) {
   formatList()->SetSelection(3);  // not the user's choice: remembers nothing
   pressButton(IDC_AUDIO_SWITCH);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(formatList()->GetSelection(), 3);
-  EXPECT_TRUE(window->state().rememberedAudioPreset.empty());
+  EXPECT_TRUE(probe().state().rememberedAudioPreset.empty());
 }
 
 TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
-  session->converting = 1;
+  session->converting = true;
   chooseMenu(ID_FILE_EXIT);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text,
@@ -164,14 +164,14 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
   EXPECT_EQ(prompter.messages[0].caption, "Tarnvox Audio Converter");
   EXPECT_FALSE(closing());
 
-  session->converting = 0;
+  session->converting = false;
   pressButton(IDC_CLOSE);
   EXPECT_TRUE(closing());
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindowAndEnterDoesNothing) {
   pressKey(WXK_RETURN);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(closing());
   pressKey(WXK_ESCAPE);
   EXPECT_TRUE(closing());
@@ -183,12 +183,10 @@ TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindow) {
   // A point of the body outside every control: right of the toolbar row.
   const wxPoint grab = control(IDC_FILE_LIST)->GetParent()->ClientToScreen(wxPoint(400, 20));
   wxUIActionSimulator mouse;
-  mouse.MouseMove(grab);
-  pumpEvents();
+  movePointer(mouse, grab);
   mouse.MouseDown();
-  pumpEvents();
-  mouse.MouseMove(grab + wxPoint(60, 40));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([] { return wxGetMouseState().LeftIsDown(); }));
+  movePointer(mouse, grab + wxPoint(60, 40));
   mouse.MouseUp();
   EXPECT_TRUE(pumpUntil([&] { return window->GetPosition() == start + wxPoint(60, 40); }))
       << "window at " << window->GetPosition().x << "," << window->GetPosition().y;

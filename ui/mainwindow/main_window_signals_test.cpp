@@ -43,7 +43,7 @@ TEST_F(SignalledWindowTest, PlaysTheWindowHoldingAConversion) {
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   outputField()->ChangeValue(wxString::FromUTF8(work + "/out"));
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([this] { return !window->conversion().batch().runningRows().empty(); }));
+  ASSERT_TRUE(pumpUntil([this] { return !probe().conversion().batch().runningRows().empty(); }));
   std::ofstream(work + "/" + kRunningMarker) << "yes\n";
   ASSERT_TRUE(pumpUntil([this] { return !window; })) << "no signal closed the window";
   EXPECT_NE(signalled.signal(), 0);

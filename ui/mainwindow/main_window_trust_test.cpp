@@ -28,7 +28,7 @@ class TrustTest : public ConversionWindowTest {
     outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
     pressButton(IDC_CONVERT);
     ASSERT_TRUE(pumpUntil([&] {
-      return !window->conversion().batch().runningRows().empty() &&
+      return !probe().conversion().batch().runningRows().empty() &&
              std::filesystem::exists(out("tone 1.MP3"));
     }));
   }
@@ -45,9 +45,9 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
 
     prompter.yesNoAnswers.push_back(false);
     close();
-    pumpEvents();
+    ASSERT_TRUE(pumpUntilSettled());
     EXPECT_FALSE(closing());
-    EXPECT_EQ(session->converting, 1);
+    EXPECT_TRUE(session->converting);
     EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitQuestionText));
     EXPECT_EQ(processesMentioning(partial), 1);
 
@@ -67,20 +67,19 @@ TEST_F(TrustTest, EscapeThatClosesAMenuLeavesTheWindowOpen) {
   const wxPoint menuTitle = window->GetScreenPosition() + wxPoint(15, 12);
   input.MouseMove(menuTitle);
   input.MouseClick();
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
   input.Char(WXK_ESCAPE);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() == 0; }));
   EXPECT_FALSE(closing());
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() == 0; }));
   pressKey(WXK_ESCAPE);
   EXPECT_TRUE(closing());
 }
 
 TEST_F(TrustTest, EscapeThatClosesTheFormatDropDownLeavesTheWindowOpen) {
   formatList()->Popup();
-  ASSERT_TRUE(pumpUntil([&] { return window->openPopupsForTest() > 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
   wxUIActionSimulator().Char(WXK_ESCAPE);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() == 0; }));
   EXPECT_FALSE(closing());
 }
 
@@ -96,7 +95,7 @@ TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
   addTones(1, 1.0);
   outputField()->ChangeValue(wxString::FromUTF8(typed));
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
   restart();
   EXPECT_EQ(toUtf8(outputField()->GetValue()), typed + "/");
 }
@@ -106,8 +105,7 @@ TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {
   const std::string nested = folder.file("out/a/b/c");
   outputField()->ChangeValue(wxString::FromUTF8(nested));
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   EXPECT_TRUE(std::filesystem::exists(nested + "/tone 1.MP3") ||
               std::filesystem::exists(nested + "/tone 1.AC3"));
 
@@ -117,7 +115,7 @@ TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {
   outputField()->ChangeValue(wxString::FromUTF8(blocked));
   prompter.messages.clear();
   pressButton(IDC_CONVERT);
-  EXPECT_EQ(session->converting, 0);
+  EXPECT_FALSE(session->converting);
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kCannotCreateFolderText) + blocked);
   EXPECT_EQ(cell(0, kProgressColumn), statusBefore);
@@ -137,8 +135,7 @@ TEST_F(TrustTest, ButtonAndMenuKeepTheStopStateThroughTheBatchAndALanguageSwitch
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   window->selectLanguage(appfiles::Language::Chinese);
   EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "停止转换");
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
   EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "开始转换");
 }
@@ -148,10 +145,10 @@ TEST_F(TrustTest, YesAfterTheBatchHasEndedChangesNothing) {
   outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
   pressButton(IDC_CONVERT);
   // The user answers only once the batch has ended by itself.
-  prompter.beforeAnswer = [&] { pumpUntil([&] { return session->converting == 0; }); };
+  prompter.beforeAnswer = [&] { pumpUntil([&] { return !session->converting; }); };
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kStopQuestionText));
   EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
@@ -166,8 +163,7 @@ TEST_F(TrustTest, UnreadableRowIsSkippedInEitherLanguage) {
     ASSERT_EQ(cell(0, kTimeLengthColumn), text(texts::kNoDurationText));
     outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
     pressButton(IDC_CONVERT);
-    ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-    pumpEvents();
+    ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
     EXPECT_EQ(cell(0, kProgressColumn), "ERROR");
     EXPECT_FALSE(fileList()->IsItemChecked(0));
     EXPECT_FALSE(std::filesystem::exists(out()) && !std::filesystem::is_empty(out()));
@@ -179,8 +175,7 @@ TEST_F(TrustTest, AFileAnotherProgramPutsAtTheOutputsNameIsNeverWrittenOver) {
   // While the encoder writes, another program puts its own file where the output will go.
   std::filesystem::remove(out("tone 1.MP3"));
   std::ofstream(out("tone 1.MP3")) << "another program's";
-  ASSERT_TRUE(pumpUntil([&] { return session->converting == 0; }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
 
   EXPECT_EQ(testing_support::fileContent(out("tone 1.MP3")), "another program's");
   EXPECT_TRUE(cell(0, kProgressColumn).starts_with("ERROR: another program took the output's name"))

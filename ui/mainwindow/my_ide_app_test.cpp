@@ -18,14 +18,10 @@ using ui::singleInstanceName;
 
 // True once a running program holds the lock, within a minute.
 bool lockTakenWithin(const std::string& lock) {
-  for (int round = 0; round < 6000; ++round) {
-    if (platform::InstanceLock::tryAcquire(lock).outcome ==
-        platform::InstanceLock::Outcome::HeldByAnother) {
-      return true;
-    }
-    wxMilliSleep(10);
-  }
-  return false;
+  return testing_support::waitFor([&] {
+    return platform::InstanceLock::tryAcquire(lock).outcome ==
+           platform::InstanceLock::Outcome::HeldByAnother;
+  });
 }
 
 TEST(SingleInstance, StaleLockFileNeverKeepsTheWindowFromStarting) {

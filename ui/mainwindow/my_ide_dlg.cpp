@@ -20,15 +20,6 @@ namespace ui {
 
 namespace {
 
-// The file list's columns before a language file gives them their titles, and their widths where
-// the text allows.
-struct ColumnDefault {
-  const char* title;
-  int width;
-};
-constexpr ColumnDefault kColumns[] = {{"File Name", 80}, {"Time Length", 80}, {"Progress", 60},
-                                      {"Size", 80},      {"Output", 100},     {"File Size", 80}};
-
 wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
   return new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition, wxDefaultSize, style);
 }
@@ -81,6 +72,10 @@ CMyIDEDlg::~CMyIDEDlg() {
 
 void CMyIDEDlg::toggleConversion() {
   conversion_->toggle();
+}
+
+void CMyIDEDlg::stopConversionWithoutAsking() {
+  conversion_->stopWithoutAsking();
 }
 
 void CMyIDEDlg::createControls() {
@@ -139,7 +134,7 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(view, ID_VIEW_TOOLBAR, "Toolbar", wxITEM_CHECK)->Check(state_.toolbarShown);
   appendItem(view, ID_VIEW_GRID_LINES, "List Grid Line", wxITEM_CHECK)
       ->Check(state_.gridLinesShown);
-  view->AppendSubMenu(language, "Language");
+  view->Append(menuItemId(ID_VIEW_LANGUAGE_MENU), "Language", language);
 
   auto* active = new wxMenu;
   appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
@@ -230,17 +225,12 @@ bool CMyIDEDlg::OnInitDialog() {
   // The controls exist since construction. There is no system menu to extend on this platform.
   SetIcons(resourceIconBundle(IDR_MAINFRAME));
   // The window is placed at the end, once the language has given the labels their texts.
-  // Empty until the application files have been prepared below.
-  outputFolder_->ChangeValue(wxEmptyString);
 
   fileList_->EnableCheckBoxes(true);
   applyListStyle();
-  for (const ColumnDefault& column : kColumns) {
-    fileList_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, column.width);
-  }
+  conversion_->fileList().appendColumns();
 
   // English texts until the language file applies at the end of the set-up.
-  outputFolder_->ChangeValue(fromUtf8(files_.outputFolder));
   formatLabel_->SetLabel("Convert to");
   folderLabel_->SetLabel("Save to folder");
 
@@ -328,7 +318,7 @@ void CMyIDEDlg::onClose(wxCloseEvent& event) {
 }
 
 bool CMyIDEDlg::refuseWhileConverting() {
-  if (session_->converting.load() != 1) return false;
+  if (!session_->converting) return false;
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kBusyConvertingText),
                         kApplicationTitle, MessageIcon::None);
   return true;

@@ -49,8 +49,6 @@ class CMyIDEDlg : public wxFrame {
   // messages, once the caller's event loop runs again.
   bool OnInitDialog();
 
-  const MainWindowState& state() const { return state_; }
-
   // Language commands (View > Language), also the last step of the set-up; false when the
   // language file is missing (a warning has been shown).
   bool selectLanguage(appfiles::Language language);
@@ -81,29 +79,21 @@ class CMyIDEDlg : public wxFrame {
   // Files and folders dropped on the file list, added as if picked in the file dialog.
   void addDroppedFiles(const std::vector<std::string>& paths);
 
-  // Adding files, off the window's thread.
-  ui::FileAdder& adder() { return *adder_; }
   // The file list's own keys and its column titles: Delete and a sort are refused while
   // converting, as Remove is.
   void removeSelectedEntries();
-  std::vector<int> selectedRows() const;
   void selectAllEntries();
   void toggleSelectedChecks();
   void sortByColumn(int column);
 
-  // The file list's right-click menu (tests replace how it is shown).
-  FileListMenu& fileListMenu() { return *listMenu_; }
-
-  // The file list as the batch sees it, and convert and stop.
-  ui::ConversionController& conversion() { return *conversion_; }
-
-  // How many menus or drop-downs are open (tests).
-  int openPopupsForTest() const { return openPopups_; }
-
-  // How the output folder is shown in the desktop's file manager (tests replace it).
-  void setFolderOpener(std::function<void(const std::string& folder)> opener);
+  // Ends a running batch without asking, as when the desktop ends the program.
+  void stopConversionWithoutAsking();
 
  private:
+  // Tests reach the window's parts through it.
+  friend class MainWindowProbe;
+
+  std::vector<int> selectedRows() const;
   // The format list.
   void switchPresetKind(core::PresetKind kind);
   void fillFormatList(int kind);

@@ -51,8 +51,4 @@ void CMyIDEDlg::openOutputFolder() {
   folderOpener_(toUtf8(outputFolder_->GetValue()));
 }
 
-void CMyIDEDlg::setFolderOpener(std::function<void(const std::string& folder)> opener) {
-  folderOpener_ = std::move(opener);
-}
-
 }  // namespace ui

@@ -16,24 +16,29 @@ namespace {
 
 namespace texts = appfiles::texts;
 
-// Where a "menubutton" text goes: the drop-down menu's position in the menu bar, the item's
-// position in it, and the position inside the item's submenu (-1 for the item itself).
+// The item each "menubutton" text goes to, by its command.
 struct MenuTextPlace {
   const appfiles::TextKey* key;
-  int menu;
-  int item;
-  int subItem;
+  int command;
 };
 
 constexpr MenuTextPlace kMenuTextPlaces[] = {
-    {&texts::kAddFilesItem, 0, 0, -1},    {&texts::kAddFolderItem, 0, 1, -1},
-    {&texts::kRemoveFilesItem, 0, 2, -1}, {&texts::kExitItem, 0, 3, -1},
-    {&texts::kClearAllItem, 1, 0, -1},    {&texts::kCheckAllItem, 1, 1, -1},
-    {&texts::kUncheckAllItem, 1, 2, -1},  {&texts::kInvertCheckItem, 1, 3, -1},
-    {&texts::kToolbarItem, 2, 0, -1},     {&texts::kGridLinesItem, 2, 1, -1},
-    {&texts::kLanguageMenu, 2, 2, -1},    {&texts::kEnglishItem, 2, 2, 0},
-    {&texts::kChineseItem, 2, 2, 1},      {&texts::kConvertItem, 3, 0, -1},
-    {&texts::kHomePageItem, 4, 0, -1},    {&texts::kAboutItem, 4, 1, -1},
+    {&texts::kAddFilesItem, ID_FILE_ADD},
+    {&texts::kAddFolderItem, ID_FILE_ADD_FOLDER},
+    {&texts::kRemoveFilesItem, ID_FILE_REMOVE},
+    {&texts::kExitItem, ID_FILE_EXIT},
+    {&texts::kClearAllItem, ID_EDIT_CLEAR_ALL},
+    {&texts::kCheckAllItem, ID_EDIT_CHECK_ALL},
+    {&texts::kUncheckAllItem, ID_EDIT_UNCHECK_ALL},
+    {&texts::kInvertCheckItem, ID_EDIT_INVERT_CHECK},
+    {&texts::kToolbarItem, ID_VIEW_TOOLBAR},
+    {&texts::kGridLinesItem, ID_VIEW_GRID_LINES},
+    {&texts::kLanguageMenu, ID_VIEW_LANGUAGE_MENU},
+    {&texts::kEnglishItem, ID_LANGUAGE_ENGLISH},
+    {&texts::kChineseItem, ID_LANGUAGE_CHINESE},
+    {&texts::kConvertItem, ID_ACTIVE_CONVERT},
+    {&texts::kHomePageItem, ID_HELP_HOME_PAGE},
+    {&texts::kAboutItem, ID_HELP_ABOUT},
 };
 static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
 
@@ -41,12 +46,6 @@ static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
 constexpr std::array<int, texts::kButtonTips.size()> kTipButtons{
     IDC_ADD_FILES, IDC_REMOVE, IDC_CONVERT, IDC_HOME_PAGE,
     IDC_ABOUT,     IDC_CLOSE,  IDC_BROWSE,  IDC_OPEN_FOLDER};
-
-wxMenuItem* menuItemAt(wxMenuBar* bar, const MenuTextPlace& place) {
-  wxMenuItem* item = bar->GetMenu(place.menu)->FindItemByPosition(place.item);
-  if (place.subItem < 0) return item;
-  return item->GetSubMenu()->FindItemByPosition(place.subItem);
-}
 
 }  // namespace
 
@@ -66,19 +65,14 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   formatLabel_->SetLabel(interfaceText(files_, texts::kConvertToLabel));
   folderLabel_->SetLabel(interfaceText(files_, texts::kSaveToLabel));
 
-  for (int column = 0; column < static_cast<int>(texts::kColumnTitles.size()); ++column) {
-    wxListItem title;
-    title.SetMask(wxLIST_MASK_TEXT);
-    title.SetText(interfaceText(files_, texts::kColumnTitles[column]));
-    fileList_->SetColumn(column, title);
-  }
+  conversion_->fileList().showColumnTitles();
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
     bar->SetMenuLabel(menu, interfaceText(files_, texts::kMenuTitles[menu]));
   }
   for (const MenuTextPlace& place : kMenuTextPlaces) {
-    menuItemAt(bar, place)->SetItemLabel(interfaceText(files_, *place.key));
+    bar->FindItem(menuItemId(place.command))->SetItemLabel(interfaceText(files_, *place.key));
   }
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();

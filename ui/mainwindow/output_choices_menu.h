@@ -11,15 +11,9 @@
 #include "appfiles/application_files.h"
 #include "appfiles/output_choices.h"
 #include "core/output_path.h"
+#include "ui/mainwindow/main_window_ids.h"
 
 namespace ui {
-
-// The commands, numbered clear of the window's other commands (see main_window_ids.h for how a
-// command number becomes a window id).
-inline constexpr int ID_KEEP_FOLDER_STRUCTURE = 32850;
-inline constexpr int ID_IF_EXISTS_NUMBER = 32851;
-inline constexpr int ID_IF_EXISTS_SKIP = 32852;
-inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
 
 class OutputChoicesMenu {
  public:

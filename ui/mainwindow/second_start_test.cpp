@@ -64,8 +64,8 @@ TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
   ASSERT_TRUE(pumpUntil([this] { return !window; }));
   window = new CMyIDEDlg(files, session, prompter);
   startMainWindow(*window, {folder.file("single.wav"), folder.file("album")});
-  ASSERT_TRUE(pumpUntil([this] { return !window->adder().busy(); }));
-  pumpEvents();
+  ASSERT_TRUE(pumpUntil([this] { return !probe().adder().busy(); }));
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_EQ(rowPaths(),
             (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
   EXPECT_EQ(cell(1, kTimeLengthColumn), " 00:00:02");
@@ -88,11 +88,11 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
             (std::vector<std::string>{folder.file("single.wav"), folder.file("album/track.wav")}));
 
   // During a batch the files are refused as a drop is, and the second start still ends at once.
-  session->converting = 1;
+  session->converting = true;
   second = runWhilePumping({folder.file("single.wav")});
   EXPECT_EQ(second.status, 0) << second.err;
-  pumpEvents();
-  session->converting = 0;
+  EXPECT_TRUE(pumpUntil([this] { return !prompter.messages.empty(); }));
+  session->converting = false;
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(fileList()->GetItemCount(), 2);
@@ -140,7 +140,7 @@ TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   auto first = platform::ChildProcess::start({TARNVOX_APPLICATION}, &error);
   ASSERT_TRUE(first) << error;
   const std::string lock = home.path() + "/" + singleInstanceName();
-  for (int round = 0; round < 3000 && !platform::pathExists(lock); ++round) wxMilliSleep(10);
+  testing_support::waitFor([&] { return platform::pathExists(lock); });
   ASSERT_TRUE(platform::pathExists(lock)) << "the first start never took its lock";
 
   cli_testing::ProgramOptions options;

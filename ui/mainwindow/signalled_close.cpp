@@ -31,7 +31,7 @@ SignalledClose::SignalledClose(CMyIDEDlg& window) : shared_(std::make_shared<Sha
         shared->signal = signal;
         wxTheApp->CallAfter([shared] {
           if (shared->window) {
-            shared->window->conversion().stopWithoutAsking();
+            shared->window->stopConversionWithoutAsking();
             shared->window->Destroy();
           } else {
             wxTheApp->ExitMainLoop();

@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "main_window_probe.h"
 #include "platform/process.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -94,7 +95,7 @@ int takeScreenshots(const std::string& outputFolder, bool dark,
   window->Show();
   settle();
   window->addFiles();
-  while (window->adder().busy()) settle();
+  while (ui::MainWindowProbe(*window).adder().busy()) settle();
   // A folder as a user would choose it rather than the scratch home's, and the focus on the list
   // rather than on the selected folder text.
   auto* folder = static_cast<wxTextCtrl*>(window->FindWindow(ui::IDC_OUTPUT_FOLDER));

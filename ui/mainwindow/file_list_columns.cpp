@@ -1,0 +1,76 @@
+#include "ui/mainwindow/file_list_columns.h"
+
+#include "core/encoder_output.h"
+#include "ui/mainwindow/file_list_batch_view.h"
+
+namespace ui {
+namespace {
+
+namespace texts = appfiles::texts;
+
+std::string inputName(const FileListRow& row) {
+  return fileNameOf(row.inputPath);
+}
+
+std::string outputName(const FileListRow& row) {
+  return row.outputPath.empty() ? std::string() : fileNameOf(row.outputPath);
+}
+
+// The input's size in kilobytes has a small k, the output's a capital one.
+std::string inputSizeText(const FileListRow& row) {
+  return core::sizeText(row.inputBytes.value_or(0), "kb");
+}
+
+std::string outputSizeText(const FileListRow& row) {
+  return row.outputBytes ? core::sizeText(*row.outputBytes, "Kb") : std::string();
+}
+
+std::string inputPath(const FileListRow& row) {
+  return row.inputPath;
+}
+
+constexpr std::array<FileListColumnDescription, kFileListColumnCount> kColumns{{
+    {kFileNameColumn, &texts::kFileNameTitle, "File Name", 80, "", inputName,
+     [](const FileListRow& row) { return sortText(inputName(row)); }, inputPath},
+    {kTimeLengthColumn, &texts::kTimeLengthTitle, "Time Length", 80, " 00:00:00",
+     [](const FileListRow& row) { return row.durationText; },
+     [](const FileListRow& row) { return sortNumber(row.durationSeconds); }, inputPath},
+    {kProgressColumn, &texts::kProgressTitle, "Progress", 60, "100.00%",
+     [](const FileListRow& row) { return row.statusText; },
+     [](const FileListRow& row) { return sortText(row.statusText); }, inputPath},
+    // A size below a megabyte takes the most room.
+    {kInputSizeColumn, &texts::kInputSizeTitle, "Size", 80, "999.99kb", inputSizeText,
+     [](const FileListRow& row) { return sortNumber(row.inputBytes); }, inputPath},
+    {kOutputColumn, &texts::kOutputTitle, "Output", 100, "", outputName,
+     [](const FileListRow& row) { return sortText(outputName(row)); },
+     [](const FileListRow& row) {
+       return row.outputPath.empty() ? row.inputPath : row.outputPath;
+     }},
+    // A size counts only while the output it measures is still there.
+    {kOutputSizeColumn, &texts::kOutputSizeTitle, "File Size", 80, "999.99Kb", outputSizeText,
+     [](const FileListRow& row) {
+       return row.outputPath.empty() ? SortValue() : sortNumber(row.outputBytes);
+     },
+     inputPath},
+}};
+
+constexpr bool eachColumnAtItsPlace() {
+  for (int place = 0; place < kFileListColumnCount; ++place) {
+    if (kColumns[place].column != place) return false;
+  }
+  return true;
+}
+static_assert(eachColumnAtItsPlace(), "the table lists the columns left to right");
+
+}  // namespace
+
+const std::array<FileListColumnDescription, kFileListColumnCount>& fileListColumns() {
+  return kColumns;
+}
+
+const FileListColumnDescription* fileListColumn(int column) {
+  if (column < 0 || column >= kFileListColumnCount) return nullptr;
+  return &kColumns[column];
+}
+
+}  // namespace ui

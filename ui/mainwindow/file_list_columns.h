@@ -1,0 +1,65 @@
+#pragma once
+// The file list's columns, described once: each column's title and width, how its cell is made
+// from a row, what a sort by it compares and which path its tooltip shows. The list's cells,
+// titles, widths, sorting and tooltips all read this table, so a new column is one entry more
+// (and its title in the language files).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "appfiles/interface_texts.h"
+#include "core/source_facts.h"
+#include "ui/mainwindow/list_sorting.h"
+
+namespace ui {
+
+// The file list's columns, in the order the list shows them.
+enum FileListColumn : int {
+  kFileNameColumn = 0,    // the input's file name
+  kTimeLengthColumn = 1,  // the duration text
+  kProgressColumn = 2,    // the status
+  kInputSizeColumn = 3,   // the input's size
+  kOutputColumn = 4,      // the output's file name
+  kOutputSizeColumn = 5,  // the output's size
+  kFileListColumnCount = 6,
+};
+
+// A row of the file list: what its cells show and what it knows of its files beyond them.
+struct FileListRow {
+  std::uint64_t id = 0;  // the row's own number, also the order rows were added in
+  bool checked = true;
+  std::string inputPath;
+  std::string addedFromFolder;  // as core::AddedFile has it
+  std::string outputPath;       // empty until chosen, and again once a failure or stop removed it
+  bool probePending = true;
+  bool unreadable = false;
+  std::optional<double> durationSeconds;
+  core::SourceFacts facts;
+  std::optional<std::uint64_t> inputBytes;
+  std::optional<std::uint64_t> outputBytes;  // none while the row has no output to measure
+  std::string durationText;
+  std::string statusText;
+};
+
+struct FileListColumnDescription {
+  FileListColumn column;
+  const appfiles::TextKey* titleKey;  // the title in the language files
+  const char* defaultTitle;           // until a language file gives the title
+  int defaultWidth;                   // in pixels, where the title and typical cell fit in it
+  // The widest text the column usually shows, which its width is fitted to; empty where the
+  // column's width follows the list's.
+  const char* typicalCell;
+  std::string (*cellText)(const FileListRow& row);
+  SortValue (*sortValue)(const FileListRow& row);
+  std::string (*pathShown)(const FileListRow& row);  // the full path behind the cell's text
+};
+
+// The columns, left to right.
+const std::array<FileListColumnDescription, kFileListColumnCount>& fileListColumns();
+
+// The column's description; nothing outside the list.
+const FileListColumnDescription* fileListColumn(int column);
+
+}  // namespace ui
