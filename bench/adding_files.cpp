@@ -18,11 +18,11 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "headless_app.h"
 #include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -31,11 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -88,8 +83,6 @@ Watched watch(const std::function<void()>& work, const std::function<bool()>& do
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s LIST_FILE\n", argv[0]);
@@ -99,8 +92,8 @@ int main(int argc, char** argv) {
   std::ifstream list(argv[1]);
   for (std::string line; std::getline(list, line);)
     if (!line.empty()) paths.push_back(line);
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
+  const auto toolkit = testing_support::HeadlessApp::start(argc, argv);
+  if (!toolkit) return 1;
   {
     appfiles::ApplicationFiles files;
     auto session = std::make_shared<core::ConversionSession>();
@@ -152,7 +145,5 @@ int main(int argc, char** argv) {
     window->Destroy();
     wxYield();
   }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
   return 0;
 }

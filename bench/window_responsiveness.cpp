@@ -11,11 +11,11 @@
 
 #include <wx/app.h>
 #include <wx/combobox.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "appfiles/application_files.h"
+#include "headless_app.h"
 #include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -25,22 +25,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER INPUT_FILE...\n", argv[0]);
     return 2;
   }
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
+  const auto toolkit = testing_support::HeadlessApp::start(argc, argv);
+  if (!toolkit) return 1;
   {
     appfiles::ApplicationFiles files;
     auto session = std::make_shared<core::ConversionSession>();
@@ -83,7 +76,5 @@ int main(int argc, char** argv) {
     window->Destroy();
     wxYield();
   }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
   return 0;
 }

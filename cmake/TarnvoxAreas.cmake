@@ -7,10 +7,14 @@
 # area folder holds another area's name, so that search cannot reach across either; climbing out
 # with "../" is refused by tarnvox_check_include_paths().
 
-# The area's *.cpp files, without tests. Platform files ending in _posix or _win32 are built only on
-# their system.
-function(tarnvox_area_sources out dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+# tarnvox_area_sources(<out> <folder>...): the *.cpp files of the area's folders, without tests.
+# Platform files ending in _posix or _win32 are built only on their system.
+function(tarnvox_area_sources out)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
@@ -20,6 +24,7 @@ function(tarnvox_area_sources out dir)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# tarnvox_area_tests(<out> <folder>...): the *_test.cpp files of the area's folders.
 function(tarnvox_area_tests out)
   set(all)
   foreach(dir ${ARGN})
@@ -55,11 +60,16 @@ function(tarnvox_include_view target scope)
   target_include_directories(${target} ${scope} ${view})
 endfunction()
 
-# Builds every header of the area once on its own, with the target's view, so that a header that
-# no source of its area includes cannot reach above the area either.
-function(tarnvox_check_area_headers target dir)
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+# tarnvox_check_area_headers(<target> <folder>...): builds every header of the area's folders once
+# on its own, with the target's view, so that a header that no source of its area includes cannot
+# reach above the area either.
+function(tarnvox_check_area_headers target)
+  set(headers)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND headers ${found})
+  endforeach()
   list(SORT headers)
   set(content "// Generated: every header of ${target}, included with that target's view.\n")
   foreach(header ${headers})

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <thread>
 
-#include <wx/app.h>
-
 #include "core/encoder_command.h"
 #include "core/folder_tree.h"
 #include "platform/files.h"
+#include "ui/mainwindow/ui_thread.h"
 
 namespace ui {
 namespace {
@@ -25,16 +24,15 @@ FileAdder::FileAdder(FileListBatchView& list, std::function<void()> probesAnswer
           prober_, [this](const core::ProbeAnswer& answer) { this->answer(answer); })) {}
 
 FileAdder::~FileAdder() {
-  *alive_ = false;
   pool_->shutdown();
 }
 
 bool FileAdder::busy() const {
-  return !pending_.empty() || *walks_ > 0;
+  return !pending_.empty() || walks_ > 0;
 }
 
 void FileAdder::addFiles(const std::vector<std::string>& paths) {
-  ++*walks_;
+  ++walks_;
   appendPickedFiles(std::make_shared<const std::vector<std::string>>(paths), 0);
 }
 
@@ -50,39 +48,33 @@ void FileAdder::appendPickedFiles(std::shared_ptr<const std::vector<std::string>
     pool_->submit(id, path);
   }
   if (end == paths->size()) {
-    --*walks_;
+    --walks_;
     return;
   }
-  wxTheApp->CallAfter([this, alive = alive_, walks = walks_, paths, end] {
-    if (*alive)
-      appendPickedFiles(paths, end);
-    else
-      --*walks;
-  });
+  postToUiThread(liveness_.token(), [this, paths, end] { appendPickedFiles(paths, end); });
 }
 
 // Called on a pool worker. Answers gather until the window's thread takes them, up to a turn's
 // worth at a time, so that thousands of them cost neither thousands of turns nor one long one.
 void FileAdder::answer(const core::ProbeAnswer& answer) {
   {
-    std::lock_guard lock(answers_->mutex);
-    answers_->waiting.push_back(answer);
-    if (answers_->waiting.size() > 1) return;  // a turn to take them is already on its way
+    std::lock_guard lock(answers_.mutex);
+    answers_.waiting.push_back(answer);
+    if (answers_.waiting.size() > 1) return;  // a turn to take them is already on its way
   }
   takeAnswersLater();
 }
 
 void FileAdder::takeAnswersLater() {
-  wxTheApp->CallAfter([this, alive = alive_, answers = answers_] {
-    if (!*alive) return;
+  postToUiThread(liveness_.token(), [this] {
     std::vector<core::ProbeAnswer> taken;
     bool more = false;
     {
-      std::lock_guard lock(answers->mutex);
-      const std::size_t count = std::min(answers->waiting.size(), kRowsPerTurn);
-      taken.assign(answers->waiting.begin(), answers->waiting.begin() + count);
-      answers->waiting.erase(answers->waiting.begin(), answers->waiting.begin() + count);
-      more = !answers->waiting.empty();
+      std::lock_guard lock(answers_.mutex);
+      const std::size_t count = std::min(answers_.waiting.size(), kRowsPerTurn);
+      taken.assign(answers_.waiting.begin(), answers_.waiting.begin() + count);
+      answers_.waiting.erase(answers_.waiting.begin(), answers_.waiting.begin() + count);
+      more = !answers_.waiting.empty();
     }
     if (more) takeAnswersLater();
     bool shown = false;
@@ -96,9 +88,9 @@ void FileAdder::takeAnswersLater() {
 }
 
 void FileAdder::addPaths(const std::vector<std::string>& paths) {
-  ++*walks_;
+  ++walks_;
   // The walk and the probes that tell audio from covers and logs run off the window's thread.
-  std::thread([this, paths, prober = prober_, alive = alive_, walks = walks_] {
+  std::thread([this, paths, prober = prober_, receiver = liveness_.token()] {
     const core::AddedFiles added = core::filesForAddedPaths(paths);
     std::vector<core::ProbedFile> kept =
         core::probeAndKeepAddedFiles(added.files, prober, core::ProbePool::defaultWorkerCount());
@@ -108,10 +100,9 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
         rows.emplace_back(kept[i], platform::fileSize(kept[i].file.path));
       }
       const bool last = start + kRowsPerTurn >= kept.size();
-      if (!*alive) return;
-      wxTheApp->CallAfter([this, rows = std::move(rows), last, alive, walks] {
-        if (last) --*walks;
-        if (!*alive) return;
+      if (receiver.expired()) return;  // the rows would be dropped
+      postToUiThread(receiver, [this, rows = std::move(rows), last] {
+        if (last) --walks_;
         for (const auto& [file, bytes] : rows) list_.appendProbedRow(file.file, bytes, file.probe);
         probesAnswered_();
       });

@@ -3,7 +3,6 @@
 // at once and get their durations as the probes answer, off this thread and in parallel; dropped
 // or chosen folders are walked and filtered off this thread, and their rows arrive in path order.
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include "appfiles/application_files.h"
 #include "core/probe_pool.h"
 #include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/ui_thread.h"
 
 namespace ui {
 
@@ -52,11 +52,11 @@ class FileAdder {
   FileListBatchView& list_;
   std::function<void()> probesAnswered_;
   std::shared_ptr<const core::MediaProber> prober_;
-  // Cleared as the window goes; posted work checks it before touching the list.
-  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-  // Folder walks, and picked files still being listed.
-  std::shared_ptr<std::atomic<int>> walks_ = std::make_shared<std::atomic<int>>(0);
-  std::shared_ptr<WaitingAnswers> answers_ = std::make_shared<WaitingAnswers>();
+  // Work posted to the window's thread runs only while this adder lives.
+  Liveness liveness_;
+  // Folder walks, and picked files still being listed; counted on the window's thread.
+  int walks_ = 0;
+  WaitingAnswers answers_;
   std::set<FileListBatchView::RowId> pending_;  // rows whose probe is still to answer
   std::unique_ptr<core::ProbePool> pool_;
 };

@@ -3,6 +3,7 @@
 #include "appfiles/interface_texts.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
+#include "ui/mainwindow/ui_thread.h"
 
 namespace ui {
 
@@ -50,8 +51,7 @@ void FileListMenu::onContextMenu(wxContextMenuEvent&) {
   // the handling of one button press, so one menu is shown once that handling is over.
   if (menuPending_) return;
   menuPending_ = true;
-  list_.CallAfter([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
+  postToUiThread(liveness_.token(), [this] {
     menuPending_ = false;
     // The chosen command goes from the list up to the window, as a menu bar command does.
     std::unique_ptr<wxMenu> menu = fileListContextMenu(files_);

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include "appfiles/application_files.h"
+#include "ui/mainwindow/ui_thread.h"
 
 namespace ui {
 
@@ -37,7 +38,7 @@ class FileListMenu {
   const appfiles::ApplicationFiles& files_;
   MenuShower shower_;
   bool menuPending_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with this object
+  Liveness liveness_;  // the menu posted for a right-click is dropped with this object
 };
 
 }  // namespace ui

@@ -12,16 +12,16 @@ UiThreadBatchView::UiThreadBatchView(core::BatchView& window, EventShower show)
     : window_(window), show_(std::move(show)) {}
 
 void UiThreadBatchView::windowClosed() {
-  *windowOpen_ = false;
+  windowLiveness_.end();
 }
 
 template <typename Result, typename Read>
 std::optional<Result> UiThreadBatchView::read(Read read) {
-  if (!*windowOpen_) return std::nullopt;
+  if (windowToken_.expired()) return std::nullopt;
   // The application outlives the window, so the call is queued on it and checks the window there.
   try {
-    return callOnUiThread(*wxTheApp, [open = windowOpen_, read]() -> std::optional<Result> {
-      if (!*open) return std::nullopt;
+    return callOnUiThread(*wxTheApp, [window = windowToken_, read]() -> std::optional<Result> {
+      if (window.expired()) return std::nullopt;
       return read();
     });
   } catch (const std::future_error&) {
@@ -30,10 +30,7 @@ std::optional<Result> UiThreadBatchView::read(Read read) {
 }
 
 void UiThreadBatchView::post(const core::BatchEvent& event) {
-  if (!*windowOpen_) return;
-  wxTheApp->CallAfter([this, open = windowOpen_, event] {
-    if (*open) show_(event);
-  });
+  postToUiThread(windowToken_, [this, event] { show_(event); });
 }
 
 std::optional<int> UiThreadBatchView::rowCount() {

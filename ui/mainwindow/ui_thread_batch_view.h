@@ -3,12 +3,11 @@
 // for; events are posted and never wait. Once the window has closed, reads answer nothing (the
 // worker then starts no further row) and events are dropped.
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 #include "core/batch_event.h"
 #include "core/batch_view.h"
+#include "ui/mainwindow/ui_thread.h"
 
 namespace ui {
 
@@ -36,9 +35,11 @@ class UiThreadBatchView : public core::BatchView {
 
   core::BatchView& window_;
   EventShower show_;
-  // Cleared on the window's thread as the window goes. Once it is clear the worker no longer
-  // reaches for the application either, which may be gone by then too.
-  std::shared_ptr<std::atomic<bool>> windowOpen_ = std::make_shared<std::atomic<bool>>(true);
+  // Ended on the window's thread as the window goes. Once it has, the worker no longer reaches for
+  // the application either, which may be gone by then too. Workers read only the token, taken
+  // here on the window's thread.
+  Liveness windowLiveness_;
+  const Liveness::Token windowToken_ = windowLiveness_.token();
 };
 
 }  // namespace ui

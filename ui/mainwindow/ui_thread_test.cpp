@@ -1,12 +1,18 @@
 #include "ui/mainwindow/ui_thread.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/utils.h>
+
+#include "main_window_fixture.h"
 
 namespace ui {
 
@@ -67,6 +73,49 @@ TEST(CallOnUiThread, HandlerDestroyedBeforeTheCallGivesTheWorkerAnError) {
   handler.reset();  // drops the queued call without running it
   worker.join();
   EXPECT_TRUE(failed);
+}
+
+TEST(PostToUiThread, RunsWorkFromAnyThreadOnTheWindowThreadInTheOrderPosted) {
+  Liveness receiver;
+  std::vector<int> ran;
+  auto record = [&ran](int step) {
+    return [&ran, step] {
+      EXPECT_TRUE(wxIsMainThread());
+      ran.push_back(step);
+    };
+  };
+  std::thread([&, token = receiver.token()] {
+    for (int step = 0; step < 3; ++step) postToUiThread(token, record(step));
+  }).join();
+  postToUiThread(receiver.token(), record(3));
+  ASSERT_TRUE(pumpUntil([&] { return ran.size() == 4; }));
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(PostToUiThread, WorkForAReceiverGoneBeforeItsTurnNeverRuns) {
+  using Going = std::function<void(std::optional<Liveness>&)>;
+  const std::pair<const char*, Going> ways[] = {
+      {"destroyed", [](std::optional<Liveness>& receiver) { receiver.reset(); }},
+      {"ended", [](std::optional<Liveness>& receiver) { receiver->end(); }},
+  };
+  for (const auto& [way, go] : ways) {
+    SCOPED_TRACE(way);
+    std::optional<Liveness> receiver(std::in_place);
+    auto ran = std::make_shared<bool>(false);
+    std::thread([ran, token = receiver->token()] {
+      postToUiThread(token, [ran] { *ran = true; });
+    }).join();
+    postToUiThread(receiver->token(), [ran] { *ran = true; });
+    go(receiver);
+    // Work for a living receiver, posted after the dropped work: once it has run, the dropped
+    // work has had its turn.
+    Liveness witness;
+    bool witnessRan = false;
+    postToUiThread(witness.token(), [&] { witnessRan = true; });
+    ASSERT_TRUE(pumpUntil([&] { return witnessRan; }));
+    EXPECT_FALSE(*ran);
+    EXPECT_EQ(ran.use_count(), 1) << "the dropped work was not released";
+  }
 }
 
 }  // namespace

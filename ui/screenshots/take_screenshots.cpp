@@ -13,10 +13,10 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "headless_app.h"
 #include "main_window_probe.h"
 #include "platform/process.h"
 #include "scripted_prompter.h"
@@ -24,11 +24,6 @@
 #include "ui/mainwindow/my_ide_dlg.h"
 
 namespace {
-
-class ScreenshotApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 // Lets the window settle: posted messages, layout and painting.
 void settle() {
@@ -119,8 +114,6 @@ int takeScreenshots(const std::string& outputFolder, bool dark,
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
-
 int main(int argc, char** argv) {
   const bool dark = argc > 1 && std::string(argv[1]) == "--dark";
   const int first = dark ? 2 : 1;
@@ -130,13 +123,7 @@ int main(int argc, char** argv) {
   }
   const std::string outputFolder = argv[first];
   std::vector<std::string> inputFiles(argv + first + 1, argv + argc);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "no display: run this under xvfb-run (see scripts/screenshots)\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  const int status = takeScreenshots(outputFolder, dark, std::move(inputFiles));
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return status;
+  const auto toolkit = testing_support::HeadlessApp::start(argc, argv);
+  if (!toolkit) return 1;
+  return takeScreenshots(outputFolder, dark, std::move(inputFiles));
 }
