@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -63,7 +64,7 @@ class ConvertProgramSafetyTest : public ::testing::Test {
     return path;
   }
   std::string out(const std::string& name = "") const {
-    return folder_.file("out") + (name.empty() ? "" : "/" + name);
+    return name.empty() ? folder_.file("out") : platform::joinPath(folder_.file("out"), name);
   }
   ProgramOptions besideFakeEncoder() const { return cli_testing::besideFakeEncoder(folder_); }
 

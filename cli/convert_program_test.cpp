@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -58,7 +59,7 @@ class ConvertProgramTest : public ::testing::Test {
     return path;
   }
   std::string out(const std::string& name = "") const {
-    return folder_.file("out") + (name.empty() ? "" : "/" + name);
+    return name.empty() ? folder_.file("out") : platform::joinPath(folder_.file("out"), name);
   }
 
   TemporaryFolder folder_;
@@ -113,7 +114,7 @@ TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreat
     std::string folder =
         out("new/" + std::string(target.codec).substr(0, std::strlen(target.codec) - 1));
     ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
-    std::string output = folder + "/" + target.output;
+    std::string output = platform::joinPath(folder, target.output);
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
     EXPECT_EQ(run.out, doneLine(input, output) + "\n" + summary(1, 0, 0) + "\n");
@@ -409,7 +410,7 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
     ProgramRun run = runProgram(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& name : fileNamesIn(folder))
-      codecsByJobs[jobs - 1][name] = codecOf(folder + "/" + name);
+      codecsByJobs[jobs - 1][name] = codecOf(platform::joinPath(folder, name));
     std::vector<std::string> printed = linesOf(run.out);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.back(), summary(4, 0, 0));

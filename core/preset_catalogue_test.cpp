@@ -126,12 +126,12 @@ TEST_P(AudioPresetOutput, KeepsWhatTheTargetCanHoldOfEachKindOfSource) {
     std::string output = folder.file(std::string(source.name) + preset.extension);
     std::string console;
     OutputReservations reservations;
-    FileConversionResult result =
-        convertFile(encoderProgram(), preset, input, {reservations, folder.path() + "/", output},
-                    {.outputChosen = {},
-                     .started = {},
-                     .output = [&](std::string_view chunk) { console.append(chunk); },
-                     .stopRequested = {}});
+    FileConversionResult result = convertFile(
+        encoderProgram(), preset, input, {reservations, folder.pathWithSeparator(), output},
+        {.outputChosen = {},
+         .started = {},
+         .output = [&](std::string_view chunk) { console.append(chunk); },
+         .stopRequested = {}});
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << result.failureReason << console;
 
     testing_support::ProbedMedia media = testing_support::probeMedia(output);
@@ -199,8 +199,8 @@ TEST(AudioPresetOutput, VideoSourceGivesAudioOnlyAndRatesAreThoseNamed) {
     const FormatPreset& preset = presetNamed(c.preset);
     std::string output = folder.file(std::string("clip") + preset.extension);
     OutputReservations reservations;
-    FileConversionResult result = convertFile(encoderProgram(), preset, video,
-                                              {reservations, folder.path() + "/", output}, {});
+    FileConversionResult result = convertFile(
+        encoderProgram(), preset, video, {reservations, folder.pathWithSeparator(), output}, {});
     ASSERT_EQ(result.outputPath, output) << c.preset;
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << c.preset << ": " << result.failureReason;
     testing_support::ProbedMedia media = testing_support::probeMedia(output);

@@ -6,6 +6,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -60,15 +61,6 @@ int columnOf(SortKey key) {
 
 }  // namespace
 
-std::string fileNameOf(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t separator = path.find_last_of("\\/");
-#else
-  const std::size_t separator = path.find_last_of('/');
-#endif
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 FileListBatchView::FileListBatchView(FileListCtrl& list, wxComboBox& formatList,
                                      const appfiles::ApplicationFiles& files,
                                      std::function<void()> batchEnded)
@@ -85,7 +77,7 @@ wxString FileListBatchView::cellText(long row, int column) const {
   if (!shown) return {};
   switch (column) {
     case kFileNameColumn:
-      return fromUtf8(fileNameOf(shown->inputPath));
+      return fromUtf8(platform::fileNameOf(shown->inputPath));
     case kTimeLengthColumn:
       return fromUtf8(shown->durationText);
     case kProgressColumn:
@@ -93,7 +85,8 @@ wxString FileListBatchView::cellText(long row, int column) const {
     case kSizeColumn:
       return fromUtf8(inputSizeText(shown->inputBytes));
     case kOutputColumn:
-      return shown->outputPath.empty() ? wxString() : fromUtf8(fileNameOf(shown->outputPath));
+      return shown->outputPath.empty() ? wxString()
+                                       : fromUtf8(platform::fileNameOf(shown->outputPath));
     case kFileSizeColumn:
       return fromUtf8(shown->outputSizeText);
     default:
@@ -291,9 +284,9 @@ std::string FileListBatchView::pathShownAt(int row, int column) const {
 
 SortableRow FileListBatchView::sortableRow(const Row& row) const {
   SortableRow sortable;
-  sortable.name = fileNameOf(row.inputPath);
+  sortable.name = platform::fileNameOf(row.inputPath);
   sortable.progress = row.statusText;
-  sortable.outputName = row.outputPath.empty() ? "" : fileNameOf(row.outputPath);
+  sortable.outputName = row.outputPath.empty() ? "" : platform::fileNameOf(row.outputPath);
   sortable.durationSeconds = row.durationSeconds;
   sortable.inputBytes = row.inputBytes;
   // A size counts only while the output it measures is still there.

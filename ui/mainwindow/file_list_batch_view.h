@@ -33,9 +33,6 @@ enum FileListColumn : int {
   kFileListColumnCount = 6,
 };
 
-// The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
-std::string fileNameOf(const std::string& path);
-
 class FileListBatchView : public core::BatchView, private ListRows {
  public:
   // `batchEnded` gives the window its idle controls back. The list must outlive this object.

@@ -12,6 +12,7 @@
 #include "appfiles/files_at_once.h"
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
+#include "platform/paths.h"
 #include "stand_in_encoder_on_path.h"
 #include "ui/mainwindow/desktop_notifier.h"
 #include "ui/mainwindow/file_list_batch_view.h"
@@ -68,7 +69,9 @@ class ParallelWindowTest : public MainWindowTest {
   std::string status(int row) { return cell(row, kProgressColumn); }
   std::string text(const appfiles::TextKey& key) { return appfiles::readInterfaceText(files, key); }
   std::string title() { return std::string(window->GetTitle().utf8_str()); }
-  std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
+  std::string out(const std::string& name = "") {
+    return platform::withTrailingSeparator(folder.file("out")) + name;
+  }
 
   // Stand-in inputs added through the dialog: real tones, which the probe reads, each with its
   // behaviour for the stand-in encoder after the sound.
