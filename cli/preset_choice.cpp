@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/ascii_case.h"
+
 namespace cli {
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::optional<int> wholeNumber(std::string_view text) {
   int number = 0;
@@ -22,7 +18,7 @@ std::optional<int> wholeNumber(std::string_view text) {
 
 std::optional<int> numberOfName(const core::PresetCatalogue& catalogue, std::string_view name) {
   for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (equalIgnoringCase(catalogue.preset(number).displayName, name)) return number;
+    if (platform::equalIgnoringAsciiCase(catalogue.preset(number).displayName, name)) return number;
   }
   return std::nullopt;
 }
@@ -41,7 +37,7 @@ PresetChoice choosePreset(const core::PresetCatalogue& catalogue, std::string_vi
                               ")"};
   }
   for (const PresetShortName& name : kPresetShortNames) {
-    if (equalIgnoringCase(name.shortName, spelling)) {
+    if (platform::equalIgnoringAsciiCase(name.shortName, spelling)) {
       if (auto number = numberOfName(catalogue, name.displayName)) return {number, ""};
     }
   }

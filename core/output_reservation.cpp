@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 
 namespace core {
 namespace {
@@ -34,9 +35,12 @@ SplitPath splitPath(const std::string& path) {
 
 // `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
 std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    std::size_t step = platform::utf8StepLength(std::string_view(text).substr(end));
+    if (end + step > bytes) break;
+    end += step;
+  }
   return text.substr(0, end);
 }
 
