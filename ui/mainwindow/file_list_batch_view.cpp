@@ -357,8 +357,7 @@ std::optional<core::BatchRow> FileListBatchView::row(int row) {
   details.addedFromFolder = held->addedFromFolder;
   // The percentage counts whole seconds of the duration the row shows.
   if (held->durationSeconds)
-    details.durationSeconds =
-        core::durationSecondsFromText(core::durationText(*held->durationSeconds));
+    details.durationSeconds = core::shownDurationSeconds(*held->durationSeconds);
   details.facts = held->facts;
   return details;
 }
