@@ -7,10 +7,6 @@
 
 namespace core {
 
-void updateProgress(ConversionBatch& batch, BatchView& view) {
-  showProgress(batch.takeRunningOutput(), view);
-}
-
 void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view) {
   for (const RunningRowOutput& running : outputs) {
     const std::string chunk = trim(running.latestOutput);

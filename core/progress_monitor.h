@@ -9,10 +9,8 @@
 
 namespace core {
 
-// Runs on the front's thread, so `view` is the list itself, called directly.
-void updateProgress(ConversionBatch& batch, BatchView& view);
-
-// The same for outputs already taken from the batch.
+// Runs on the front's thread, so `view` is the list itself, called directly. `outputs` are those
+// taken from the batch since the last tick.
 void showProgress(const std::vector<RunningRowOutput>& outputs, BatchView& view);
 
 }  // namespace core
