@@ -41,8 +41,8 @@ struct PresetCatalogue {
   const FormatPreset& preset(int number) const { return slots[number - 1]; }
 };
 
-// Fills slots 1 to 51 in table order: the 48 rows of the original catalogue, then the lossless and
-// modern audio rows.
+// Fills slots 1 to 51 in table order: the 48 rows whose names options.ini files on users' machines
+// already hold, then the lossless and modern audio rows.
 void buildPresetCatalogue(PresetCatalogue& catalogue);
 
 // The number of the first preset whose display name equals `text` exactly; nothing when no preset

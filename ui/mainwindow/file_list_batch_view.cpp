@@ -15,7 +15,8 @@ namespace {
 // Shown in the duration cell until the probe answers.
 constexpr const char* kProbePendingText = "…";
 
-// The input's size in kilobytes has a small k, the output's a capital one, as they always had.
+// The input's size in kilobytes has a small k, the output's a capital one: users tell the two
+// columns apart by it, in the window and in the pictures of it they share.
 std::string inputSizeText(std::optional<std::uint64_t> bytes) {
   return core::sizeText(bytes.value_or(0), "kb");
 }
