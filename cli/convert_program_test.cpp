@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "convert_program_fixture.h"
 #include "core/encoder_output.h"
 #include "platform/paths.h"
 #include "program_run.h"
@@ -27,7 +28,6 @@ using cli_testing::RunningProgram;
 using cli_testing::runProgram;
 using testing_support::fileNamesIn;
 using testing_support::linesOf;
-using testing_support::TemporaryFolder;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
 
@@ -47,23 +47,7 @@ std::string summary(int converted, int failed, int skipped) {
          std::to_string(skipped) + " skipped";
 }
 
-class ConvertProgramTest : public ::testing::Test {
- protected:
-  // A tone in the test's folder (made once per name); its path.
-  std::string tone(const std::string& name, double seconds = 1) {
-    std::string path = folder_.file(name);
-    fs::create_directories(fs::path(path).parent_path());
-    if (!fs::exists(path)) {
-      EXPECT_TRUE(testing_support::generateTone(path, seconds)) << path;
-    }
-    return path;
-  }
-  std::string out(const std::string& name = "") const {
-    return name.empty() ? folder_.file("out") : platform::joinPath(folder_.file("out"), name);
-  }
-
-  TemporaryFolder folder_;
-};
+using ConvertProgramTest = cli_testing::ConvertProgramFixture;
 
 TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
   struct Case {
