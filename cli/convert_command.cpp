@@ -35,35 +35,43 @@ int badArguments(const std::string& message, const std::string& hint = "") {
   return kBadArguments;
 }
 
-// The preset, or the status of the message that says why there is none.
-const core::FormatPreset* findPreset(const std::string& spelling, int& status) {
+// The preset the command line names, or the exit status of the message that said why none fits.
+struct NamedPreset {
+  const core::FormatPreset* preset = nullptr;
+  int status = kAllConverted;
+};
+
+NamedPreset findNamedPreset(const std::string& spelling) {
   const core::PresetCatalogue& catalogue = core::presetCatalogue();
   PresetChoice choice = choosePreset(catalogue, spelling);
-  if (choice.number) return &catalogue.preset(*choice.number);
-  status = badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
-                                          " --list-presets [--all]");
-  return nullptr;
+  if (choice.number) return {&catalogue.preset(*choice.number)};
+  return {nullptr,
+          badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
+                                         " --list-presets [--all]")};
 }
 
 void warn(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, printable(message).c_str());
 }
 
-// The files to convert, in the order given: with -r, a folder stands for the audio files of its
-// whole tree. `status` says why when there are none.
-std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
-                                            std::shared_ptr<const core::MediaProber> prober,
-                                            int& status) {
+// The files to convert, or, when there are none, the exit status of the message that said why.
+struct FilesToConvert {
+  std::vector<core::AddedFile> files;
+  int status = kAllConverted;
+};
+
+// The files in the order given: with -r, a folder stands for the audio files of its whole tree.
+FilesToConvert filesToConvert(const CommandLine& line,
+                              std::shared_ptr<const core::MediaProber> prober) {
   if (!line.recursive) {
-    std::vector<core::AddedFile> files;
+    FilesToConvert given;
     for (const std::string& path : line.files) {
       if (platform::isDirectory(path)) {
-        status = badArguments(path + " is a folder; use -r to convert the files in it");
-        return {};
+        return {{}, badArguments(path + " is a folder; use -r to convert the files in it")};
       }
-      files.push_back({path, ""});
+      given.files.push_back({path, ""});
     }
-    return files;
+    return given;
   }
   core::AddedFiles added = core::filesForAddedPaths(line.files);
   for (const std::string& problem : added.problems) warn("cannot read the folder " + problem);
@@ -79,8 +87,8 @@ std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
     if (platform::isDirectory(path) && !foldersWithAudio.count(path))
       warn("no audio files in " + path);
   }
-  if (files.empty()) status = kSomeFailed;
-  return files;
+  const int status = files.empty() ? kSomeFailed : kAllConverted;
+  return {std::move(files), status};
 }
 
 // The last line of every conversion run.
@@ -100,9 +108,8 @@ void reportInterruption(const ConversionCounts& counts) {
 }
 
 int convert(const CommandLine& line) {
-  int status = kAllConverted;
-  const core::FormatPreset* preset = findPreset(line.presetName, status);
-  if (!preset) return status;
+  const NamedPreset named = findNamedPreset(line.presetName);
+  if (!named.preset) return named.status;
   std::string encoder = core::encoderProgram();
   if (core::encoderIsMissing(encoder)) {
     // Said once for the whole run rather than as every file's reason.
@@ -110,8 +117,9 @@ int convert(const CommandLine& line) {
     return kSomeFailed;
   }
   std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(encoder);
-  std::vector<core::AddedFile> files = filesToConvert(line, prober, status);
-  if (files.empty()) return status;
+  FilesToConvert toConvert = filesToConvert(line, prober);
+  if (toConvert.files.empty()) return toConvert.status;
+  const std::vector<core::AddedFile>& files = toConvert.files;
   if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  printable(line.outputFolder).c_str());
@@ -126,7 +134,7 @@ int convert(const CommandLine& line) {
   FailureLines failures(stdout);
   ConversionListener& display = line.quiet ? static_cast<ConversionListener&>(failures) : progress;
   ParallelConversion conversion(
-      {encoder, prober, *preset, core::folderWithSeparator(line.outputFolder), jobs,
+      {encoder, prober, *named.preset, core::folderWithSeparator(line.outputFolder), jobs,
        line.keepStructure, line.ifExists},
       display);
   // No thread runs before this point; the conversion starts its threads in run(). Stopped
