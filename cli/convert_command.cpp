@@ -42,9 +42,8 @@ struct NamedPreset {
 };
 
 NamedPreset findNamedPreset(const std::string& spelling) {
-  const core::PresetCatalogue& catalogue = core::presetCatalogue();
-  PresetChoice choice = choosePreset(catalogue, spelling);
-  if (choice.number) return {&catalogue.preset(*choice.number)};
+  PresetChoice choice = choosePreset(core::presetCatalogue(), spelling);
+  if (choice.preset) return {choice.preset};
   return {nullptr,
           badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
                                          " --list-presets [--all]")};

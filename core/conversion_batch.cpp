@@ -32,12 +32,12 @@ struct RunningRow {
 
 struct ConversionBatch::Shared {
   Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-         const PresetCatalogue& catalogue)
+         std::span<const FormatPreset> catalogue)
       : session(std::move(session)), view(std::move(view)), catalogue(catalogue) {}
 
   std::shared_ptr<ConversionSession> session;
   std::shared_ptr<BatchView> view;
-  const PresetCatalogue& catalogue;
+  std::span<const FormatPreset> catalogue;
 
   std::mutex mutex;                // guards the fields below and the end of a batch
   std::atomic<int> generation{0};  // the number of the newest batch
@@ -106,12 +106,12 @@ class Worker {
     }
     std::optional<std::string> presetName = view_.selectedPresetName();
     if (!presetName) return RowEnd::EndsBatch;
-    std::optional<int> presetNumber = findPresetNumber(shared_.catalogue, *presetName);
-    if (!presetNumber) {
+    const FormatPreset* found = findPreset(shared_.catalogue, *presetName);
+    if (!found) {
       view_.rowFailed(row, "");
       return RowEnd::Continues;
     }
-    const FormatPreset& preset = shared_.catalogue.preset(*presetNumber);
+    const FormatPreset& preset = *found;
 
     const std::string folder =
         settings_.keepFolderStructure
@@ -270,7 +270,8 @@ class Worker {
 }  // namespace
 
 ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
-                                 std::shared_ptr<BatchView> view, const PresetCatalogue& catalogue)
+                                 std::shared_ptr<BatchView> view,
+                                 std::span<const FormatPreset> catalogue)
     : shared_(std::make_shared<Shared>(std::move(session), std::move(view), catalogue)) {}
 
 ConversionBatch::~ConversionBatch() {

@@ -44,7 +44,7 @@ struct RunningRowOutput {
 class ConversionBatch {
  public:
   ConversionBatch(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-                  const PresetCatalogue& catalogue);
+                  std::span<const FormatPreset> catalogue);
   // A worker still running is left to end on its own.
   ~ConversionBatch();
 

@@ -23,7 +23,7 @@ using testing_support::fileNamesIn;
 using testing_support::TemporaryFolder;
 
 const FormatPreset& mp3Preset() {
-  return presetCatalogue().preset(*findPresetNumber(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
+  return *findPreset(presetCatalogue(), "MP3 CD Quality(128 Kbps)");
 }
 
 struct RunCase {
@@ -215,10 +215,8 @@ TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
 
 std::vector<const FormatPreset*> audioPresets() {
   std::vector<const FormatPreset*> presets;
-  const PresetCatalogue& catalogue = presetCatalogue();
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).kind == PresetKind::Audio)
-      presets.push_back(&catalogue.preset(number));
+  for (const FormatPreset& preset : presetCatalogue()) {
+    if (preset.kind == PresetKind::Audio) presets.push_back(&preset);
   }
   return presets;
 }
@@ -300,7 +298,9 @@ class OwnAmrNbEncoderTest : public ::testing::Test {
     }
     return names;
   }
-  static const FormatPreset& amrPreset() { return presetCatalogue().preset(4); }
+  static const FormatPreset& amrPreset() {
+    return *findPreset(presetCatalogue(), "AMR High Quality");
+  }
 
   TemporaryFolder folder;
   std::string input = folder.file("tone.wav");

@@ -6,11 +6,10 @@
 
 namespace ui {
 
-std::vector<std::string> formatListNames(const core::PresetCatalogue& catalogue,
+std::vector<std::string> formatListNames(std::span<const core::FormatPreset> catalogue,
                                          core::PresetKind kind) {
   std::vector<std::string> names;
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    const core::FormatPreset& preset = catalogue.preset(number);
+  for (const core::FormatPreset& preset : catalogue) {
     if (preset.kind == kind) names.push_back(preset.displayName);
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
