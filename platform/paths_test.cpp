@@ -39,24 +39,21 @@ struct FolderForm {
   const char* given;
   const char* withSeparator;
   const char* withoutSeparators;
-  const char* joined;  // with "a.wav"
 };
 
 TEST(Paths, PutsSeparatorsWhereNamesMeet) {
   const FolderForm cases[] = {
-      {"/music", "/music/", "/music", "/music/a.wav"},
-      {"/music/", "/music/", "/music", "/music/a.wav"},
-      {"/music///", "/music///", "/music", "/music///a.wav"},
-      {"/", "/", "/", "/a.wav"},
-      {"music.d", "music.d/", "music.d", "music.d/a.wav"},
-      {"", "", "", "a.wav"},
+      {"/music", "/music/", "/music"},      {"/music/", "/music/", "/music"},
+      {"/music///", "/music///", "/music"}, {"/", "/", "/"},
+      {"music.d", "music.d/", "music.d"},   {"", "", ""},
   };
   for (const FolderForm& each : cases) {
     SCOPED_TRACE(each.given);
     EXPECT_EQ(withTrailingSeparator(each.given), each.withSeparator);
     EXPECT_EQ(endsWithSeparator(each.given), std::string_view(each.given).ends_with('/'));
     EXPECT_EQ(withoutTrailingSeparators(each.given), each.withoutSeparators);
-    EXPECT_EQ(joinPath(each.given, "a.wav"), each.joined);
+    // A name joins a folder after exactly the separator the folder has or is given.
+    EXPECT_EQ(joinPath(each.given, "a.wav"), std::string(each.withSeparator) + "a.wav");
   }
 }
 
