@@ -2,6 +2,7 @@
 
 #include "platform/file_content.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/profile_file.h"
 #include "platform/user_folders.h"
 
@@ -14,24 +15,30 @@ constexpr const char* kOutputFolderKey = "Destina";
 // The stored folder is read whole: a longer path is legal here, and a cut one names another folder.
 constexpr std::size_t kWholeValue = std::string::npos;
 
-constexpr const char* kApplicationFolder = "/Tarnvox";
-constexpr const char* kProductFolder = "/AudioConverter";
-constexpr const char* kDataFolder = "/Data";
-constexpr const char* kOptionsFileName = "/options.ini";
-constexpr const char* kLanguageFolderName = "Language/";
+constexpr const char* kApplicationFolder = "Tarnvox";
+constexpr const char* kProductFolder = "AudioConverter";
+constexpr const char* kDataFolder = "Data";
+constexpr const char* kOptionsFileName = "options.ini";
+constexpr const char* kLanguageFolderName = "Language";
 constexpr const char* kUnknownExecutableMessage = "error!";
 
 std::string languageFolderBesideExecutable(const ShowMessage& showMessage) {
   std::string executableFolder = platform::executableFolder();
   // Without the executable's path the folder is taken relative to the current folder.
   if (executableFolder.empty()) showMessage(kUnknownExecutableMessage);
-  return executableFolder + kLanguageFolderName;
+  return platform::withTrailingSeparator(platform::joinPath(executableFolder, kLanguageFolderName));
+}
+
+// The program's own folder in the documents folder: <documents>/Tarnvox/AudioConverter.
+std::string productFolder() {
+  return platform::joinPath(platform::joinPath(platform::documentsFolder(), kApplicationFolder),
+                            kProductFolder);
 }
 
 // <documents>/Tarnvox/AudioConverter/Data, each level created when missing: unlike a Windows
 // profile, a Linux home need not hold its documents folder yet.
-std::string preparedDataFolder(const std::string& documents) {
-  std::string folder = documents + kApplicationFolder + kProductFolder + kDataFolder;
+std::string preparedDataFolder() {
+  std::string folder = platform::joinPath(productFolder(), kDataFolder);
   platform::createFolders(folder);
   return folder;
 }
@@ -45,7 +52,7 @@ std::string tooLargeOptionsFileMessage(const std::string& path) {
 
 std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage& showMessage) {
   files.languageFolder = languageFolderBesideExecutable(showMessage);
-  files.optionsFilePath = preparedDataFolder(platform::documentsFolder()) + kOptionsFileName;
+  files.optionsFilePath = platform::joinPath(preparedDataFolder(), kOptionsFileName);
   if (platform::profileFileState(files.optionsFilePath) == platform::ProfileFileState::TooLarge) {
     // Reading it would take minutes and gigabytes; it is left as it is.
     showMessage(tooLargeOptionsFileMessage(files.optionsFilePath));
@@ -76,7 +83,7 @@ void storeOutputFolder(const ApplicationFiles& files, const std::string& folder)
 }
 
 std::string defaultOutputFolder() {
-  return platform::documentsFolder() + kApplicationFolder + kProductFolder + "/";
+  return platform::withTrailingSeparator(productFolder());
 }
 
 }  // namespace appfiles

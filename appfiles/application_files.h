@@ -11,7 +11,7 @@ enum class Language { English, Chinese };
 
 // The application-wide values of the application files; the window owns the one instance.
 struct ApplicationFiles {
-  std::string outputFolder;      // set by Convert and Browse; ends with '/' once set
+  std::string outputFolder;      // set by Convert and Browse; ends with a separator once set
   std::string optionsFilePath;   // <documents>/Tarnvox/AudioConverter/Data/options.ini
   std::string languageFolder;    // <executable folder>/Language/
   std::string languageFilePath;  // the language file last applied; empty before the first

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_content.h"
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace appfiles {
@@ -64,7 +65,8 @@ TEST(PrepareApplicationFolders, HugeOptionsFileIsRefusedWithAMessageAndTheDefaul
 
 // A stored folder survives a restart; the default stands in only where none is stored.
 TEST(PrepareApplicationFolders, KeepsTheStoredFolderAndStoresTheDefaultOnlyWhenNone) {
-  const std::string longFolder = "/home/someone/" + std::string(300, 'x') + "/";
+  const std::string longFolder =
+      platform::withTrailingSeparator("/home/someone/" + std::string(300, 'x'));
   struct Case {
     const char* name;
     const char* options;  // options.ini before the start, or null to store `storedFolder`

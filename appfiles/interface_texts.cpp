@@ -12,8 +12,9 @@ namespace appfiles {
 namespace {
 
 // The texts were made for buffers counted in code page 936, where an ASCII character takes one
-// byte and any other character two. Cutting by that measure keeps the original cut of English
-// and Chinese texts alike, whichever encoding the file is in, and never splits a character.
+// byte and any other character two. Cutting by that measure cuts English and Chinese texts where
+// the language files' authors expected, whichever encoding the file is in, and never splits a
+// character.
 std::string cutToBuffer(std::string_view utf8, int bufferSize) {
   std::size_t room = bufferSize > 0 ? static_cast<std::size_t>(bufferSize - 1) : 0;
   std::size_t end = 0;

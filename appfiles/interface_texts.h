@@ -1,8 +1,18 @@
 #pragma once
-// Interface texts: every text the user reads comes from the current language file, by section
-// and key, read at the moment of use into a buffer of 30, 50 or 260 characters. The section and
-// key names ("ID_CanSpot") and the buffer cuts are those the language files use; docs/names.md
-// says what they mean.
+// Interface texts: the texts the user reads come from the current language file, by section and
+// key, read at the moment of use into a buffer of 30, 50 or 260 characters. The section and key
+// names ("ID_CanSpot") and the buffer cuts are those the language files use; docs/names.md says
+// what they mean.
+//
+// A few texts are fixed in the code instead: the language files on users' machines, which are read
+// as they are, hold no key for them (or, for the Active item, one text where the window shows two
+// by turns):
+// - "ERROR" (core::kErrorStatus), which starts the Progress cell of a skipped or failed row;
+// - "…", the Time Length cell of a row whose probe has not answered yet (the window's file list);
+// - the Active menu's first item, "Star Converting" or "Stop Converting" and their Chinese forms
+//   (convertMenuLabel below);
+// - the start-up messages of application_files.h: the settings file too large to read, and
+//   "error!" when the program's own folder is unknown.
 
 #include <array>
 #include <span>

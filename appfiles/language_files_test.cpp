@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace appfiles {
 namespace {
 
-const std::string kShippedLanguageFolder = std::string(TARNVOX_LANGUAGE_DIR) + "/";
+const std::string kShippedLanguageFolder = platform::withTrailingSeparator(TARNVOX_LANGUAGE_DIR);
 
 TEST(ApplyLanguageFile, PointsAtTheChosenFile) {
   ApplicationFiles files;
@@ -28,7 +29,7 @@ TEST(ApplyLanguageFile, MissingFileChangesOnlyTheChineseFlag) {
   testing_support::TemporaryFolder folder;
   folder.write("English.ini", "[static]\nID_STATIC1=Convert to\n");
   ApplicationFiles files;
-  files.languageFolder = folder.path() + "/";
+  files.languageFolder = folder.pathWithSeparator();
   ASSERT_TRUE(applyLanguageFile(files, Language::English));
   std::string english = files.languageFilePath;
 
@@ -62,7 +63,7 @@ TEST(ApplyLanguageFile, EmptyGarbageOrHugeFilesCountAsMissing) {
     testing_support::TemporaryFolder folder;
     folder.write("English.ini", c.content);
     ApplicationFiles files;
-    files.languageFolder = folder.path() + "/";
+    files.languageFolder = folder.pathWithSeparator();
     EXPECT_FALSE(applyLanguageFile(files, Language::English)) << c.name;
     EXPECT_EQ(files.languageFilePath, "") << c.name;
   }

@@ -7,7 +7,8 @@
 namespace appfiles {
 namespace {
 
-// A section of its own, so that the output folder's section keeps the one key it always had.
+// A section of its own: options.ini files on users' machines hold the output folder's section
+// with its one key, and that section stays as they have it.
 constexpr const char* kSection = "window";
 constexpr const char* kPresetKey = "Preset";
 constexpr const char* kLanguageKey = "Language";

@@ -1,6 +1,5 @@
 #include "cli/command_line_rows.h"
 
-#include "core/encoder_output.h"
 #include "core/file_conversion.h"
 #include "platform/files.h"
 
@@ -52,8 +51,7 @@ void CommandLineRows::probeAll(const ProbeNews& news, const std::function<void()
     } else if (core::MediaProbe probe = prober_->probe(path); probe.readable()) {
       // Whole seconds of the duration as the window shows it, so percentages match.
       if (probe.durationSeconds)
-        row.durationSeconds =
-            core::durationSecondsFromText(core::durationText(*probe.durationSeconds));
+        row.durationSeconds = core::shownDurationSeconds(*probe.durationSeconds);
       row.facts = probe.sourceFacts();
     } else {
       row.unreadable = true;

@@ -38,35 +38,42 @@ int badArguments(const std::string& message, const std::string& hint = "") {
   return kBadArguments;
 }
 
-// The preset, or the status of the message that says why there is none.
-const core::FormatPreset* findPreset(const std::string& spelling, int& status) {
-  const core::PresetCatalogue& catalogue = core::presetCatalogue();
-  PresetChoice choice = choosePreset(catalogue, spelling);
-  if (choice.number) return &catalogue.preset(*choice.number);
-  status = badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
-                                          " --list-presets [--all]");
-  return nullptr;
+// The preset the command line names, or the exit status of the message that said why none fits.
+struct NamedPreset {
+  const core::FormatPreset* preset = nullptr;
+  int status = kAllConverted;
+};
+
+NamedPreset findNamedPreset(const std::string& spelling) {
+  PresetChoice choice = choosePreset(core::presetCatalogue(), spelling);
+  if (choice.preset) return {choice.preset};
+  return {nullptr,
+          badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
+                                         " --list-presets [--all]")};
 }
 
 void warn(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, printable(message).c_str());
 }
 
-// The files to convert, in the order given: with -r, a folder stands for the audio files of its
-// whole tree. `status` says why when there are none.
-std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
-                                            std::shared_ptr<const core::MediaProber> prober,
-                                            int& status) {
+// The files to convert, or, when there are none, the exit status of the message that said why.
+struct FilesToConvert {
+  std::vector<core::AddedFile> files;
+  int status = kAllConverted;
+};
+
+// The files in the order given: with -r, a folder stands for the audio files of its whole tree.
+FilesToConvert filesToConvert(const CommandLine& line,
+                              std::shared_ptr<const core::MediaProber> prober) {
   if (!line.recursive) {
-    std::vector<core::AddedFile> files;
+    FilesToConvert given;
     for (const std::string& path : line.files) {
       if (platform::isDirectory(path)) {
-        status = badArguments(path + " is a folder; use -r to convert the files in it");
-        return {};
+        return {{}, badArguments(path + " is a folder; use -r to convert the files in it")};
       }
-      files.push_back({path, ""});
+      given.files.push_back({path, ""});
     }
-    return files;
+    return given;
   }
   core::AddedFiles added = core::filesForAddedPaths(line.files);
   for (const std::string& problem : added.problems) warn("cannot read the folder " + problem);
@@ -82,8 +89,8 @@ std::vector<core::AddedFile> filesToConvert(const CommandLine& line,
     if (platform::isDirectory(path) && !foldersWithAudio.count(path))
       warn("no audio files in " + path);
   }
-  if (files.empty()) status = kSomeFailed;
-  return files;
+  const int status = files.empty() ? kSomeFailed : kAllConverted;
+  return {std::move(files), status};
 }
 
 // How the run's files ended: the batch's counts, and the files a stop kept from starting.
@@ -150,9 +157,8 @@ class RunLedger {
 };
 
 int convert(const CommandLine& line) {
-  int status = kAllConverted;
-  const core::FormatPreset* preset = findPreset(line.presetName, status);
-  if (!preset) return status;
+  const NamedPreset named = findNamedPreset(line.presetName);
+  if (!named.preset) return named.status;
   std::string encoder = core::encoderProgram();
   if (core::encoderIsMissing(encoder)) {
     // Said once for the whole run rather than as every file's reason.
@@ -160,8 +166,9 @@ int convert(const CommandLine& line) {
     return kSomeFailed;
   }
   std::shared_ptr<const core::MediaProber> prober = core::makeMediaProber(encoder);
-  std::vector<core::AddedFile> files = filesToConvert(line, prober, status);
-  if (files.empty()) return status;
+  FilesToConvert toConvert = filesToConvert(line, prober);
+  if (toConvert.files.empty()) return toConvert.status;
+  const std::vector<core::AddedFile>& files = toConvert.files;
   if (!platform::createFolders(line.outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  printable(line.outputFolder).c_str());
@@ -176,7 +183,7 @@ int convert(const CommandLine& line) {
   FailureLines failures(stdout, files);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
 
-  auto rows = std::make_shared<CommandLineRows>(files, prober, preset->displayName);
+  auto rows = std::make_shared<CommandLineRows>(files, prober, named.preset->displayName);
   core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows,
                               core::presetCatalogue(), core::kCommandLineBatchPolicy);
   RunLedger ledger(files.size());

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "convert_program_fixture.h"
 #include "core/encoder_output.h"
 #include "program_run.h"
 #include "test_support.h"
@@ -26,7 +27,6 @@ using cli_testing::RunningProgram;
 using cli_testing::runProgram;
 using testing_support::fileNamesIn;
 using testing_support::linesOf;
-using testing_support::TemporaryFolder;
 using testing_support::waitFor;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
@@ -46,24 +46,15 @@ pid_t readPid(const std::string& path) {
   return pid;
 }
 
-class ConvertProgramSafetyTest : public ::testing::Test {
+class ConvertProgramSafetyTest : public cli_testing::ConvertProgramFixture {
  protected:
-  std::string tone(const std::string& name, double seconds = 0.5) {
-    std::string path = folder_.file(name);
-    fs::create_directories(fs::path(path).parent_path());
-    if (!fs::exists(path)) {
-      EXPECT_TRUE(testing_support::generateTone(path, seconds)) << path;
-    }
-    return path;
-  }
+  ConvertProgramSafetyTest() : ConvertProgramFixture(0.5) {}
+
   // A real tone, which the probe reads, with the stand-in encoder's lines after the sound.
   std::string fakeInput(const std::string& name, const std::string& behaviour) {
     std::string path = tone(name);
     std::ofstream(path, std::ios::app) << "\n" << behaviour << "\n";
     return path;
-  }
-  std::string out(const std::string& name = "") const {
-    return folder_.file("out") + (name.empty() ? "" : "/" + name);
   }
   ProgramOptions besideFakeEncoder() const { return cli_testing::besideFakeEncoder(folder_); }
 
@@ -75,8 +66,6 @@ class ConvertProgramSafetyTest : public ::testing::Test {
     }
     return false;
   }
-
-  TemporaryFolder folder_;
 };
 
 // Output paths and sizes a run reports as done.

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "convert_program_fixture.h"
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -26,7 +28,6 @@ using cli_testing::RunningProgram;
 using cli_testing::runProgram;
 using testing_support::fileNamesIn;
 using testing_support::linesOf;
-using testing_support::TemporaryFolder;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
 
@@ -46,23 +47,7 @@ std::string summary(int converted, int failed, int skipped) {
          std::to_string(skipped) + " skipped";
 }
 
-class ConvertProgramTest : public ::testing::Test {
- protected:
-  // A tone in the test's folder (made once per name); its path.
-  std::string tone(const std::string& name, double seconds = 1) {
-    std::string path = folder_.file(name);
-    fs::create_directories(fs::path(path).parent_path());
-    if (!fs::exists(path)) {
-      EXPECT_TRUE(testing_support::generateTone(path, seconds)) << path;
-    }
-    return path;
-  }
-  std::string out(const std::string& name = "") const {
-    return folder_.file("out") + (name.empty() ? "" : "/" + name);
-  }
-
-  TemporaryFolder folder_;
-};
+using ConvertProgramTest = cli_testing::ConvertProgramFixture;
 
 TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
   struct Case {
@@ -113,7 +98,7 @@ TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreat
     std::string folder =
         out("new/" + std::string(target.codec).substr(0, std::strlen(target.codec) - 1));
     ProgramRun run = runProgram({"-p", target.preset, "-o", folder, input});
-    std::string output = folder + "/" + target.output;
+    std::string output = platform::joinPath(folder, target.output);
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
     EXPECT_EQ(run.out, doneLine(input, output) + "\n" + summary(1, 0, 0) + "\n");
@@ -409,7 +394,7 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
     ProgramRun run = runProgram(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     for (const std::string& name : fileNamesIn(folder))
-      codecsByJobs[jobs - 1][name] = codecOf(folder + "/" + name);
+      codecsByJobs[jobs - 1][name] = codecOf(platform::joinPath(folder, name));
     std::vector<std::string> printed = linesOf(run.out);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.back(), summary(4, 0, 0));

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+
+#include "platform/ascii_case.h"
 
 namespace cli {
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::optional<int> wholeNumber(std::string_view text) {
   int number = 0;
@@ -20,56 +17,53 @@ std::optional<int> wholeNumber(std::string_view text) {
   return number;
 }
 
-std::optional<int> numberOfName(const core::PresetCatalogue& catalogue, std::string_view name) {
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (equalIgnoringCase(catalogue.preset(number).displayName, name)) return number;
+// The first row whose name of that kind (short or full) is `name`, letter case aside.
+const core::FormatPreset* rowNamed(std::span<const core::FormatPreset> catalogue,
+                                   std::string_view name,
+                                   const std::string core::FormatPreset::*field) {
+  for (const core::FormatPreset& preset : catalogue) {
+    if (!(preset.*field).empty() && platform::equalIgnoringAsciiCase(preset.*field, name))
+      return &preset;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace
 
-PresetChoice choosePreset(const core::PresetCatalogue& catalogue, std::string_view spelling) {
+PresetChoice choosePreset(std::span<const core::FormatPreset> catalogue,
+                          std::string_view spelling) {
   // Digits only: "-5" or "+5" would be no number a user means.
   bool digits = !spelling.empty() && std::all_of(spelling.begin(), spelling.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; });
   if (digits) {
     std::optional<int> number = wholeNumber(spelling);
-    if (number && *number >= 1 && *number <= catalogue.presetCount) return {number, ""};
-    return {std::nullopt, "no preset has the number " + std::string(spelling) +
-                              " (they run from 1 to " + std::to_string(catalogue.presetCount) +
-                              ")"};
+    if (number && *number >= 1 && static_cast<std::size_t>(*number) <= catalogue.size())
+      return {&catalogue[static_cast<std::size_t>(*number - 1)], ""};
+    return {nullptr, "no preset has the number " + std::string(spelling) + " (they run from 1 to " +
+                         std::to_string(catalogue.size()) + ")"};
   }
-  for (const PresetShortName& name : kPresetShortNames) {
-    if (equalIgnoringCase(name.shortName, spelling)) {
-      if (auto number = numberOfName(catalogue, name.displayName)) return {number, ""};
-    }
-  }
-  if (auto number = numberOfName(catalogue, spelling)) return {number, ""};
-  return {std::nullopt, "unknown preset \"" + std::string(spelling) + "\""};
+  if (const core::FormatPreset* preset =
+          rowNamed(catalogue, spelling, &core::FormatPreset::shortName))
+    return {preset, ""};
+  if (const core::FormatPreset* preset =
+          rowNamed(catalogue, spelling, &core::FormatPreset::displayName))
+    return {preset, ""};
+  return {nullptr, "unknown preset \"" + std::string(spelling) + "\""};
 }
 
-std::string_view shortNameOf(std::string_view displayName) {
-  for (const PresetShortName& name : kPresetShortNames) {
-    if (displayName == name.displayName) return name.shortName;
-  }
-  return {};
-}
-
-std::string presetListing(const core::PresetCatalogue& catalogue, bool all) {
-  std::size_t numberWidth = std::to_string(catalogue.presetCount).size();
+std::string presetListing(std::span<const core::FormatPreset> catalogue, bool all) {
+  std::size_t numberWidth = std::to_string(catalogue.size()).size();
   std::size_t shortWidth = 0;
-  for (const PresetShortName& name : kPresetShortNames)
-    shortWidth = std::max(shortWidth, std::string_view(name.shortName).size());
+  for (const core::FormatPreset& preset : catalogue)
+    shortWidth = std::max(shortWidth, preset.shortName.size());
 
   std::string listing;
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    const core::FormatPreset& preset = catalogue.preset(number);
+  for (std::size_t index = 0; index < catalogue.size(); ++index) {
+    const core::FormatPreset& preset = catalogue[index];
     if (!all && preset.kind != core::PresetKind::Audio) continue;
-    std::string numberText = std::to_string(number);
+    std::string numberText = std::to_string(index + 1);
     listing += std::string(numberWidth - numberText.size(), ' ') + numberText + "  ";
-    std::string_view shortName = shortNameOf(preset.displayName);
-    listing += std::string(shortName) + std::string(shortWidth - shortName.size(), ' ') + "  ";
+    listing += preset.shortName + std::string(shortWidth - preset.shortName.size(), ' ') + "  ";
     listing += preset.displayName + "\n";
   }
   return listing;

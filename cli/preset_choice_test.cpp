@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace cli {
 namespace {
 
@@ -35,9 +38,10 @@ TEST(ChoosePreset, EachSpellingFindsItsPreset) {
       {"Opus", 50},
       {"m4a", 51},
   };
+  const std::span<const core::FormatPreset> catalogue = core::presetCatalogue();
   for (const Case& each : cases) {
-    PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
-    EXPECT_EQ(choice.number, each.number) << each.spelling;
+    PresetChoice choice = choosePreset(catalogue, each.spelling);
+    EXPECT_EQ(choice.preset, &catalogue[each.number - 1]) << each.spelling;
     EXPECT_EQ(choice.error, "") << each.spelling;
   }
 }
@@ -61,39 +65,34 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
   };
   for (const Case& each : cases) {
     PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
-    EXPECT_EQ(choice.number, std::nullopt) << each.spelling;
+    EXPECT_EQ(choice.preset, nullptr) << each.spelling;
     EXPECT_EQ(choice.error, each.error);
   }
 }
 
 // A small catalogue: an audio preset with a short name, a video one, and an audio one without.
-core::PresetCatalogue smallCatalogue() {
-  core::PresetCatalogue catalogue;
-  catalogue.slots[0] = {
-      core::PresetKind::Audio, "OGG High Quality(128 Kbps)", "", ".OGG", {}, "vorbis"};
-  catalogue.slots[1] = {core::PresetKind::Video, "Some Video", "", ".MP4", {}, ""};
-  catalogue.slots[2] = {core::PresetKind::Audio, "Plain Audio", "", ".WAV", {}, "pcm_s16le"};
-  catalogue.presetCount = 3;
-  return catalogue;
-}
+const std::vector<core::FormatPreset> kSmallCatalogue = {
+    {core::PresetKind::Audio, "OGG High Quality(128 Kbps)", "", ".OGG", {}, "vorbis", "ogg"},
+    {core::PresetKind::Video, "Some Video", "", ".MP4", {}, "", ""},
+    {core::PresetKind::Audio, "Plain Audio", "", ".WAV", {}, "pcm_s16le", ""},
+};
 
 TEST(ChoosePreset, ShortNameOfAPresetTheCatalogueLacksIsUnknown) {
-  core::PresetCatalogue catalogue = smallCatalogue();
-  EXPECT_EQ(choosePreset(catalogue, "ogg").number, 1);
+  const std::vector<core::FormatPreset>& catalogue = kSmallCatalogue;
+  EXPECT_EQ(choosePreset(catalogue, "ogg").preset, &catalogue[0]);
   EXPECT_EQ(choosePreset(catalogue, "mp3").error, "unknown preset \"mp3\"");
   EXPECT_EQ(choosePreset(catalogue, "4").error,
             "no preset has the number 4 (they run from 1 to 3)");
 }
 
 TEST(PresetListing, NumbersShortNamesAndFullNamesInColumns) {
-  core::PresetCatalogue catalogue = smallCatalogue();
-  EXPECT_EQ(presetListing(catalogue, false),
-            "1  ogg      OGG High Quality(128 Kbps)\n"
-            "3           Plain Audio\n");
-  EXPECT_EQ(presetListing(catalogue, true),
-            "1  ogg      OGG High Quality(128 Kbps)\n"
-            "2           Some Video\n"
-            "3           Plain Audio\n");
+  EXPECT_EQ(presetListing(kSmallCatalogue, false),
+            "1  ogg  OGG High Quality(128 Kbps)\n"
+            "3       Plain Audio\n");
+  EXPECT_EQ(presetListing(kSmallCatalogue, true),
+            "1  ogg  OGG High Quality(128 Kbps)\n"
+            "2       Some Video\n"
+            "3       Plain Audio\n");
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ struct RunningRow {
 
 struct ConversionBatch::Shared {
   Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-         const PresetCatalogue& catalogue, BatchPolicy policy)
+         std::span<const FormatPreset> catalogue, BatchPolicy policy)
       : session(std::move(session)), view(std::move(view)), catalogue(catalogue), policy(policy) {}
 
   std::shared_ptr<ConversionSession> session;
   std::shared_ptr<BatchView> view;
-  const PresetCatalogue& catalogue;
+  std::span<const FormatPreset> catalogue;
   const BatchPolicy policy;
   Publisher<BatchEvent> events;
 
@@ -156,12 +156,12 @@ class Worker {
     }
     std::optional<std::string> chosenPreset = presetName();
     if (!chosenPreset) return RowEnd::EndsBatch;
-    std::optional<int> presetNumber = findPresetNumber(shared_.catalogue, *chosenPreset);
-    if (!presetNumber) {
+    const FormatPreset* found = findPreset(shared_.catalogue, *chosenPreset);
+    if (!found) {
       rowEnded(BatchEvent::failed(row, "", ""));
       return RowEnd::Continues;
     }
-    const FormatPreset& preset = shared_.catalogue.preset(*presetNumber);
+    const FormatPreset& preset = *found;
 
     const std::string folder =
         settings_.keepFolderStructure
@@ -344,8 +344,8 @@ class Worker {
 }  // namespace
 
 ConversionBatch::ConversionBatch(std::shared_ptr<ConversionSession> session,
-                                 std::shared_ptr<BatchView> view, const PresetCatalogue& catalogue,
-                                 BatchPolicy policy)
+                                 std::shared_ptr<BatchView> view,
+                                 std::span<const FormatPreset> catalogue, BatchPolicy policy)
     : shared_(std::make_shared<Shared>(std::move(session), std::move(view), catalogue, policy)) {}
 
 Publisher<BatchEvent>& ConversionBatch::events() {

@@ -66,7 +66,7 @@ struct RunningRowOutput {
 class ConversionBatch {
  public:
   ConversionBatch(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
-                  const PresetCatalogue& catalogue, BatchPolicy policy = kWindowBatchPolicy);
+                  std::span<const FormatPreset> catalogue, BatchPolicy policy = kWindowBatchPolicy);
   // A worker still running is left to end on its own.
   ~ConversionBatch();
 

@@ -13,6 +13,7 @@
 #include "core/encoder_output.h"
 #include "in_memory_batch_view.h"
 #include "platform/file_content.h"
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace core {
@@ -26,8 +27,8 @@ class ConversionBatchTest : public ::testing::Test {
  protected:
   ConversionBatchTest() { std::filesystem::create_directory(out()); }
 
-  std::string out() const { return folder_.file("out"); }
-  std::string outFile(const std::string& name) const { return out() + "/" + name; }
+  std::string out() const { return platform::withTrailingSeparator(folder_.file("out")); }
+  std::string outFile(const std::string& name) const { return out() + name; }
 
   // A row for the stand-in encoder, which reads its behaviour from the input file.
   void addFakeRow(const std::string& name, const std::string& behaviour = "") {
@@ -36,7 +37,7 @@ class ConversionBatchTest : public ::testing::Test {
   }
 
   void runBatch(const std::string& program = testing_support::fakeEncoder(), int filesAtOnce = 1) {
-    batch_.start({program, out() + "/", filesAtOnce});
+    batch_.start({program, out(), filesAtOnce});
     batch_.waitUntilIdle();
   }
 
@@ -109,7 +110,7 @@ struct BatchParts {
   BatchParts() { std::filesystem::create_directory(out); }
 
   TemporaryFolder folder;
-  std::string out = folder.file("out/");
+  std::string out = platform::withTrailingSeparator(folder.file("out"));
   std::shared_ptr<ConversionSession> session = std::make_shared<ConversionSession>();
   std::shared_ptr<InMemoryBatchView> view = std::make_shared<InMemoryBatchView>();
 };
@@ -194,7 +195,7 @@ TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
   for (std::string name : {"r1", "r2", "r3", "r4", "r5"}) {
     addFakeRow(name + ".fake", name == "r3" ? "hang=1\n" : "");
   }
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   ASSERT_TRUE(waitFor([&] {
     return batch_.runningRows() == std::vector<int>{2} &&
            std::filesystem::exists(outFile("r3.MP3"));
@@ -218,11 +219,11 @@ TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
 TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
   addFakeRow("slow.fake", "steps=10\ninterval_ms=30\n");
   addFakeRow("quick.fake");
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   ASSERT_TRUE(waitFor([&] { return !batch_.runningRows().empty(); }));
   // A stop that found no encoder to end: the worker goes on with its row.
   session_->converting = false;
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   batch_.waitUntilIdle();
 
   expectIdle();
@@ -260,7 +261,7 @@ TEST_F(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
 // user has stopped.
 TEST_F(ConversionBatchTest, RunningOutputIsTakenOnce) {
   addFakeRow("a.fake", "steps=3\nhang=1\n");
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   RunningRowOutput last;
   ASSERT_TRUE(waitFor([&] {
     for (RunningRowOutput& output : batch_.takeRunningOutput()) last = output;
@@ -281,7 +282,7 @@ TEST_F(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
   addFakeRow("first.fake");
   addFakeRow("second.fake");
   view_->changeRow(0, [](auto& row) { row.probePending = true; });
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   ASSERT_TRUE(waitFor([&] { return view_->rowReads() >= 1; }));
   EXPECT_TRUE(view_->startedRows().empty());
   view_->changeRow(0, [](auto& row) { row.probePending = false; });
@@ -294,7 +295,7 @@ TEST_F(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
 TEST_F(ConversionBatchTest, StopWhileWaitingForAProbeEndsTheBatch) {
   addFakeRow("first.fake");
   view_->changeRow(0, [](auto& row) { row.probePending = true; });
-  batch_.start({testing_support::fakeEncoder(), out() + "/"});
+  batch_.start({testing_support::fakeEncoder(), out()});
   ASSERT_TRUE(waitFor([&] { return view_->rowReads() >= 1; }));
   batch_.stop();
   batch_.waitUntilIdle();
@@ -359,7 +360,7 @@ TEST(ConversionBatchCommandLinePolicy, FailsUnreadableRowsAndReportsProgressAsIt
 
 TEST_F(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {
   for (std::string name : {"r1", "r2", "r3"}) addFakeRow(name + ".fake", "hang=1\n");
-  batch_.start({testing_support::fakeEncoder(), out() + "/", 2});
+  batch_.start({testing_support::fakeEncoder(), out(), 2});
   ASSERT_TRUE(waitFor([&] {
     return batch_.runningRows() == std::vector<int>{0, 1} &&
            std::filesystem::exists(outFile("r1.MP3")) && std::filesystem::exists(outFile("r2.MP3"));

@@ -1,6 +1,7 @@
 #include "core/encoder_command.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace core {
 namespace {
@@ -94,8 +95,8 @@ std::string encoderProgram() {
 }
 
 std::string encoderPathArgument(const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
-  return "./" + path;
+  if (path.empty() || platform::isAbsolutePath(path)) return path;
+  return platform::joinPath(".", path);
 }
 
 std::vector<std::string> probeArguments(const std::string& program, const std::string& inputPath) {

@@ -27,11 +27,9 @@ TEST(CommandArguments, SplitsTemplateAndKeepsEachValueWhole) {
 }
 
 const FormatPreset& presetNamed(const std::string& name) {
-  const PresetCatalogue& catalogue = presetCatalogue();
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).displayName == name) return catalogue.preset(number);
-  }
-  throw std::invalid_argument("no preset named " + name);
+  const FormatPreset* preset = findPreset(presetCatalogue(), name);
+  if (!preset) throw std::invalid_argument("no preset named " + name);
+  return *preset;
 }
 
 TEST(ConversionArguments, AddTheSourcesStreamTagsAndCoversWhereTheTargetHoldsThem) {

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "core/encoder_command.h"
-#include "platform/files.h"
 
 namespace core {
 
@@ -44,10 +43,6 @@ std::string probeMediaInfo(const std::string& program, const std::string& inputP
 
 void stopEncoderProcess(std::uint32_t processId) {
   platform::stopChild(processId, std::chrono::milliseconds(50));
-}
-
-bool pathExists(const std::string& path) {
-  return platform::pathExists(path);
 }
 
 }  // namespace core

@@ -59,8 +59,4 @@ std::string probeMediaInfo(const std::string& program, const std::string& inputP
 // 0, or any process this program did not start, is left alone.
 void stopEncoderProcess(std::uint32_t processId);
 
-// platform::pathExists under its former name, for the batch worker and the command line's
-// parallel conversion; everything else calls platform::pathExists.
-bool pathExists(const std::string& path);
-
 }  // namespace core

@@ -106,10 +106,10 @@ TEST(AudioPresets, RealEncoderWritesWhatEachNamePromises) {
       {"AC3 High Quality(1400 Kbps)", "ac3", "ac3"},
       {"OGG High Quality(128 Kbps)", "vorbis", "ogg"},
   };
-  const PresetCatalogue& catalogue = presetCatalogue();
   for (const Expectation& expected : expectations) {
-    const FormatPreset& preset =
-        catalogue.preset(findPresetNumber(catalogue, expected.name).value());
+    const FormatPreset* found = findPreset(presetCatalogue(), expected.name);
+    ASSERT_NE(found, nullptr) << expected.name;
+    const FormatPreset& preset = *found;
     std::string output = folder.file("out" + preset.extension);
     EncoderRun run(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     std::string console;
@@ -130,10 +130,11 @@ TEST(AudioPresets, BitRatesAreThoseTheNamesPromise) {
   TemporaryFolder folder;
   std::string tone = folder.file("tone.wav");
   ASSERT_TRUE(testing_support::generateTone(tone, 2.0));
-  const PresetCatalogue& catalogue = presetCatalogue();
   for (auto [name, bitRate] : {std::pair{"MP3 CD Quality(128 Kbps)", "128000"},
                                std::pair{"MP3 High Quality(160 Kbps)", "160000"}}) {
-    const FormatPreset& preset = catalogue.preset(findPresetNumber(catalogue, name).value());
+    const FormatPreset* found = findPreset(presetCatalogue(), name);
+    ASSERT_NE(found, nullptr) << name;
+    const FormatPreset& preset = *found;
     std::string output = folder.file(std::string(bitRate) + preset.extension);
     EncoderRun run(commandArguments(preset.commandTemplate, {encoderProgram(), tone, output}));
     run.readOutput([](std::string_view) {});

@@ -9,6 +9,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace core {
@@ -186,9 +187,8 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
 }
 
 std::string amrNbSamplesPathFor(const std::string& outputPath) {
-  std::size_t slash = outputPath.find_last_of('/');
-  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return outputPath.substr(0, nameStart) + "." + outputPath.substr(nameStart) + ".pcm";
+  return platform::joinPath(platform::folderOf(outputPath),
+                            "." + platform::fileNameOf(outputPath) + ".pcm");
 }
 
 }  // namespace core

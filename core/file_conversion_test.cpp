@@ -11,6 +11,7 @@
 
 #include "core/encoder_capabilities.h"
 #include "core/encoder_command.h"
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace core {
@@ -22,7 +23,7 @@ using testing_support::fileNamesIn;
 using testing_support::TemporaryFolder;
 
 const FormatPreset& mp3Preset() {
-  return presetCatalogue().preset(*findPresetNumber(presetCatalogue(), "MP3 CD Quality(128 Kbps)"));
+  return *findPreset(presetCatalogue(), "MP3 CD Quality(128 Kbps)");
 }
 
 struct RunCase {
@@ -39,7 +40,7 @@ TEST_P(FileConversionTest, EndsAsTheEncoderDoesAndKeepsOnlyAFinishedOutput) {
   const RunCase& run = GetParam();
   TemporaryFolder folder;
   std::string input = folder.write("in.fake", run.behaviour);
-  std::string out = folder.file("out/");
+  std::string out = platform::withTrailingSeparator(folder.file("out"));
   fs::create_directory(out);
   OutputReservations reservations;
   std::uint32_t processId = 0;
@@ -117,13 +118,14 @@ TEST(FileConversion, FailuresBeforeTheEncoderStartsSayWhy) {
     std::string outputFolder;
     std::string reason;
   } cases[] = {
-      {"/nonexistent/ffmpeg", folder.write("in.fake", "duration=2\n"), folder.path() + "/",
+      {"/nonexistent/ffmpeg", folder.write("in.fake", "duration=2\n"), folder.pathWithSeparator(),
        std::string(kEncoderNotFound)},
-      {"tarnvox-no-such-ffmpeg", folder.file("in.fake"), folder.path() + "/",
+      {"tarnvox-no-such-ffmpeg", folder.file("in.fake"), folder.pathWithSeparator(),
        std::string(kEncoderNotFound)},
       // Opening a FIFO would wait for a writer for good.
-      {testing_support::fakeEncoder(), fifo, folder.path() + "/", std::string(kNotRegularFile)},
-      {testing_support::fakeEncoder(), folder.path(), folder.path() + "/",
+      {testing_support::fakeEncoder(), fifo, folder.pathWithSeparator(),
+       std::string(kNotRegularFile)},
+      {testing_support::fakeEncoder(), folder.path(), folder.pathWithSeparator(),
        std::string(kNotRegularFile)},
       {testing_support::fakeEncoder(), folder.file("in.fake"), folder.file("gone/"),
        "cannot create a file in " + folder.file("gone/") + ": No such file or directory"},
@@ -149,7 +151,7 @@ TEST(FileConversion, RemovesOrReplacesOnlyTheFileItMadeItself) {
                                 "duration=2\nsteps=2\ninterval_ms=5\n"}) {
     TemporaryFolder folder;
     std::string input = folder.write("in.fake", behaviour);
-    std::string out = folder.path() + "/";
+    std::string out = folder.pathWithSeparator();
     OutputReservations reservations;
     std::string output;
     FileConversionHooks hooks;
@@ -170,7 +172,7 @@ TEST(FileConversion, RemovesOrReplacesOnlyTheFileItMadeItself) {
 TEST(FileConversion, NamesTakenOnDiskAreNeverHandedOut) {
   TemporaryFolder folder;
   std::string input = folder.write("in.fake", "duration=2\nsteps=1\ninterval_ms=1\n");
-  std::string out = folder.path() + "/";
+  std::string out = folder.pathWithSeparator();
   OutputReservations reservations;
   // Chosen while free, then taken by another program before the run reserved it.
   std::string chosen = reservations.chooseName(out, input, ".MP3").path;
@@ -193,7 +195,7 @@ TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
     std::string chosen = reservations.chooseName(out, input, ".MP3").path;
     EXPECT_EQ(chosen, out + "in.MP3");
     return convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
-                       {reservations, out, chosen, folder.path() + "/"}, {});
+                       {reservations, out, chosen, folder.pathWithSeparator()}, {});
   };
   const std::string good = "duration=2\nsteps=1\ninterval_ms=1\n";
   FileConversionResult first = convert(good);
@@ -213,10 +215,8 @@ TEST(FileConversion, OverwriteReplacesTheExistingFileOnlyOnSuccess) {
 
 std::vector<const FormatPreset*> audioPresets() {
   std::vector<const FormatPreset*> presets;
-  const PresetCatalogue& catalogue = presetCatalogue();
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).kind == PresetKind::Audio)
-      presets.push_back(&catalogue.preset(number));
+  for (const FormatPreset& preset : presetCatalogue()) {
+    if (preset.kind == PresetKind::Audio) presets.push_back(&preset);
   }
   return presets;
 }
@@ -231,7 +231,8 @@ TEST(FileConversion, EveryAudioPresetWritesThroughItsPartialFile) {
   ASSERT_TRUE(testing_support::generateTone(tone, 1.0));
   int number = 0;
   for (const FormatPreset* preset : audioPresets()) {
-    std::string out = folder.file("out" + std::to_string(++number) + "/");
+    std::string out =
+        platform::withTrailingSeparator(folder.file("out" + std::to_string(++number)));
     fs::create_directory(out);
     OutputReservations reservations;
     FileConversionResult result =
@@ -297,13 +298,15 @@ class OwnAmrNbEncoderTest : public ::testing::Test {
     }
     return names;
   }
-  static const FormatPreset& amrPreset() { return presetCatalogue().preset(4); }
+  static const FormatPreset& amrPreset() {
+    return *findPreset(presetCatalogue(), "AMR High Quality");
+  }
 
   TemporaryFolder folder;
   std::string input = folder.file("tone.wav");
   std::string output = folder.file("tone.AMR");
   OutputReservations reservations;
-  OutputTarget target{reservations, folder.path() + "/", ""};
+  OutputTarget target{reservations, folder.pathWithSeparator(), ""};
 };
 
 TEST_F(OwnAmrNbEncoderTest, WritesAnAmrNbFileThatTheEncoderReadsBack) {

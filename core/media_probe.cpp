@@ -42,18 +42,18 @@ std::optional<std::string> unprobeableReason(const std::string& path) {
   return std::nullopt;
 }
 
-std::string durationText(double seconds) {
+std::int64_t shownDurationSeconds(double seconds) {
   // The encoder rounds to hundredths before it splits the time, so 2.996 s shows as 00:00:03.00.
   std::int64_t microseconds = std::llround(seconds * 1e6) + 5000;
-  std::int64_t whole = microseconds / 1'000'000;
+  return microseconds / 1'000'000;
+}
+
+std::string durationText(double seconds) {
+  std::int64_t whole = shownDurationSeconds(seconds);
   char text[48];
   std::snprintf(text, sizeof text, " %02lld:%02lld:%02lld", static_cast<long long>(whole / 3600),
                 static_cast<long long>(whole / 60 % 60), static_cast<long long>(whole % 60));
   return text;
-}
-
-std::string durationText(const MediaProbe& probe, const std::string& noDurationText) {
-  return probe.durationSeconds ? durationText(*probe.durationSeconds) : noDurationText;
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 // process, and the encoder program started with "-i" where that library is missing.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ std::optional<std::string> unprobeableReason(const std::string& path);
 // seconds, rounded to hundredths as the encoder prints a duration and the hundredths cut off.
 std::string durationText(double seconds);
 
-// durationText of the probe's duration, or `noDurationText` when it has none.
-std::string durationText(const MediaProbe& probe, const std::string& noDurationText);
+// The whole seconds that durationText shows: a percentage counted from them matches the duration
+// in the list.
+std::int64_t shownDurationSeconds(double seconds);
 
 }  // namespace core

@@ -69,8 +69,19 @@ TEST(DurationText, RoundsToHundredthsLikeTheEncoderThenCutsThem) {
                         Case{3725.43, " 01:02:05"}, Case{100 * 3600 + 1, " 100:00:01"}}) {
     EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
   }
-  MediaProbe none;
-  EXPECT_EQ(durationText(none, kNoDuration), kNoDuration);
+}
+
+TEST(ShownDurationSeconds, AreTheWholeSecondsTheDurationTextShows) {
+  struct Case {
+    double seconds;
+    std::int64_t shown;
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{59.6, 59}, Case{59.994999, 59}, Case{59.995, 60}, Case{3599.5, 3599},
+        Case{3599.996, 3600}, Case{3725.43, 3725}, Case{100 * 3600 + 1, 360001}}) {
+    EXPECT_EQ(shownDurationSeconds(c.seconds), c.shown) << c.seconds;
+    EXPECT_EQ(durationSecondsFromText(durationText(c.seconds)), c.shown) << c.seconds;
+  }
 }
 
 // Each prober of this build: the in-process one (where the build has it) and the encoder run.
@@ -116,7 +127,8 @@ TEST(MediaProbe, SaysWhatTheEncoderRunSaysOfRealFiles) {
     std::string expectedText = durationTextByEncoderRun(c.path);
     for (const auto& prober : probers()) {
       MediaProbe probe = prober->probe(c.path);
-      EXPECT_EQ(durationText(probe, kNoDuration), expectedText);
+      EXPECT_EQ(probe.durationSeconds ? durationText(*probe.durationSeconds) : kNoDuration,
+                expectedText);
       EXPECT_EQ(probe.hasAudio, c.hasAudio);
       EXPECT_EQ(probe.tagsOnStream, c.tagsOnStream);
       EXPECT_EQ(probe.readable(), c.readable) << probe.failureReason;
@@ -157,7 +169,7 @@ TEST(MediaProbe, FilesThatWouldBlockAreNeverOpened) {
   for (const auto& prober : probers()) {
     for (const Case& c : blocking) {
       MediaProbe probe = prober->probe(c.path);
-      EXPECT_EQ(durationText(probe, kNoDuration), kNoDuration) << c.path;
+      EXPECT_EQ(probe.durationSeconds, std::nullopt) << c.path;
       EXPECT_FALSE(probe.hasAudio) << c.path;
       EXPECT_EQ(probe.failureReason, c.path + ": " + c.reason);
     }

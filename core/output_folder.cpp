@@ -1,10 +1,11 @@
 #include "core/output_folder.h"
 
+#include "platform/paths.h"
+
 namespace core {
 
 std::string folderWithSeparator(const std::string& folder) {
-  if (folder.empty() || folder.back() == '/') return folder;
-  return folder + "/";
+  return platform::withTrailingSeparator(folder);
 }
 
 }  // namespace core

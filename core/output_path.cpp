@@ -1,10 +1,12 @@
 #include "core/output_path.h"
 
+#include "platform/paths.h"
+
 namespace core {
 
 std::string baseNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Unlike a file's extension, the base name loses a leading dot too: ".hidden" has none.
+  std::string name = platform::fileNameOf(path);
   std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -47,20 +49,17 @@ OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& 
 std::string structuredOutputFolder(const std::string& outputFolder, const std::string& inputPath,
                                    const std::string& addedFromFolder) {
   if (addedFromFolder.empty()) return outputFolder;
-  std::string given = addedFromFolder;
-  while (given.size() > 1 && given.back() == '/') given.pop_back();
-  std::size_t slash = given.rfind('/');
-  std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+  std::string given = platform::withoutTrailingSeparators(addedFromFolder);
+  std::string name = platform::fileNameOf(given);
   if (name == "." || name == "..") name.clear();
   std::string folder = outputFolder;
-  if (!name.empty()) folder += name + "/";
-  std::string prefix = given.back() == '/' ? given : given + "/";
+  if (!name.empty()) folder = platform::withTrailingSeparator(platform::joinPath(folder, name));
+  std::string prefix = platform::withTrailingSeparator(given);
   if (!inputPath.starts_with(prefix)) return folder;
-  std::string relative = inputPath.substr(prefix.size());
-  while (relative.starts_with('/')) relative.erase(0, 1);
-  std::size_t lastSlash = relative.rfind('/');
-  if (lastSlash != std::string::npos) folder += relative.substr(0, lastSlash + 1);
-  return folder;
+  std::string_view relative = std::string_view(inputPath).substr(prefix.size());
+  while (!relative.empty() && platform::isPathSeparator(relative.front()))
+    relative.remove_prefix(1);
+  return folder + platform::folderOf(relative);
 }
 
 }  // namespace core

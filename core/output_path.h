@@ -54,8 +54,8 @@ OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& 
 // folder the user gave, that folder's own name and the sub-folders between it and the file,
 // inside `outputFolder` ("/out/" with "/home/u/Music/Artist" and
 // "/home/u/Music/Artist/Album/t.wav" gives "/out/Artist/Album/"); `outputFolder` itself for a file
-// given by itself. A folder given as "." or "/" has no name of its own: only its sub-folders are
-// kept. `outputFolder` ends with a separator, and so does the result.
+// given by itself. A folder given as "." or the root has no name of its own: only its sub-folders
+// are kept. `outputFolder` ends with a separator, and so does the result.
 std::string structuredOutputFolder(const std::string& outputFolder, const std::string& inputPath,
                                    const std::string& addedFromFolder);
 

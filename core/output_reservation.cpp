@@ -5,7 +5,9 @@
 
 #include "core/output_path.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 
 namespace core {
 namespace {
@@ -23,19 +25,22 @@ struct SplitPath {
 };
 
 SplitPath splitPath(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = path.substr(nameStart);
+  // Split as the output's name was made: base name, then the preset's extension.
+  std::string folder = platform::folderOf(path);
+  std::string name = platform::fileNameOf(path);
   std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return {path.substr(0, nameStart), name, ""};
-  return {path.substr(0, nameStart), name.substr(0, dot), name.substr(dot)};
+  if (dot == std::string::npos) return {folder, name, ""};
+  return {folder, name.substr(0, dot), name.substr(dot)};
 }
 
 // `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
 std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    std::size_t step = platform::utf8StepLength(std::string_view(text).substr(end));
+    if (end + step > bytes) break;
+    end += step;
+  }
   return text.substr(0, end);
 }
 
@@ -69,11 +74,6 @@ std::optional<PartialName> readPartialName(std::string_view name) {
   return partial;
 }
 
-std::string fileNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 bool outputNameIsTakenOnDisk(const std::string& path) {
@@ -89,13 +89,12 @@ std::string partialPathFor(const std::string& outputPath) {
 }
 
 void removeAbandonedPartials(const std::string& folder) {
-  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (const std::string& path : platform::filesInFolder(folder)) {
-    std::optional<PartialName> partial = readPartialName(fileNameOf(path));
+    std::optional<PartialName> partial = readPartialName(platform::fileNameOf(path));
     if (!partial || platform::processIsRunning(partial->owner)) continue;
     // A conversion that finished took its partial file away, so an output beside a partial file
     // is the empty file that reserved the name.
-    std::string output = prefix + partial->outputName;
+    std::string output = platform::joinPath(folder, partial->outputName);
     if (platform::fileSize(output) == 0u && !platform::isSpecialFile(output))
       platform::removeFile(output);
     platform::removeFile(path);

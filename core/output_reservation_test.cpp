@@ -37,7 +37,7 @@ std::string endedProcessId() {
 
 TEST(ChooseName, InputsWithOneBaseNameGetNumberedNamesAroundExistingFiles) {
   TemporaryFolder folder;
-  std::string out = folder.path() + "/";
+  std::string out = folder.pathWithSeparator();
   folder.write("x-1.MP3", "taken");
   OutputReservations reservations;
   EXPECT_EQ(reservations.chooseName(out, "/a/x.wav", ".MP3").path, out + "x.MP3");
@@ -59,7 +59,7 @@ TEST(ChooseName, ThreadsChoosingAtOnceNeverShareAName) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i)
         names[t].push_back(
-            reservations.chooseName(folder.path() + "/", "/in/same.wav", ".MP3").path);
+            reservations.chooseName(folder.pathWithSeparator(), "/in/same.wav", ".MP3").path);
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -85,7 +85,7 @@ TEST(PartialPathFor, HiddenBesideTheOutputWithItsExtensionLast) {
 
 TEST(Claim, ReservesTheNameOnDiskWithItsPartialFile) {
   TemporaryFolder folder;
-  std::string out = folder.path() + "/";
+  std::string out = folder.pathWithSeparator();
   OutputReservations reservations;
   OutputClaim claim = reservations.claim(out, "/in/x.wav", ".MP3");
   ASSERT_TRUE(claim.output) << claim.error;
@@ -118,7 +118,7 @@ TEST(Claim, AnOutputDroppedWithoutKeepingLeavesNothing) {
   TemporaryFolder folder;
   OutputReservations reservations;
   {
-    OutputClaim claim = reservations.claim(folder.path() + "/", "/in/x.wav", ".MP3");
+    OutputClaim claim = reservations.claim(folder.pathWithSeparator(), "/in/x.wav", ".MP3");
     ASSERT_TRUE(claim.output) << claim.error;
     std::ofstream(claim.output->partialPath()) << "half";
   }
@@ -142,7 +142,7 @@ TEST(Claim, FirstClaimInAFolderRemovesWhatRunsKilledOutrightLeft) {
   folder.write(".kept." + dead + ".part.MP3", "half");
   folder.write("kept.MP3", "a finished file");
   OutputReservations reservations;
-  OutputClaim claim = reservations.claim(folder.path() + "/", "/in/song.wav", ".MP3");
+  OutputClaim claim = reservations.claim(folder.pathWithSeparator(), "/in/song.wav", ".MP3");
   ASSERT_TRUE(claim.output) << claim.error;
   EXPECT_EQ(claim.output->path(), folder.file("song.MP3"));
   claim.output->release();
@@ -171,7 +171,7 @@ TEST(Claim, ThreadsClaimingAtOnceNeverShareAName) {
     threads.emplace_back([&, t] {
       OutputReservations reservations;
       for (int i = 0; i < kEach; ++i) {
-        OutputClaim claim = reservations.claim(folder.path() + "/", "/in/same.wav", ".MP3");
+        OutputClaim claim = reservations.claim(folder.pathWithSeparator(), "/in/same.wav", ".MP3");
         if (!claim.output) continue;
         names[t].push_back(claim.output->path());
         std::ofstream(claim.output->partialPath()) << "x";

@@ -1,6 +1,7 @@
 #include "core/preset_catalogue.h"
 
 #include <iterator>
+#include <vector>
 
 namespace core {
 namespace {
@@ -12,6 +13,7 @@ struct PresetRow {
   const char* extension;
   KeptMetadata keeps = KeptMetadata::None;
   const char* audioCodec = "";
+  const char* shortName = "";
 };
 
 // In catalogue order. The audio rows pass bit rates in kilobits ("128k"), as their names say, and
@@ -23,31 +25,31 @@ struct PresetRow {
 constexpr PresetRow kPresetTable[] = {
     {PresetKind::Audio, R"(MP3 CD Quality(128 Kbps))",
      R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -ab 128k -id3v2_version 3 -f mp3 "%s")",
-     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3"},
+     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3", "mp3"},
     {PresetKind::Audio, R"(MP3 High Quality(160 Kbps))",
      R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -ab 160k -id3v2_version 3 -f mp3 "%s")",
-     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3"},
+     R"(.MP3)", KeptMetadata::TagsAndCover, "mp3", "mp3-160"},
     {PresetKind::Audio, R"(AIFF High Quality(1400 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -write_id3v2 1 -id3v2_version 3 -f aiff "%s")",
-     R"(.AIFF)", KeptMetadata::Tags, "pcm_s16be"},
+     R"(.AIFF)", KeptMetadata::Tags, "pcm_s16be", "aiff"},
     {PresetKind::Audio, R"(AMR High Quality)",
      R"("%s" -y -i "%s" -vn -ar 8000 -ac 1 -ab 12.2k -f amr "%s")", R"(.AMR)", KeptMetadata::None,
-     kAmrNbCodec},
+     kAmrNbCodec, "amr"},
     {PresetKind::Audio, R"(AU High Quality(1400 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f au "%s")", R"(.AU)", KeptMetadata::Tags,
-     "pcm_s16be"},
+     "pcm_s16be", "au"},
     {PresetKind::Audio, R"(MPEG High Quality(160 Kbps))",
      R"("%s" -y -i "%s" -vn -acodec mp2 -ab 160k -f mpeg "%s")", R"(.MPEG)", KeptMetadata::None,
-     "mp2"},
+     "mp2", "mpeg"},
     {PresetKind::Audio, R"(WAV High Quality(1400 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 1400k -f wav "%s")", R"(.WAV)", KeptMetadata::Tags,
-     "pcm_s16le"},
+     "pcm_s16le", "wav"},
     {PresetKind::Audio, R"(AC3 High Quality(1400 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -acodec ac3 -ab 256k -f ac3 "%s")", R"(.AC3)",
-     KeptMetadata::None, "ac3"},
+     KeptMetadata::None, "ac3", "ac3"},
     {PresetKind::Audio, R"(OGG High Quality(128 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)", KeptMetadata::Tags,
-     "vorbis"},
+     "vorbis", "ogg"},
     {PresetKind::Video, R"(iPod H.264 Video(29.97 fps; 320x240; AAC))",
      R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 320x240 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")",
      R"(.MP4)"},
@@ -168,45 +170,38 @@ constexpr PresetRow kPresetTable[] = {
     // Lossless keeps the source's rate, channels and sample depth.
     {PresetKind::Audio, R"(FLAC Lossless)",
      R"("%s" -y -i "%s" -map 0:a:0 -acodec flac -f flac "%s")", R"(.FLAC)",
-     KeptMetadata::TagsAndCover, "flac"},
+     KeptMetadata::TagsAndCover, "flac", "flac"},
     // Opus runs at 48 kHz whatever the source's rate.
     {PresetKind::Audio, R"(Opus High Quality(128 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 48000 -ac 2 -acodec libopus -ab 128k -f opus "%s")", R"(.OPUS)",
-     KeptMetadata::Tags, "opus"},
+     KeptMetadata::Tags, "opus", "opus"},
     // The index goes to the front of the file, so that players can start before it is all read.
     {PresetKind::Audio, R"(M4A AAC High Quality(192 Kbps))",
      R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -acodec aac -ab 192k -movflags +faststart -f ipod "%s")",
-     R"(.M4A)", KeptMetadata::TagsAndCover, "aac"},
+     R"(.M4A)", KeptMetadata::TagsAndCover, "aac", "m4a"},
 };
-
-static_assert(std::size(kPresetTable) <= PresetCatalogue::kSlots, "the catalogue has no room");
 
 }  // namespace
 
-void buildPresetCatalogue(PresetCatalogue& catalogue) {
-  int number = 0;
-  for (const PresetRow& row : kPresetTable) {
-    FormatPreset& slot = catalogue.slots[number++];
-    slot = FormatPreset{row.kind,      row.displayName, row.commandTemplate,
-                        row.extension, row.keeps,       row.audioCodec};
-  }
-  catalogue.presetCount = number;
-}
-
-std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text) {
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).displayName == text) return number;
-  }
-  return std::nullopt;
-}
-
-const PresetCatalogue& presetCatalogue() {
-  static const PresetCatalogue catalogue = [] {
-    PresetCatalogue built;
-    buildPresetCatalogue(built);
+std::span<const FormatPreset> presetCatalogue() {
+  static const std::vector<FormatPreset> rows = [] {
+    std::vector<FormatPreset> built;
+    built.reserve(std::size(kPresetTable));
+    for (const PresetRow& row : kPresetTable) {
+      built.push_back({row.kind, row.displayName, row.commandTemplate, row.extension, row.keeps,
+                       row.audioCodec, row.shortName});
+    }
     return built;
   }();
-  return catalogue;
+  return rows;
+}
+
+const FormatPreset* findPreset(std::span<const FormatPreset> catalogue,
+                               std::string_view displayName) {
+  for (const FormatPreset& preset : catalogue) {
+    if (preset.displayName == displayName) return &preset;
+  }
+  return nullptr;
 }
 
 }  // namespace core

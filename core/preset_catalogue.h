@@ -1,9 +1,7 @@
 #pragma once
-// The built-in conversion targets. Presets are numbered from 1 in table order and found by their
-// display name.
+// The built-in conversion targets, found by their display name.
 
-#include <array>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,26 +28,16 @@ struct FormatPreset {
   std::string extension;  // ".MP3": leading dot, upper case
   KeptMetadata keeps = KeptMetadata::None;
   std::string audioCodec;  // as the encoder program names it ("mp3"); empty for video rows
+  std::string shortName;   // the command line's name for it ("mp3"); empty for most rows
 };
 
-struct PresetCatalogue {
-  static constexpr int kSlots = 100;
-  std::array<FormatPreset, kSlots> slots;
-  int presetCount = 0;
+// The built-in rows in table order: the 48 rows whose names options.ini files on users' machines
+// already hold, then the lossless and modern audio rows. Built on first use.
+std::span<const FormatPreset> presetCatalogue();
 
-  // Preset number n (1 to presetCount).
-  const FormatPreset& preset(int number) const { return slots[number - 1]; }
-};
-
-// Fills slots 1 to 51 in table order: the 48 rows of the original catalogue, then the lossless and
-// modern audio rows.
-void buildPresetCatalogue(PresetCatalogue& catalogue);
-
-// The number of the first preset whose display name equals `text` exactly; nothing when no preset
-// has that name.
-std::optional<int> findPresetNumber(const PresetCatalogue& catalogue, std::string_view text);
-
-// The catalogue of this process, built on first use.
-const PresetCatalogue& presetCatalogue();
+// The first row of `catalogue` whose display name equals `displayName` exactly; nullptr when no
+// row has that name.
+const FormatPreset* findPreset(std::span<const FormatPreset> catalogue,
+                               std::string_view displayName);
 
 }  // namespace core

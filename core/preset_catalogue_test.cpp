@@ -18,19 +18,16 @@ using testing_support::TaggedSourceKind;
 using testing_support::TemporaryFolder;
 
 const FormatPreset& presetNamed(const std::string& name) {
-  const PresetCatalogue& catalogue = presetCatalogue();
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).displayName == name) return catalogue.preset(number);
-  }
-  throw std::invalid_argument("no preset named " + name);
+  const FormatPreset* preset = findPreset(presetCatalogue(), name);
+  if (!preset) throw std::invalid_argument("no preset named " + name);
+  return *preset;
 }
 
 TEST(PresetCatalogue, HoldsTheFortyEightRowsThenThreeModernAudioRows) {
-  const PresetCatalogue& catalogue = presetCatalogue();
-  ASSERT_EQ(catalogue.presetCount, 51);
-  EXPECT_EQ(catalogue.slots.size(), 100u);
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    const FormatPreset& preset = catalogue.preset(number);
+  const std::span<const FormatPreset> catalogue = presetCatalogue();
+  ASSERT_EQ(catalogue.size(), 51u);
+  for (std::size_t number = 1; number <= catalogue.size(); ++number) {
+    const FormatPreset& preset = catalogue[number - 1];
     bool video = number >= 10 && number <= 48;
     EXPECT_EQ(preset.kind, video ? PresetKind::Video : PresetKind::Audio) << number;
     // Three placeholders, each already quoted.
@@ -46,47 +43,46 @@ TEST(PresetCatalogue, HoldsTheFortyEightRowsThenThreeModernAudioRows) {
       EXPECT_EQ(preset.keeps, KeptMetadata::None) << preset.displayName;
     }
   }
-  EXPECT_TRUE(catalogue.slots[51].displayName.empty());
-  EXPECT_EQ(catalogue.preset(1).extension, ".MP3");
-  EXPECT_EQ(catalogue.preset(4).displayName, "AMR High Quality");
-  EXPECT_EQ(catalogue.preset(8).extension, ".AC3");
-  EXPECT_EQ(catalogue.preset(44).extension, ".3GP");
-  EXPECT_EQ(catalogue.preset(48).displayName, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)");
-  EXPECT_EQ(catalogue.preset(49).displayName, "FLAC Lossless");
-  EXPECT_EQ(catalogue.preset(49).extension, ".FLAC");
-  EXPECT_EQ(catalogue.preset(50).displayName, "Opus High Quality(128 Kbps)");
-  EXPECT_EQ(catalogue.preset(50).extension, ".OPUS");
-  EXPECT_EQ(catalogue.preset(51).displayName, "M4A AAC High Quality(192 Kbps)");
-  EXPECT_EQ(catalogue.preset(51).extension, ".M4A");
+  EXPECT_EQ(catalogue[0].extension, ".MP3");
+  EXPECT_EQ(catalogue[3].displayName, "AMR High Quality");
+  EXPECT_EQ(catalogue[7].extension, ".AC3");
+  EXPECT_EQ(catalogue[43].extension, ".3GP");
+  EXPECT_EQ(catalogue[47].displayName, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)");
+  EXPECT_EQ(catalogue[48].displayName, "FLAC Lossless");
+  EXPECT_EQ(catalogue[48].extension, ".FLAC");
+  EXPECT_EQ(catalogue[49].displayName, "Opus High Quality(128 Kbps)");
+  EXPECT_EQ(catalogue[49].extension, ".OPUS");
+  EXPECT_EQ(catalogue[50].displayName, "M4A AAC High Quality(192 Kbps)");
+  EXPECT_EQ(catalogue[50].extension, ".M4A");
 }
 
 TEST(PresetCatalogue, AudioBitRatesAreKilobits) {
-  const PresetCatalogue& catalogue = presetCatalogue();
-  EXPECT_NE(catalogue.preset(1).commandTemplate.find("-ab 128k "), std::string::npos);
-  EXPECT_NE(catalogue.preset(2).commandTemplate.find("-ab 160k "), std::string::npos);
-  EXPECT_NE(catalogue.preset(6).commandTemplate.find("-vn -acodec mp2 -ab 160k -f mpeg"),
+  const std::span<const FormatPreset> catalogue = presetCatalogue();
+  EXPECT_NE(catalogue[0].commandTemplate.find("-ab 128k "), std::string::npos);
+  EXPECT_NE(catalogue[1].commandTemplate.find("-ab 160k "), std::string::npos);
+  EXPECT_NE(catalogue[5].commandTemplate.find("-vn -acodec mp2 -ab 160k -f mpeg"),
             std::string::npos);
-  EXPECT_NE(catalogue.preset(8).commandTemplate.find("-acodec ac3 -ab 256k -f ac3"),
-            std::string::npos);
-  for (int number = 1; number <= catalogue.presetCount; ++number) {
-    if (catalogue.preset(number).kind != PresetKind::Audio) continue;
-    const std::string& command = catalogue.preset(number).commandTemplate;
+  EXPECT_NE(catalogue[7].commandTemplate.find("-acodec ac3 -ab 256k -f ac3"), std::string::npos);
+  for (const FormatPreset& preset : catalogue) {
+    if (preset.kind != PresetKind::Audio) continue;
+    const std::string& command = preset.commandTemplate;
     EXPECT_EQ(command.find("14400"), std::string::npos) << command;
     EXPECT_FALSE(std::regex_search(command, std::regex(R"(-ab \d+ )"))) << command;
   }
   // Video rows are kept as they were.
-  EXPECT_NE(catalogue.preset(10).commandTemplate.find("-ab 96000 "), std::string::npos);
+  EXPECT_NE(catalogue[9].commandTemplate.find("-ab 96000 "), std::string::npos);
 }
 
-TEST(FindPresetNumber, MatchesWholeNameExactly) {
-  const PresetCatalogue& catalogue = presetCatalogue();
-  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality(128 Kbps)"), 1);
-  EXPECT_EQ(findPresetNumber(catalogue, "OGG High Quality(128 Kbps)"), 9);
-  EXPECT_EQ(findPresetNumber(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"), 48);
-  EXPECT_EQ(findPresetNumber(catalogue, "M4A AAC High Quality(192 Kbps)"), 51);
-  EXPECT_EQ(findPresetNumber(catalogue, "mp3 cd quality(128 kbps)"), std::nullopt);
-  EXPECT_EQ(findPresetNumber(catalogue, "MP3 CD Quality"), std::nullopt);
-  EXPECT_EQ(findPresetNumber(catalogue, ""), std::nullopt);
+TEST(FindPreset, MatchesWholeNameExactly) {
+  const std::span<const FormatPreset> catalogue = presetCatalogue();
+  EXPECT_EQ(findPreset(catalogue, "MP3 CD Quality(128 Kbps)"), &catalogue[0]);
+  EXPECT_EQ(findPreset(catalogue, "OGG High Quality(128 Kbps)"), &catalogue[8]);
+  EXPECT_EQ(findPreset(catalogue, "Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)"),
+            &catalogue[47]);
+  EXPECT_EQ(findPreset(catalogue, "M4A AAC High Quality(192 Kbps)"), &catalogue[50]);
+  EXPECT_EQ(findPreset(catalogue, "mp3 cd quality(128 kbps)"), nullptr);
+  EXPECT_EQ(findPreset(catalogue, "MP3 CD Quality"), nullptr);
+  EXPECT_EQ(findPreset(catalogue, ""), nullptr);
 }
 
 // What one audio preset writes from tagged sources, as ffprobe reads it back.
@@ -126,12 +122,12 @@ TEST_P(AudioPresetOutput, KeepsWhatTheTargetCanHoldOfEachKindOfSource) {
     std::string output = folder.file(std::string(source.name) + preset.extension);
     std::string console;
     OutputReservations reservations;
-    FileConversionResult result =
-        convertFile(encoderProgram(), preset, input, {reservations, folder.path() + "/", output},
-                    {.outputChosen = {},
-                     .started = {},
-                     .output = [&](std::string_view chunk) { console.append(chunk); },
-                     .stopRequested = {}});
+    FileConversionResult result = convertFile(
+        encoderProgram(), preset, input, {reservations, folder.pathWithSeparator(), output},
+        {.outputChosen = {},
+         .started = {},
+         .output = [&](std::string_view chunk) { console.append(chunk); },
+         .stopRequested = {}});
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << result.failureReason << console;
 
     testing_support::ProbedMedia media = testing_support::probeMedia(output);
@@ -199,8 +195,8 @@ TEST(AudioPresetOutput, VideoSourceGivesAudioOnlyAndRatesAreThoseNamed) {
     const FormatPreset& preset = presetNamed(c.preset);
     std::string output = folder.file(std::string("clip") + preset.extension);
     OutputReservations reservations;
-    FileConversionResult result = convertFile(encoderProgram(), preset, video,
-                                              {reservations, folder.path() + "/", output}, {});
+    FileConversionResult result = convertFile(
+        encoderProgram(), preset, video, {reservations, folder.pathWithSeparator(), output}, {});
     ASSERT_EQ(result.outputPath, output) << c.preset;
     ASSERT_EQ(result.end, FileConversionEnd::Converted) << c.preset << ": " << result.failureReason;
     testing_support::ProbedMedia media = testing_support::probeMedia(output);

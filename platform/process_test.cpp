@@ -132,10 +132,22 @@ TEST(ChildProcess, DiesWithTheProgramThatStartedIt) {
   kill(starter, SIGKILL);
   int status = 0;
   EXPECT_EQ(waitpid(starter, &status, 0), starter);
-  // Without the death signal the encoder would hang on for good, and so would this wait.
-  EXPECT_EQ(waitpid(static_cast<pid_t>(encoder), &status, 0), static_cast<pid_t>(encoder));
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // Without the death signal the encoder would hang on for good.
+  const pid_t encoderId = static_cast<pid_t>(encoder);
+  int encoderStatus = 0;
+  const bool ended = testing_support::waitFor(
+      [&] { return waitpid(encoderId, &encoderStatus, WNOHANG) == encoderId; });
+  if (!ended) {
+    kill(encoderId, SIGKILL);
+    waitpid(encoderId, &status, 0);
+  }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_TRUE(ended) << "the encoder outlived the program that started it";
+  // Killed by the death signal, or, when the starter was gone before the encoder could ask for
+  // that signal, ended by itself before it ran: either way it did not outlive the program.
+  const bool killed = WIFSIGNALED(encoderStatus) && WTERMSIG(encoderStatus) == SIGKILL;
+  const bool endedBeforeRunning = WIFEXITED(encoderStatus) && WEXITSTATUS(encoderStatus) == 127;
+  EXPECT_TRUE(killed || endedBeforeRunning) << "wait status " << encoderStatus;
 }
 
 TEST(FindProgram, LooksBareNamesUpOnThePath) {

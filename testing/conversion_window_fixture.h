@@ -13,6 +13,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
+#include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "stand_in_encoder_on_path.h"
@@ -42,7 +43,9 @@ class ConversionWindowTest : public MainWindowTest {
     return probe().conversion().fileList().pathShownAt(row, column);
   }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
-  std::string out(const std::string& name = "") { return folder.file("out") + "/" + name; }
+  std::string out(const std::string& name = "") {
+    return platform::withTrailingSeparator(folder.file("out")) + name;
+  }
 
   // Tones of `seconds` each, added through the file dialog.
   std::vector<std::string> addTones(int count, double seconds) {

@@ -22,8 +22,10 @@ class TemporaryFolder {
 
   // The folder's path, without a trailing separator.
   const std::string& path() const { return path_; }
+  // path() + "/": an output folder as the program is given one.
+  std::string pathWithSeparator() const { return path_ + "/"; }
   // path() + "/" + name
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return pathWithSeparator() + name; }
   // Writes `content` to `name` and returns its path.
   std::string write(const std::string& name, const std::string& content) const;
 

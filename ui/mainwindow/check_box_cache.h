@@ -6,7 +6,7 @@
 namespace ui {
 
 // Puts the caching renderer in front of the toolkit's own, once per program; only check boxes go
-// through the cache, everything else is drawn as before.
+// through the cache, everything else goes straight to the toolkit's renderer.
 void cacheCheckBoxDrawing();
 // Drawn check boxes are dropped, as the desktop's theme changed.
 void forgetDrawnCheckBoxes();

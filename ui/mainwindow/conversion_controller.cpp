@@ -13,6 +13,7 @@
 #include "core/output_folder.h"
 #include "core/progress_monitor.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/application_title.h"
@@ -82,7 +83,8 @@ void ConversionController::start() {
     field.SetFocus();
     return;
   }
-  if (folder.back() != '/') field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
+  if (!platform::endsWithSeparator(folder))
+    field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
   // Every row would fail in a folder that cannot be made, so no batch starts.
   if (!platform::createFolders(folder)) {
     prompter_.showMessage(

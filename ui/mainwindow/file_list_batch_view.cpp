@@ -6,6 +6,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -15,15 +16,6 @@ namespace {
 constexpr const char* kProbePendingText = "…";
 
 }  // namespace
-
-std::string fileNameOf(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t separator = path.find_last_of("\\/");
-#else
-  const std::size_t separator = path.find_last_of('/');
-#endif
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
 
 FileListBatchView::FileListBatchView(FileListCtrl& list, wxComboBox& formatList,
                                      const appfiles::ApplicationFiles& files,
@@ -306,8 +298,7 @@ std::optional<core::BatchRow> FileListBatchView::row(int row) {
   details.addedFromFolder = held->addedFromFolder;
   // The percentage counts whole seconds of the duration the row shows.
   if (held->durationSeconds)
-    details.durationSeconds =
-        core::durationSecondsFromText(core::durationText(*held->durationSeconds));
+    details.durationSeconds = core::shownDurationSeconds(*held->durationSeconds);
   details.facts = held->facts;
   return details;
 }

@@ -24,9 +24,6 @@
 
 namespace ui {
 
-// The file name at the end of a path: "/music/live set.wav" gives "live set.wav".
-std::string fileNameOf(const std::string& path);
-
 class FileListBatchView : public core::BatchView, private ListRows {
  public:
   // `batchEnded` gives the window its idle controls back. The list must outlive this object.

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/file_list_columns.h"
 
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 
 namespace ui {
@@ -9,11 +10,11 @@ namespace {
 namespace texts = appfiles::texts;
 
 std::string inputName(const FileListRow& row) {
-  return fileNameOf(row.inputPath);
+  return platform::fileNameOf(row.inputPath);
 }
 
 std::string outputName(const FileListRow& row) {
-  return row.outputPath.empty() ? std::string() : fileNameOf(row.outputPath);
+  return row.outputPath.empty() ? std::string() : platform::fileNameOf(row.outputPath);
 }
 
 // The input's size in kilobytes has a small k, the output's a capital one.

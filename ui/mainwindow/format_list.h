@@ -11,7 +11,7 @@ namespace ui {
 
 // The display names of every preset of `kind`, compared byte by byte with ASCII letters folded to
 // lower case (ties keep catalogue order).
-std::vector<std::string> formatListNames(const core::PresetCatalogue& catalogue,
+std::vector<std::string> formatListNames(std::span<const core::FormatPreset> catalogue,
                                          core::PresetKind kind);
 
 // The index of the first item that begins with `remembered`, ignoring letter case, searching from

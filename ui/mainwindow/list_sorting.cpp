@@ -2,16 +2,14 @@
 
 #include <type_traits>
 
+#include "platform/ascii_case.h"
+
 namespace ui {
 
 namespace {
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char foldCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The digit run at the start of `text` without its leading zeros, and the run's whole length.
@@ -87,8 +85,8 @@ int compareNaturally(std::string_view a, std::string_view b) {
       b.remove_prefix(lengthB);
       continue;
     }
-    const auto x = static_cast<unsigned char>(foldCase(a.front()));
-    const auto y = static_cast<unsigned char>(foldCase(b.front()));
+    const auto x = static_cast<unsigned char>(platform::asciiLower(a.front()));
+    const auto y = static_cast<unsigned char>(platform::asciiLower(b.front()));
     if (x != y) return x < y ? -1 : 1;
     a.remove_prefix(1);
     b.remove_prefix(1);

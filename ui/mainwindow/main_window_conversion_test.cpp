@@ -10,6 +10,7 @@
 #include "appfiles/interface_texts.h"
 #include "conversion_window_fixture.h"
 #include "core/encoder_output.h"
+#include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/file_list_batch_view.h"
@@ -69,7 +70,7 @@ TEST_F(ConversionWindowTest, ConvertsToMp3AndNumbersASecondRun) {
     std::string output = out("tone " + std::to_string(row + 1) + ".MP3");
     EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
     EXPECT_FALSE(fileList()->IsItemChecked(row));
-    EXPECT_EQ(cell(row, ui::kOutputColumn), fileNameOf(output));
+    EXPECT_EQ(cell(row, ui::kOutputColumn), platform::fileNameOf(output));
     EXPECT_EQ(shownPath(row, ui::kOutputColumn), output);
     ASSERT_TRUE(std::filesystem::exists(output));
     EXPECT_EQ(cell(row, ui::kOutputSizeColumn),
@@ -105,7 +106,8 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   outputField()->ChangeValue(wxString::FromUTF8(folder.file("out")));
   pressButton(IDC_CONVERT);
-  EXPECT_EQ(outputField()->GetValue(), wxString::FromUTF8(folder.file("out") + "/"));
+  EXPECT_EQ(outputField()->GetValue(),
+            wxString::FromUTF8(platform::withTrailingSeparator(folder.file("out"))));
   EXPECT_FALSE(outputField()->IsEnabled());
   EXPECT_FALSE(formatList()->IsEnabled());
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));

@@ -6,6 +6,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
+#include "platform/paths.h"
 #include "platform/profile_file.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 
@@ -109,13 +110,14 @@ TEST_F(FileCommandsTest, AddFolderCommandAddsTheTree) {
 TEST_F(FileCommandsTest, BrowseStoresTheChosenFolderWithOneTrailingSeparator) {
   const std::string chosen = folder.path();
   prompter.folderChoices.push_back(chosen);
-  prompter.folderChoices.push_back(chosen + "/");
+  prompter.folderChoices.push_back(platform::withTrailingSeparator(chosen));
   prompter.folderChoices.push_back(folder.file("missing"));  // not a folder: ignored
   for (int round = 0; round < 3; ++round) {
     pressButton(IDC_BROWSE);
-    EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), chosen + "/");
-    EXPECT_EQ(files.outputFolder, chosen + "/");
-    EXPECT_EQ(appfiles::readStoredOutputFolder(files), chosen + "/");
+    EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()),
+              platform::withTrailingSeparator(chosen));
+    EXPECT_EQ(files.outputFolder, platform::withTrailingSeparator(chosen));
+    EXPECT_EQ(appfiles::readStoredOutputFolder(files), platform::withTrailingSeparator(chosen));
   }
   EXPECT_EQ(prompter.folderTitles.front(),
             appfiles::readInterfaceText(files, appfiles::texts::kFolderPickerText));

@@ -160,7 +160,7 @@ TEST_F(LanguageTest, SwitchingKeepsColumnWidthsAndTheViewChoices) {
 TEST_F(LanguageTest, MissingChineseFileWarnsAndKeepsEnglish) {
   testing_support::TemporaryFolder onlyEnglish;
   std::filesystem::copy_file(languageFile("English.ini"), onlyEnglish.file("English.ini"));
-  files.languageFolder = onlyEnglish.path() + "/";
+  files.languageFolder = onlyEnglish.pathWithSeparator();
 
   chooseMenu(ID_LANGUAGE_CHINESE);
   ASSERT_EQ(prompter.messages.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(LanguageTest, EmptyTextsShowTheBuiltInEnglishAndGarbageCountsAsMissing) {
                "[menu]\nMF_POPUP0=\nMF_POPUP1=Bearbeiten\n[menubutton]\nID_fileadd=\n"
                "[static]\nID_STATIC1=\"\"\n");
   broken.write("Chinese.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
-  files.languageFolder = broken.path() + "/";
+  files.languageFolder = broken.pathWithSeparator();
 
   chooseMenu(ID_LANGUAGE_ENGLISH);
   EXPECT_EQ(menuBar()->GetMenuLabelText(0), "File");
@@ -204,7 +204,7 @@ TEST_F(LanguageTest, AboutTextsAreReadAtEachOpening) {
       "English.ini", "[aboutdialog]\nID_caption=First caption\nID_SoftName=Fish & Chips\n");
   // Texts the file lacks are the built-in English ones.
   const AboutTexts english = aboutTextsFrom(languageFile("English.ini"));
-  files.languageFolder = languages.path() + "/";
+  files.languageFolder = languages.pathWithSeparator();
   expectAboutTexts(aboutTextsShown(), {"First caption", "Fish & Chips", english.copyright,
                                        english.ok, english.website});
 

@@ -13,6 +13,7 @@
 
 #include "conversion_window_fixture.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "stand_in_encoder_on_path.h"
 #include "ui/mainwindow/signalled_close.h"
@@ -39,12 +40,12 @@ TEST_F(SignalledWindowTest, PlaysTheWindowHoldingAConversion) {
   const std::string work = workFolder;
   testing_support::StandInEncoderOnPath encoder;
   SignalledClose signalled(*window);
-  addFiles({work + "/" + kInputName});
+  addFiles({platform::joinPath(work, kInputName)});
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   outputField()->ChangeValue(wxString::FromUTF8(work + "/out"));
   pressButton(IDC_CONVERT);
   ASSERT_TRUE(pumpUntil([this] { return !probe().conversion().batch().runningRows().empty(); }));
-  std::ofstream(work + "/" + kRunningMarker) << "yes\n";
+  std::ofstream(platform::joinPath(work, kRunningMarker)) << "yes\n";
   ASSERT_TRUE(pumpUntil([this] { return !window; })) << "no signal closed the window";
   EXPECT_NE(signalled.signal(), 0);
 }

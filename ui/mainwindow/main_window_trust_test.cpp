@@ -10,6 +10,7 @@
 
 #include "conversion_window_fixture.h"
 #include "core/output_reservation.h"
+#include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -89,7 +90,7 @@ TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
   prompter.folderChoices.push_back(browsed);
   pressButton(IDC_BROWSE);
   restart();
-  EXPECT_EQ(toUtf8(outputField()->GetValue()), browsed + "/");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), platform::withTrailingSeparator(browsed));
 
   const std::string typed = folder.file("typed by hand/文件夹");
   addTones(1, 1.0);
@@ -97,7 +98,7 @@ TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
   pressButton(IDC_CONVERT);
   ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
   restart();
-  EXPECT_EQ(toUtf8(outputField()->GetValue()), typed + "/");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), platform::withTrailingSeparator(typed));
 }
 
 TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {

@@ -8,6 +8,7 @@
 #include <wx/msgout.h>
 #include <wx/utils.h>
 
+#include "platform/paths.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
@@ -51,7 +52,8 @@ CMyIDEApp::CMyIDEApp() {
 }
 
 bool CMyIDEApp::OnInit() {
-  const std::string lockPath = std::string(wxGetHomeDir().utf8_str()) + "/" + singleInstanceName();
+  const std::string lockPath =
+      platform::joinPath(std::string(wxGetHomeDir().utf8_str()), singleInstanceName());
   platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath);
   if (lock.outcome == platform::InstanceLock::Outcome::HeldByAnother) {
     // A second start hands its files to the running window and ends.

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "platform/instance_lock.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "test_support.h"
 #include "ui/mainwindow/my_ide_app.h"
@@ -26,7 +27,7 @@ bool lockTakenWithin(const std::string& lock) {
 
 TEST(SingleInstance, StaleLockFileNeverKeepsTheWindowFromStarting) {
   testing_support::TemporaryHome home;
-  const std::string lock = home.path() + "/" + singleInstanceName();
+  const std::string lock = platform::joinPath(home.path(), singleInstanceName());
   // Left by a crash, naming a process id that now belongs to another program.
   FILE* stale = std::fopen(lock.c_str(), "w");
   ASSERT_NE(stale, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/instance_handoff.h"
 #include "platform/instance_lock.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "program_run.h"
 #include "test_support.h"
@@ -42,7 +43,7 @@ cli_testing::ProgramRun runWhilePumping(const std::vector<std::string>& argument
 
 class CommandLineTest : public ConversionWindowTest {
  protected:
-  std::string lockPath() const { return home.path() + "/" + singleInstanceName(); }
+  std::string lockPath() const { return platform::joinPath(home.path(), singleInstanceName()); }
   std::vector<std::string> rowPaths() {
     std::vector<std::string> paths;
     for (int row = 0; row < fileList()->GetItemCount(); ++row)
@@ -139,7 +140,7 @@ TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   std::string error;
   auto first = platform::ChildProcess::start({TARNVOX_APPLICATION}, &error);
   ASSERT_TRUE(first) << error;
-  const std::string lock = home.path() + "/" + singleInstanceName();
+  const std::string lock = platform::joinPath(home.path(), singleInstanceName());
   testing_support::waitFor([&] { return platform::pathExists(lock); });
   ASSERT_TRUE(platform::pathExists(lock)) << "the first start never took its lock";
 
@@ -166,7 +167,7 @@ TEST(WindowProgram, HelpAndVersionAnswerWithoutADisplayOrAWindow) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("tarnvox-audio-converter"), std::string::npos) << run.out;
   }
-  EXPECT_FALSE(platform::pathExists(home.path() + "/" + singleInstanceName()));
+  EXPECT_FALSE(platform::pathExists(platform::joinPath(home.path(), singleInstanceName())));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "headless_app.h"
 #include "main_window_probe.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -100,12 +101,13 @@ int takeScreenshots(const std::string& outputFolder, bool dark,
 
   bool saved = true;
   if (dark) {
-    saved = saveWindowPicture(window, outputFolder + "/screenshot-dark.png");
+    saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-dark.png"));
   } else {
-    saved = saveWindowPicture(window, outputFolder + "/screenshot-english.png");
+    saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-english.png"));
     window->selectLanguage(appfiles::Language::Chinese);
     settle();
-    saved = saveWindowPicture(window, outputFolder + "/screenshot-chinese.png") && saved;
+    saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-chinese.png")) &&
+            saved;
   }
   window->Destroy();
   settle();

@@ -1,0 +1,50 @@
+#include "platform/paths.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Where the file name starts: just after the last separator, or at 0 without one.
+std::size_t fileNameStart(std::string_view path) {
+  auto separator = std::find_if(path.rbegin(), path.rend(), isPathSeparator);
+  return static_cast<std::size_t>(path.rend() - separator);
+}
+
+}  // namespace
+
+std::string fileNameOf(std::string_view path) {
+  return std::string(path.substr(fileNameStart(path)));
+}
+
+std::string folderOf(std::string_view path) {
+  return std::string(path.substr(0, fileNameStart(path)));
+}
+
+std::string extensionOf(std::string_view path) {
+  std::string_view name = path.substr(fileNameStart(path));
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return std::string(name.substr(dot));
+}
+
+bool endsWithSeparator(std::string_view text) {
+  return !text.empty() && isPathSeparator(text.back());
+}
+
+std::string withTrailingSeparator(std::string_view folder) {
+  std::string result(folder);
+  if (!result.empty() && !endsWithSeparator(result)) result += pathSeparator();
+  return result;
+}
+
+std::string withoutTrailingSeparators(std::string_view path) {
+  while (path.size() > 1 && endsWithSeparator(path)) path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+  return withTrailingSeparator(folder) + std::string(name);
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// Taking paths apart and putting them together. Only this file's system-specific half knows which
+// character separates a folder from what is in it, so that code above it never spells one.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The separator this system writes between a folder and a name.
+char pathSeparator();
+
+// True for a character this system reads as a separator.
+bool isPathSeparator(char c);
+
+// True when `path` names its place from the file system's root, not from the current folder.
+bool isAbsolutePath(std::string_view path);
+
+// The part after the last separator: "/music/live.set.wav" gives "live.set.wav", a path ending
+// with a separator gives "".
+std::string fileNameOf(std::string_view path);
+
+// Everything up to and with the last separator: "/music/a.wav" gives "/music/", "a.wav" gives "".
+std::string folderOf(std::string_view path);
+
+// The file name's last dot and what follows it: "/music/live.set.wav" gives ".wav". A name
+// without a dot, or whose only dot starts it (".hidden"), has none.
+std::string extensionOf(std::string_view path);
+
+// True when `text` ends with a separator.
+bool endsWithSeparator(std::string_view text);
+
+// `folder` with a separator at its end, as names are appended to it; "" stays "".
+std::string withTrailingSeparator(std::string_view folder);
+
+// `path` without separators at its end; the root keeps its one separator.
+std::string withoutTrailingSeparators(std::string_view path);
+
+// `name` inside `folder`, with one separator between them; an empty folder gives `name` alone.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct PathParts {
+  const char* path;
+  const char* fileName;
+  const char* folder;
+  const char* extension;
+};
+
+TEST(Paths, TakesAPathApart) {
+  const PathParts cases[] = {
+      {"/music/live.set.wav", "live.set.wav", "/music/", ".wav"},
+      {"/music/album.2024/track", "track", "/music/album.2024/", ""},  // a dot in the folder only
+      {"/music/.hidden", ".hidden", "/music/", ""},
+      {"/music/.hidden.wav", ".hidden.wav", "/music/", ".wav"},
+      {"/music/name.", "name.", "/music/", "."},
+      {"/music/文件夹/歌.mp3", "歌.mp3", "/music/文件夹/", ".mp3"},
+      {"relative/name", "name", "relative/", ""},
+      {"track.wav", "track.wav", "", ".wav"},  // no folder
+      {"/music/", "", "/music/", ""},          // a trailing separator names no file
+      {"/music//a.wav", "a.wav", "/music//", ".wav"},
+      {"/", "", "/", ""},
+      {"", "", "", ""},
+  };
+  for (const PathParts& each : cases) {
+    SCOPED_TRACE(each.path);
+    EXPECT_EQ(fileNameOf(each.path), each.fileName);
+    EXPECT_EQ(folderOf(each.path), each.folder);
+    EXPECT_EQ(extensionOf(each.path), each.extension);
+  }
+}
+
+struct FolderForm {
+  const char* given;
+  const char* withSeparator;
+  const char* withoutSeparators;
+};
+
+TEST(Paths, PutsSeparatorsWhereNamesMeet) {
+  const FolderForm cases[] = {
+      {"/music", "/music/", "/music"},      {"/music/", "/music/", "/music"},
+      {"/music///", "/music///", "/music"}, {"/", "/", "/"},
+      {"music.d", "music.d/", "music.d"},   {"", "", ""},
+  };
+  for (const FolderForm& each : cases) {
+    SCOPED_TRACE(each.given);
+    EXPECT_EQ(withTrailingSeparator(each.given), each.withSeparator);
+    EXPECT_EQ(endsWithSeparator(each.given), std::string_view(each.given).ends_with('/'));
+    EXPECT_EQ(withoutTrailingSeparators(each.given), each.withoutSeparators);
+    // A name joins a folder after exactly the separator the folder has or is given.
+    EXPECT_EQ(joinPath(each.given, "a.wav"), std::string(each.withSeparator) + "a.wav");
+  }
+}
+
+TEST(Paths, TellsAbsoluteFromRelative) {
+  EXPECT_TRUE(isAbsolutePath("/music/a.wav"));
+  EXPECT_TRUE(isAbsolutePath("/"));
+  EXPECT_FALSE(isAbsolutePath("music/a.wav"));
+  EXPECT_FALSE(isAbsolutePath("-a.wav"));
+  EXPECT_FALSE(isAbsolutePath(""));
+}
+
+}  // namespace
+}  // namespace platform
