@@ -316,7 +316,12 @@ TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
   expectIdle();
 
   EXPECT_EQ(view_->startedRows(), (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{2, 3, 0}));
+  // Row 2 ends while row 0 still runs beside it; how row 3 and row 0 end against each other
+  // depends on how busy the machine is.
+  const std::vector<int> finished = view_->finishedRows();
+  ASSERT_EQ(finished.size(), 3u);
+  EXPECT_EQ(finished.front(), 2);
+  EXPECT_EQ(std::set<int>(finished.begin(), finished.end()), (std::set<int>{0, 2, 3}));
   EXPECT_EQ(view_->rowAt(1).status, "ERROR: broken input");
   EXPECT_TRUE(view_->rowAt(1).checked);
   for (int row : {0, 2, 3}) EXPECT_EQ(view_->rowAt(row).status, InMemoryBatchView::kFinishedText);

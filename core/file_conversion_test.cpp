@@ -67,7 +67,10 @@ TEST_P(FileConversionTest, EndsAsTheEncoderDoesAndKeepsOnlyAFinishedOutput) {
   EXPECT_EQ(result.end, run.end);
   EXPECT_EQ(result.failureReason, run.reason);
   EXPECT_NE(processId, 0u);
-  EXPECT_NE(seen.find("Duration:"), std::string::npos);
+  // A run stopped at once may end before the encoder has printed anything.
+  if (!run.stop) {
+    EXPECT_NE(seen.find("Duration:"), std::string::npos);
+  }
   EXPECT_EQ(result.outputPath, out + "in.MP3");
   EXPECT_EQ(chosenOutput, result.outputPath);
   EXPECT_EQ(chosenPartial, partialPathFor(result.outputPath));
