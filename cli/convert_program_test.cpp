@@ -325,6 +325,15 @@ TEST_F(ConvertProgramTest, OverwriteSparesTheInputAndAFailedConversion) {
   EXPECT_EQ(run.out, doneLine(input, out("x-1.WAV")) + "\n" + summary(1, 0, 0) + "\n");
   EXPECT_EQ(fs::file_size(input), inputSize);
 
+  // The same input named through a link is still the input: its name is never replaced.
+  fs::create_directory(folder_.file("linked"));
+  const std::string link = folder_.file("linked/x.WAV");
+  fs::create_symlink(input, link);
+  run = runProgram({"-p", "7", "-o", out(), "--if-exists", "overwrite", link});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, doneLine(link, out("x-1.WAV")) + "\n" + summary(1, 0, 0) + "\n");
+  EXPECT_EQ(fs::file_size(input), inputSize);
+
   // A conversion that fails half way leaves the file it was to replace as it was.
   std::string failing = tone("failing.wav");
   std::ofstream(failing, std::ios::app)

@@ -154,8 +154,10 @@ OutputPathChoice OutputReservations::chooseName(const std::string& folder,
       folder, inputPath, extension, policy_,
       {[this](const std::string& candidate) { return reserved_.contains(candidate); },
        &outputNameIsTakenOnDisk,
-       [input = platform::identityOf(inputPath)](const std::string& candidate) {
-         return input && platform::identityOf(candidate) == input;
+       // Links are followed on both sides: an input named through a link to an output, or an
+       // output name that links to the input, is the input all the same.
+       [input = platform::followedIdentityOf(inputPath)](const std::string& candidate) {
+         return input && platform::followedIdentityOf(candidate) == input;
        }});
   if (!choice.skip) reserved_.insert(choice.path);
   return choice;

@@ -43,6 +43,8 @@ struct FileIdentity {
 
 // The identity of the file at `path` itself (a link is not followed).
 std::optional<FileIdentity> identityOf(const std::string& path);
+// The identity of the file that `path` names once every link on the way is followed.
+std::optional<FileIdentity> followedIdentityOf(const std::string& path);
 
 // A file this program made, held open: while it is held, its identity cannot pass to another
 // file (a removed file's inode number is handed on only once nobody holds it).

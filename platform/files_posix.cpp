@@ -92,6 +92,13 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::optional<FileIdentity> followedIdentityOf(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
 HeldFile::HeldFile(HeldFile&& other) noexcept
     : descriptor_(other.descriptor_), identity_(other.identity_) {
   other.descriptor_ = -1;
