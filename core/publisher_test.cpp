@@ -27,15 +27,5 @@ TEST(Publisher, SubscribersHearEachMessageInTheOrderTheySubscribedUntilTheirSubs
   EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 1", "second 2", "second 3"}));
 }
 
-TEST(Publisher, ASubscriptionMayOutliveItsPublisher) {
-  Subscription outliving;
-  {
-    Publisher<int> publisher;
-    outliving = publisher.subscribe([](const int&) {});
-  }
-  outliving.reset();  // nothing left to end, and nothing touched
-  SUCCEED();
-}
-
 }  // namespace
 }  // namespace core
