@@ -77,10 +77,11 @@ class ConversionWindowTest : public MainWindowTest {
     pressButton(IDC_CONVERT);
   }
 
-  // The batch has ended and the window shows it: its end, posted last, has given the controls
-  // back.
+  // The batch has ended and the window shows it: every encoder has ended (a stop gives the
+  // controls back before the stopped encoders are gone) and the controls are back.
   bool batchEndShown() {
-    return !session->converting && outputField()->IsEnabled() && formatList()->IsEnabled();
+    return !session->converting && probe().conversion().batch().isIdle() &&
+           outputField()->IsEnabled() && formatList()->IsEnabled();
   }
 
   // Presses Convert with `preset` into the out folder, and waits for the batch's end to show.

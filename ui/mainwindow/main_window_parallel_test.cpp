@@ -144,8 +144,12 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   EXPECT_EQ(processesMentioning(folder.path()), 2);
 
   stopBatch();
-  ASSERT_TRUE(pumpUntil([&] { return status(2) == text(texts::kStoppedText); }));
+  // The two rows end one after the other, each as its encoder is gone.
+  ASSERT_TRUE(pumpUntil([&] {
+    return status(1) == text(texts::kStoppedText) && status(2) == text(texts::kStoppedText);
+  }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(session->converting);
   EXPECT_EQ(title(), kPlainTitle);
   for (int row : {1, 2}) {
