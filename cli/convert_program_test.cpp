@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -316,36 +319,84 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
             (std::set<std::string>{"tone.MP3", "tone-1.MP3", "fresh.MP3", "fresh-1.MP3"}));
 }
 
-TEST_F(ConvertProgramTest, OverwriteSparesTheInputAndAFailedConversion) {
-  // The input stands where its output would: the output is numbered, the input untouched.
-  std::string input = tone("out/x.WAV");
-  const auto inputSize = fs::file_size(input);
-  ProgramRun run = runProgram({"-p", "7", "-o", out(), "--if-exists", "overwrite", input});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, doneLine(input, out("x-1.WAV")) + "\n" + summary(1, 0, 0) + "\n");
-  EXPECT_EQ(fs::file_size(input), inputSize);
+TEST_F(ConvertProgramTest, OverwriteNeverReplacesAnInput) {
+  // Each case in a folder of its own: "out" is the output folder, "out/x.WAV" the file whose
+  // name the first output would take.
+  struct Case {
+    const char* name;
+    // Makes the inputs below `root` and gives them in the order they are listed.
+    std::function<std::vector<std::string>(const std::string& root)> inputs;
+    std::optional<std::set<std::string>> outputs;  // what "out" holds afterwards
+  };
+  auto inOut = [this](const std::string& root) { return tone(root + "/out/x.WAV"); };
+  const std::set<std::string> numbered{"x.WAV", "x-1.WAV"};
+  const std::vector<Case> cases{
+      {"the input stands at the name",
+       [&](const std::string& root) { return std::vector<std::string>{inOut(root)}; }, numbered},
+      {"through a symbolic link",
+       [&](const std::string& root) {
+         fs::create_directories(folder_.file(root + "/in"));
+         fs::create_symlink(inOut(root), folder_.file(root + "/in/x.WAV"));
+         return std::vector<std::string>{folder_.file(root + "/in/x.WAV")};
+       },
+       numbered},
+      {"through a hard link",
+       [&](const std::string& root) {
+         fs::create_directories(folder_.file(root + "/in"));
+         fs::create_hard_link(inOut(root), folder_.file(root + "/in/x.WAV"));
+         return std::vector<std::string>{folder_.file(root + "/in/x.WAV")};
+       },
+       numbered},
+      {"another input listed first",
+       [&](const std::string& root) {
+         return std::vector<std::string>{tone(root + "/b/x.wav"), inOut(root)};
+       },
+       std::set<std::string>{"x.WAV", "x-1.WAV", "x-2.WAV"}},
+      {"another input listed later",
+       [&](const std::string& root) {
+         return std::vector<std::string>{inOut(root), tone(root + "/b/x.wav")};
+       },
+       std::set<std::string>{"x.WAV", "x-1.WAV", "x-2.WAV"}},
+      // One file or two, as the file system folds letter case or not: never the input replaced.
+      {"a letter-case variant",
+       [&](const std::string& root) { return std::vector<std::string>{tone(root + "/out/x.wav")}; },
+       std::nullopt},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string root = "case" + std::to_string(number++);
+    const std::vector<std::string> inputs = c.inputs(root);
+    std::map<std::string, std::string> before;
+    for (const std::string& input : inputs) before[input] = testing_support::fileContent(input);
 
-  // The same input named through a link is still the input: its name is never replaced.
-  fs::create_directory(folder_.file("linked"));
-  const std::string link = folder_.file("linked/x.WAV");
-  fs::create_symlink(input, link);
-  run = runProgram({"-p", "7", "-o", out(), "--if-exists", "overwrite", link});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, doneLine(link, out("x-1.WAV")) + "\n" + summary(1, 0, 0) + "\n");
-  EXPECT_EQ(fs::file_size(input), inputSize);
+    std::vector<std::string> arguments{
+        "-p", "7", "-j", "1", "-o", folder_.file(root + "/out"), "--if-exists", "overwrite"};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    for (const std::string& input : inputs)
+      EXPECT_EQ(testing_support::fileContent(input), before[input]) << input;
+    if (c.outputs) {
+      EXPECT_EQ(fileNamesIn(folder_.file(root + "/out")), *c.outputs) << run.out;
+    }
+  }
+}
 
+TEST_F(ConvertProgramTest, OverwriteLeavesTheFileWhenTheConversionFails) {
   // A conversion that fails half way leaves the file it was to replace as it was.
   std::string failing = tone("failing.wav");
   std::ofstream(failing, std::ios::app)
       << "\nduration=2\nsteps=2\nexit=1\nreason=Error while decoding stream #0:0\n";
+  fs::create_directories(out());
   std::ofstream(out("failing.MP3")) << "old";
-  run = runProgram({"-p", kMp3, "-o", out(), "--if-exists", "overwrite", failing},
-                   besideFakeEncoder(folder_));
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "--if-exists", "overwrite", failing},
+                              besideFakeEncoder(folder_));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
                                       summary(0, 1, 0)}));
-  EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.WAV", "x-1.WAV", "failing.MP3"}));
+  EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"failing.MP3"}));
   EXPECT_EQ(fs::file_size(out("failing.MP3")), 3u);
 }
 

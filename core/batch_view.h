@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/source_facts.h"
 
@@ -38,6 +39,18 @@ class BatchView {
   virtual std::optional<BatchRow> row(int row) = 0;
   // The display name of the preset the user has chosen.
   virtual std::optional<std::string> selectedPresetName() = 0;
+  // The input paths of the rows from `firstRow` on, in one read; none once the front has gone.
+  virtual std::optional<std::vector<std::string>> inputPathsFrom(int firstRow) {
+    std::optional<int> count = rowCount();
+    if (!count) return std::nullopt;
+    std::vector<std::string> paths;
+    for (int at = firstRow; at < *count; ++at) {
+      std::optional<BatchRow> details = row(at);
+      if (!details) return std::nullopt;
+      paths.push_back(details->inputPath);
+    }
+    return paths;
+  }
 };
 
 }  // namespace core

@@ -170,6 +170,7 @@ class Worker {
             : settings_.outputFolder;
     // A name counts as this batch's while another row is still writing it, once a row wrote it,
     // and, unless the policy gives failed rows' names back, once it was handed out at all.
+    if (settings_.ifOutputExists == ExistingOutputPolicy::Overwrite) protectListedInputs();
     const OutputPathChoice choice =
         outputs_.chooseName(folder, details->inputPath, preset.extension);
     if (!choice.skip) {
@@ -193,6 +194,14 @@ class Worker {
                            convertRow(row, preset, input, folder, output, facts);
                          }));
     return RowEnd::Continues;
+  }
+
+  // Every listed input, rows added since included, is a file no output of this batch replaces.
+  void protectListedInputs() {
+    std::optional<std::vector<std::string>> paths = view_.inputPathsFrom(protectedRows_);
+    if (!paths) return;
+    for (const std::string& path : *paths) outputs_.protectInput(path);
+    protectedRows_ += static_cast<int>(paths->size());
   }
 
   std::uint64_t rowsChangeCount() const {
@@ -334,6 +343,7 @@ class Worker {
   // just before its encoder starts.
   OutputReservations outputs_;
 
+  int protectedRows_ = 0;  // rows whose inputs protectListedInputs() has read
   std::optional<int> rowCountAtStart_;
   std::optional<std::string> presetNameAtStart_;
 

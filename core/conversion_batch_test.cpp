@@ -97,6 +97,22 @@ TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   EXPECT_EQ(std::filesystem::file_size(outFile("a.MP3")), 7u);
 }
 
+TEST_F(ConversionBatchTest, OverwriteSparesTheFileOfARowFurtherDown) {
+  // The list is read row by row, yet the second row's input, standing where the first row's
+  // output would go, is never replaced before that row reads it.
+  std::filesystem::create_directory(folder_.file("b"));
+  addFakeRow("b/x.wav");
+  const std::string input = outFile("x.MP3");
+  std::ofstream(input) << "duration=2\nsteps=3\ninterval_ms=5\n";
+  view_->addRow(input, 2.0);
+  const std::string before = platform::readFileContent(input).value_or("");
+  batch_.start({testing_support::fakeEncoder(), out(), 1, false, ExistingOutputPolicy::Overwrite});
+  batch_.waitUntilIdle();
+  EXPECT_EQ(platform::readFileContent(input), before);
+  EXPECT_EQ(view_->rowAt(0).outputPath, outFile("x-1.MP3"));
+  EXPECT_EQ(view_->rowAt(1).outputPath, outFile("x-2.MP3"));
+}
+
 // Another program creates a file under the first name chosen, before that row's encoder starts;
 // then a row fails and a third row has the failed row's base name. Under the window's policy the
 // failed name is free again; under the command line's, names follow the order of the inputs only.

@@ -39,7 +39,7 @@ OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& 
     case ExistingOutputPolicy::Overwrite:
       return {freeOutputPath(folder, inputPath, extension,
                              [&](const std::string& candidate) {
-                               return use.byThisBatch(candidate) || use.isTheInput(candidate);
+                               return use.byThisBatch(candidate) || use.isAnInput(candidate);
                              }),
               false};
   }

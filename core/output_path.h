@@ -30,8 +30,8 @@ struct OutputNameUse {
   std::function<bool(const std::string&)> byThisBatch;
   // Anything stands there now.
   std::function<bool(const std::string&)> onDisk;
-  // It is the input file itself, by whatever spelling.
-  std::function<bool(const std::string&)> isTheInput;
+  // It is an input of this batch (this one's or another's), by whatever spelling.
+  std::function<bool(const std::string&)> isAnInput;
 };
 
 struct OutputPathChoice {
@@ -44,8 +44,8 @@ struct OutputPathChoice {
 // The output path for `inputPath` under `policy`. Number takes the first name neither this batch
 // nor the disk holds. Skip skips when the unnumbered name stands on disk and no input of this
 // batch was given it, else numbers as Number does. Overwrite takes the first name that neither
-// this batch holds nor is the input itself: an existing file there is replaced, but another
-// input's output of this batch or the input is never lost.
+// this batch holds nor is an input of it: an existing file there is replaced, but another
+// input's output of this batch or an input is never lost.
 OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& inputPath,
                                   const std::string& extension, ExistingOutputPolicy policy,
                                   const OutputNameUse& use);

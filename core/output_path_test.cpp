@@ -62,11 +62,11 @@ TEST(ChooseOutputPath, EachPolicyAgainstTheBatchTheDiskAndTheInput) {
       return [&names](const std::string& path) { return names.count(path) > 0; };
     };
     // "/out/a.MP3" is the input's own path in the last case.
-    auto isTheInput = [&c](const std::string& path) {
+    auto isAnInput = [&c](const std::string& path) {
       return c.disk.count("/out/input") > 0 && path == "/out/a.MP3";
     };
     OutputPathChoice choice = chooseOutputPath("/out/", "/in/a.wav", ".MP3", c.policy,
-                                               {in(c.batch), in(c.disk), isTheInput});
+                                               {in(c.batch), in(c.disk), isAnInput});
     EXPECT_EQ(choice.path, c.expected) << static_cast<int>(c.policy) << " " << c.expected;
     EXPECT_EQ(choice.skip, c.skip) << static_cast<int>(c.policy) << " " << c.expected;
   }

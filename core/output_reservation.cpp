@@ -156,11 +156,18 @@ OutputPathChoice OutputReservations::chooseName(const std::string& folder,
        &outputNameIsTakenOnDisk,
        // Links are followed on both sides: an input named through a link to an output, or an
        // output name that links to the input, is the input all the same.
-       [input = platform::followedIdentityOf(inputPath)](const std::string& candidate) {
-         return input && platform::followedIdentityOf(candidate) == input;
+       [this, input = platform::followedIdentityOf(inputPath)](const std::string& candidate) {
+         const std::optional<platform::FileIdentity> file = platform::followedIdentityOf(candidate);
+         return file && (file == input || inputs_.contains(*file));
        }});
   if (!choice.skip) reserved_.insert(choice.path);
   return choice;
+}
+
+void OutputReservations::protectInput(const std::string& inputPath) {
+  const std::optional<platform::FileIdentity> input = platform::followedIdentityOf(inputPath);
+  std::lock_guard lock(mutex_);
+  if (input) inputs_.insert(*input);
 }
 
 void OutputReservations::giveBack(const std::string& path) {

@@ -77,6 +77,10 @@ class OutputReservations {
   OutputPathChoice chooseName(const std::string& folder, const std::string& inputPath,
                               const std::string& extension);
 
+  // `inputPath` is read by this batch: under Overwrite its file is never replaced, whichever row's
+  // output would take its name (a later row could not read it any more).
+  void protectInput(const std::string& inputPath);
+
   // A name handed out for a conversion that failed or was stopped is free for later inputs again.
   // Without this, names depend only on the order of the calls, never on how conversions end.
   void giveBack(const std::string& path);
@@ -96,6 +100,7 @@ class OutputReservations {
   const ExistingOutputPolicy policy_;
   std::mutex mutex_;
   std::set<std::string> reserved_;
+  std::set<platform::FileIdentity> inputs_;  // followed identities of the batch's inputs
   std::set<std::string> cleanedFolders_;
 };
 

@@ -41,6 +41,13 @@ std::optional<core::BatchRow> UiThreadBatchView::row(int row) {
   return read<core::BatchRow>([this, row] { return window_.row(row); });
 }
 
+std::optional<std::vector<std::string>> UiThreadBatchView::inputPathsFrom(int firstRow) {
+  // One trip to the window's thread for the whole list, not one a row.
+  return read<std::vector<std::string>>([this, firstRow] {
+    return window_.inputPathsFrom(firstRow).value_or(std::vector<std::string>{});
+  });
+}
+
 std::optional<std::string> UiThreadBatchView::selectedPresetName() {
   return read<std::string>([this] { return window_.selectedPresetName(); });
 }

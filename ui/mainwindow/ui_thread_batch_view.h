@@ -25,6 +25,7 @@ class UiThreadBatchView : public core::BatchView {
   std::optional<int> rowCount() override;
   std::optional<core::BatchRow> row(int row) override;
   std::optional<std::string> selectedPresetName() override;
+  std::optional<std::vector<std::string>> inputPathsFrom(int firstRow) override;
 
   // From the batch's threads: the event is shown on the window's thread, in the order posted.
   void post(const core::BatchEvent& event);
