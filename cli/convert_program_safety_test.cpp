@@ -158,8 +158,8 @@ TEST_F(ConvertProgramSafetyTest, KilledOutrightItsEncoderDiesAndTheNextRunClears
   kill(program.pid(), SIGKILL);
   EXPECT_EQ(program.finish().status, 128 + SIGKILL);
   EXPECT_TRUE(waitFor([&] { return processEnded(encoder); })) << "the encoder outlived it";
-  // What it left: the empty file that reserved the name and the hidden partial file.
-  EXPECT_EQ(fileNamesIn(out()).size(), 2u);
+  // What it left: the hidden partial file only, nothing under the final name.
+  EXPECT_EQ(fileNamesIn(out()), std::set<std::string>{".in.tarnvox-part.MP3"});
 
   std::string good = fakeInput("good.wav", "duration=2\nsteps=2\ninterval_ms=1");
   ProgramRun next = runProgram({"-p", kMp3, "-o", out(), good}, besideFakeEncoder());

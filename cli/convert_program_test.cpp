@@ -16,6 +16,7 @@
 
 #include "convert_program_fixture.h"
 #include "core/encoder_output.h"
+#include "core/output_reservation.h"
 #include "platform/paths.h"
 #include "program_run.h"
 #include "test_support.h"
@@ -418,11 +419,12 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
   RunningProgram program(arguments);
   // Both encoders have begun writing.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!(fs::exists(out("long1.MP3")) && fs::exists(out("long2.MP3"))) &&
+  while (!(fs::exists(core::partialPathFor(out("long1.MP3"))) &&
+           fs::exists(core::partialPathFor(out("long2.MP3")))) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(fs::exists(out("long2.MP3")));
+  ASSERT_TRUE(fs::exists(core::partialPathFor(out("long2.MP3"))));
   kill(program.pid(), SIGINT);
   ProgramRun run = program.finish();
 
@@ -556,11 +558,12 @@ TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
   options.terminalOutput = true;
   RunningProgram running(arguments, options);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!(fs::exists(out("held1.MP3")) && fs::exists(out("held2.MP3"))) &&
+  while (!(fs::exists(core::partialPathFor(out("held1.MP3"))) &&
+           fs::exists(core::partialPathFor(out("held2.MP3")))) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(fs::exists(out("held2.MP3")));
+  ASSERT_TRUE(fs::exists(core::partialPathFor(out("held2.MP3"))));
   kill(running.pid(), SIGINT);
   ProgramRun run = running.finish();
   EXPECT_EQ(run.status, 130) << run.err;

@@ -11,6 +11,7 @@
 
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
+#include "core/output_reservation.h"
 #include "in_memory_batch_view.h"
 #include "platform/file_content.h"
 #include "platform/paths.h"
@@ -214,7 +215,7 @@ TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
   batch_.start({testing_support::fakeEncoder(), out()});
   ASSERT_TRUE(waitFor([&] {
     return batch_.runningRows() == std::vector<int>{2} &&
-           std::filesystem::exists(outFile("r3.MP3"));
+           std::filesystem::exists(partialPathFor(outFile("r3.MP3")));
   }));
   batch_.stop();
   batch_.waitUntilIdle();
@@ -384,7 +385,8 @@ TEST_F(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {
   batch_.start({testing_support::fakeEncoder(), out(), 2});
   ASSERT_TRUE(waitFor([&] {
     return batch_.runningRows() == std::vector<int>{0, 1} &&
-           std::filesystem::exists(outFile("r1.MP3")) && std::filesystem::exists(outFile("r2.MP3"));
+           std::filesystem::exists(partialPathFor(outFile("r1.MP3"))) &&
+           std::filesystem::exists(partialPathFor(outFile("r2.MP3")));
   }));
   batch_.stop();
   batch_.waitUntilIdle();

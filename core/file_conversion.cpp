@@ -171,6 +171,11 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
     result.failureReason = error;
     return result;
   }
+  // Another program took the name during the conversion: the output went to the next free one.
+  if (output.path() != result.outputPath) {
+    result.outputPath = output.path();
+    if (hooks.outputChosen) hooks.outputChosen(output.path(), output.partialPath());
+  }
   result.outputSize = platform::fileSize(output.path()).value_or(0);
   return result;
 }

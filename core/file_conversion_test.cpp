@@ -57,9 +57,9 @@ TEST_P(FileConversionTest, EndsAsTheEncoderDoesAndKeepsOnlyAFinishedOutput) {
                    .output =
                        [&](std::string_view chunk) {
                          seen.append(chunk);
-                         // While the encoder writes, its bytes go to the partial file, never to the
-                         // name.
-                         if (fs::file_size(chosenPartial) > 0 && fs::file_size(chosenOutput) == 0)
+                         // While the encoder writes, its bytes go to the partial file, and
+                         // nothing stands under the name.
+                         if (fs::file_size(chosenPartial) > 0 && !fs::exists(chosenOutput))
                            partialWrittenBeforeTheName = true;
                        },
                    .stopRequested = [&] { return run.stop; }});
@@ -148,27 +148,39 @@ TEST(FileConversion, FailuresBeforeTheEncoderStartsSayWhy) {
 }
 
 // Another program puts its own file under the reserved name while the encoder runs: whatever the
-// run's end, that file is left as it is.
+// run's end, that file is left as it is, and a finished output takes the next free name.
 TEST(FileConversion, RemovesOrReplacesOnlyTheFileItMadeItself) {
-  for (const char* behaviour : {"duration=2\nsteps=2\ninterval_ms=5\nexit=1\nreason=broken\n",
-                                "duration=2\nsteps=2\ninterval_ms=5\n"}) {
+  struct Case {
+    const char* behaviour;
+    FileConversionEnd end;
+    std::set<std::string> files;
+  };
+  for (const Case& c : {Case{"duration=2\nsteps=2\ninterval_ms=5\nexit=1\nreason=broken\n",
+                             FileConversionEnd::Failed,
+                             {"in.MP3", "in.fake"}},
+                        Case{"duration=2\nsteps=2\ninterval_ms=5\n",
+                             FileConversionEnd::Converted,
+                             {"in.MP3", "in-1.MP3", "in.fake"}}}) {
     TemporaryFolder folder;
-    std::string input = folder.write("in.fake", behaviour);
+    std::string input = folder.write("in.fake", c.behaviour);
     std::string out = folder.pathWithSeparator();
     OutputReservations reservations;
-    std::string output;
+    std::vector<std::string> chosen;
     FileConversionHooks hooks;
     hooks.outputChosen = [&](const std::string& path, const std::string&) {
-      output = path;
-      fs::remove(path);
-      std::ofstream(path) << "theirs";
+      if (chosen.empty()) std::ofstream(path) << "theirs";
+      chosen.push_back(path);
     };
     FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
                                               {reservations, out, ""}, hooks);
-    EXPECT_EQ(result.end, FileConversionEnd::Failed) << behaviour;
-    EXPECT_EQ(fileContent(output), "theirs") << behaviour;
-    EXPECT_EQ(fileNamesIn(folder.path()), (std::set<std::string>{"in.MP3", "in.fake"}))
-        << behaviour;
+    EXPECT_EQ(result.end, c.end) << c.behaviour;
+    EXPECT_EQ(fileContent(out + "in.MP3"), "theirs") << c.behaviour;
+    EXPECT_EQ(fileNamesIn(folder.path()), c.files) << c.behaviour;
+    if (c.end == FileConversionEnd::Converted) {
+      // The row learns where its output went.
+      EXPECT_EQ(result.outputPath, out + "in-1.MP3");
+      EXPECT_EQ(chosen, (std::vector<std::string>{out + "in.MP3", out + "in-1.MP3"}));
+    }
   }
 }
 

@@ -1,18 +1,20 @@
 #include "core/output_reservation.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "core/output_path.h"
+#include "core/preset_catalogue.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/utf8.h"
 
 namespace core {
 namespace {
 
-constexpr std::string_view kPartialMark = ".part";
+// Marks a partial file as this program's, in every run: no user names a file so.
+constexpr std::string_view kPartialMark = ".tarnvox-part";
 // The longest file name most file systems take.
 constexpr std::size_t kMaxFileNameBytes = 255;
 // Names tried before giving up when other programs keep taking them.
@@ -44,34 +46,17 @@ std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
   return text.substr(0, end);
 }
 
-// What a partial file's name tells: the output file's name and the process that wrote it.
-struct PartialName {
-  std::string outputName;
-  platform::ProcessId owner = 0;
-};
-
-std::optional<PartialName> readPartialName(std::string_view name) {
-  if (!name.starts_with('.')) return std::nullopt;
-  std::string_view body = name;
-  std::string_view extension;
-  if (!body.ends_with(kPartialMark)) {
-    std::size_t dot = body.rfind('.');
-    extension = body.substr(dot);
-    body = body.substr(0, dot);
-    if (!body.ends_with(kPartialMark)) return std::nullopt;
-  }
-  body.remove_suffix(kPartialMark.size());
-  std::size_t dot = body.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == body.size()) return std::nullopt;
-  std::string_view digits = body.substr(dot + 1);
-  if (digits.size() > 9 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  PartialName partial;
-  partial.owner = static_cast<platform::ProcessId>(std::stoul(std::string(digits)));
-  partial.outputName = std::string(body.substr(1, dot - 1)) + std::string(extension);
-  return partial;
+// Whether `name` is the shape of a partial file of this program: hidden, with the mark, and with
+// one of the catalogue's output extensions after it.
+bool isPartialName(std::string_view name) {
+  if (!name.starts_with('.')) return false;
+  const std::size_t mark = name.rfind(kPartialMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view extension = name.substr(mark + kPartialMark.size());
+  const std::span<const FormatPreset> catalogue = presetCatalogue();
+  return std::any_of(catalogue.begin(), catalogue.end(), [&](const FormatPreset& preset) {
+    return !extension.empty() && preset.extension == extension;
+  });
 }
 
 }  // namespace
@@ -82,35 +67,33 @@ bool outputNameIsTakenOnDisk(const std::string& path) {
 
 std::string partialPathFor(const std::string& outputPath) {
   SplitPath split = splitPath(outputPath);
-  std::string tail = "." + std::to_string(platform::currentProcessId()) +
-                     std::string(kPartialMark) + split.extension;
+  std::string tail = std::string(kPartialMark) + split.extension;
   std::size_t room = kMaxFileNameBytes > tail.size() + 1 ? kMaxFileNameBytes - tail.size() - 1 : 0;
   return split.folder + "." + cutBetweenCharacters(split.stem, room) + tail;
 }
 
 void removeAbandonedPartials(const std::string& folder) {
   for (const std::string& path : platform::filesInFolder(folder)) {
-    std::optional<PartialName> partial = readPartialName(platform::fileNameOf(path));
-    if (!partial || platform::processIsRunning(partial->owner)) continue;
-    // A conversion that finished took its partial file away, so an output beside a partial file
-    // is the empty file that reserved the name.
-    std::string output = platform::joinPath(folder, partial->outputName);
-    if (platform::fileSize(output) == 0u && !platform::isSpecialFile(output))
-      platform::removeFile(output);
-    platform::removeFile(path);
+    // The lock tells a run still writing from a leftover, whichever process table it is in.
+    if (isPartialName(platform::fileNameOf(path))) platform::removeFileUnlessInUse(path);
   }
 }
 
 ReservedOutput::ReservedOutput(std::string path, std::string partialPath,
-                               std::optional<platform::HeldFile> placeholder)
+                               platform::HeldFile partialFile, bool replacesExisting,
+                               NextName nextName)
     : path_(std::move(path)),
       partialPath_(std::move(partialPath)),
-      placeholder_(std::move(placeholder)) {}
+      partialFile_(std::move(partialFile)),
+      replacesExisting_(replacesExisting),
+      nextName_(std::move(nextName)) {}
 
 ReservedOutput::ReservedOutput(ReservedOutput&& other) noexcept
     : path_(std::move(other.path_)),
       partialPath_(std::move(other.partialPath_)),
-      placeholder_(std::move(other.placeholder_)),
+      partialFile_(std::move(other.partialFile_)),
+      replacesExisting_(other.replacesExisting_),
+      nextName_(std::move(other.nextName_)),
       settled_(other.settled_) {
   other.settled_ = true;
 }
@@ -120,29 +103,38 @@ ReservedOutput::~ReservedOutput() {
 }
 
 bool ReservedOutput::keep(std::string* error) {
-  // Only the empty file this run made may be replaced; anything else there is another's. A file
-  // the user asked to overwrite is replaced in the one rename below.
-  if (placeholder_ && platform::identityOf(path_) != placeholder_->identity()) {
-    if (error)
-      *error = "another program took the output's name " + path_ + " during the conversion";
-    release();
-    return false;
-  }
   std::string reason;
-  if (!platform::renameFile(partialPath_, path_, &reason)) {
+  auto fail = [&] {
     if (error) *error = "cannot give the output its name " + path_ + ": " + reason;
     release();
     return false;
+  };
+  if (replacesExisting_) {
+    // The file the user asked to overwrite is replaced in this one rename.
+    if (!platform::renameFile(partialPath_, path_, &reason)) return fail();
+  } else {
+    // Anything another program put under the name meanwhile stays: the output takes the next one.
+    int attempt = 0;
+    for (;;) {
+      platform::NoReplaceRename renamed =
+          platform::renameWithoutReplacing(partialPath_, path_, &reason);
+      if (renamed == platform::NoReplaceRename::Renamed) break;
+      if (renamed == platform::NoReplaceRename::Failed) return fail();
+      if (++attempt == kMaxClaimAttempts || !nextName_) {
+        reason = "every name is taken";
+        return fail();
+      }
+      path_ = nextName_();
+    }
   }
+  partialFile_.reset();
   settled_ = true;
   return true;
 }
 
 void ReservedOutput::release() {
-  // The reservation goes first: a run ended between the two removals leaves only a partial file,
-  // which the next run into the folder recognises and removes.
-  if (placeholder_) platform::removeFileIfIdentical(path_, placeholder_->identity());
-  platform::removeFile(partialPath_);
+  if (partialFile_) platform::removeFileIfIdentical(partialPath_, partialFile_->identity());
+  partialFile_.reset();
   settled_ = true;
 }
 
@@ -200,40 +192,35 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
     if (!preferredPath.empty()) return chooseNameLocked(folder, inputPath, extension);
     return freeOutputPath(folder, inputPath, extension, &outputNameIsTakenOnDisk);
   };
+  // The existing file the user asked to overwrite stays whole until the conversion has
+  // succeeded; only a name chosen for this input may be replaced.
+  auto mayReplace = [&](const std::string& candidate) {
+    return policy_ == ExistingOutputPolicy::Overwrite && candidate == preferredPath &&
+           !platform::isDirectory(candidate);
+  };
   std::string candidate = preferredPath.empty() ? nextFreeName() : preferredPath;
-  for (int attempt = 0; attempt < kMaxClaimAttempts; ++attempt) {
-    // The partial file first, so that a run killed at any moment leaves a partial file beside
-    // any reservation it made, by which the next run recognises both.
+  for (int attempt = 0; attempt < kMaxClaimAttempts; ++attempt, candidate = nextFreeName()) {
+    if (platform::pathExists(candidate) && !mayReplace(candidate)) continue;
     std::string partial = partialPathFor(candidate);
-    platform::ExclusiveFile partialFile = platform::createFileExclusively(partial);
+    platform::ExclusiveFile partialFile = platform::createFileExclusively(partial, true);
     if (partialFile.outcome == platform::ExclusiveFile::Outcome::Failed) {
       claim.error = "cannot create a file in " + folder + ": " + partialFile.error;
       return claim;
     }
-    if (partialFile.outcome == platform::ExclusiveFile::Outcome::Created) {
-      platform::ExclusiveFile reservation = platform::createFileExclusively(candidate);
-      if (reservation.outcome == platform::ExclusiveFile::Outcome::Created) {
-        reserved_.insert(candidate);
-        claim.output.emplace(candidate, partial, std::move(reservation.file));
-        return claim;
-      }
-      // The existing file the user asked to overwrite stays whole until the conversion has
-      // succeeded; only a name chosen for this input may be replaced.
-      if (reservation.outcome == platform::ExclusiveFile::Outcome::NameTaken &&
-          policy_ == ExistingOutputPolicy::Overwrite && candidate == preferredPath &&
-          !platform::isDirectory(candidate)) {
-        reserved_.insert(candidate);
-        claim.output.emplace(candidate, partial, std::nullopt);
-        return claim;
-      }
-      platform::removeFile(partial);
-      if (reservation.outcome == platform::ExclusiveFile::Outcome::Failed) {
-        claim.error = "cannot create " + candidate + ": " + reservation.error;
-        return claim;
-      }
+    // Another conversion, here or in another program, reserved it since it was chosen.
+    if (partialFile.outcome == platform::ExclusiveFile::Outcome::NameTaken) continue;
+    const bool existing = platform::pathExists(candidate);
+    if (existing && !mayReplace(candidate)) {
+      platform::removeFileIfIdentical(partial, partialFile.file->identity());
+      continue;
     }
-    // Another program (or another reservation here) has taken it since it was chosen.
-    candidate = nextFreeName();
+    reserved_.insert(candidate);
+    claim.output.emplace(candidate, partial, std::move(*partialFile.file), existing,
+                         [this, folder, inputPath, extension] {
+                           std::lock_guard lock(mutex_);
+                           return chooseNameLocked(folder, inputPath, extension);
+                         });
+    return claim;
   }
   claim.error = "no free output name for " + inputPath + " in " + folder;
   return claim;

@@ -2,11 +2,14 @@
 // Output names for conversions that run at the same time, in this program or in several. A name
 // is first chosen in memory, so that inputs with one base name ("a/x.wav", "b/x.wav") are numbered
 // in the order they were given; it is then reserved on disk, just before its encoder starts, by
-// creating an empty file there exclusively, so that no other program can be handed it too. The
-// encoder writes to a hidden partial file beside it, which takes the name only once the
-// conversion has finished: a partial file never stands under a final name. When the user chose to
-// overwrite, an existing file keeps its name (and its content) until the partial file replaces it.
+// creating its hidden partial file exclusively and holding it locked. The encoder writes there;
+// the final name is taken only once the conversion has finished, by a rename that never replaces
+// a file (the next free number when another program took the name meanwhile), so that nothing,
+// not even an empty file, stands under a final name before its conversion has succeeded. When the
+// user chose to overwrite, an existing file keeps its name (and its content) until the partial
+// file replaces it.
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -18,26 +21,32 @@
 namespace core {
 
 // The hidden file beside `outputPath` that this program's encoder writes until the conversion has
-// finished: "/out/song.MP3" gives "/out/.song.<process id>.part.MP3". The extension stays last, so
-// the encoder can still tell the format from the name.
+// finished: "/out/song.MP3" gives "/out/.song.tarnvox-part.MP3". It is the same in every run, so
+// that it reserves the name for all of them; the mark after the (perhaps shortened) name says
+// this program made it, and the extension stays last, so the encoder can still tell the format
+// from the name.
 std::string partialPathFor(const std::string& outputPath);
 
-// True when anything stands at `path` or at its partial file's name (another reservation of this
-// program may be half made).
+// True when anything stands at `path` or at its partial file's name (another conversion, in this
+// program or another, reserved it).
 bool outputNameIsTakenOnDisk(const std::string& path);
 
 // Removes from `folder` the partial files of runs that ended without cleaning up after themselves
-// (killed outright), each with the empty file that reserved its output's name. Partial files of
-// programs still running are left alone.
+// (killed outright): only files with this program's mark and one of its output extensions, and
+// only when no program holds them locked, so that a run still writing (in whatever process
+// namespace or on whatever machine) and every file of the user's stay.
 void removeAbandonedPartials(const std::string& folder);
 
 // An output name reserved on disk for one conversion, and the partial file its encoder writes.
 // Dropped without keep() or release(), it is released.
 class ReservedOutput {
  public:
-  // Without a placeholder, the name belongs to an existing file that keep() replaces.
-  ReservedOutput(std::string path, std::string partialPath,
-                 std::optional<platform::HeldFile> placeholder);
+  // Gives the name to take instead when another program took `path` during the conversion.
+  using NextName = std::function<std::string()>;
+
+  // With `replacesExisting`, the name belongs to an existing file that keep() replaces.
+  ReservedOutput(std::string path, std::string partialPath, platform::HeldFile partialFile,
+                 bool replacesExisting, NextName nextName);
   ReservedOutput(ReservedOutput&& other) noexcept;
   ReservedOutput& operator=(ReservedOutput&&) = delete;
   ReservedOutput(const ReservedOutput&) = delete;
@@ -46,17 +55,20 @@ class ReservedOutput {
   const std::string& path() const { return path_; }
   const std::string& partialPath() const { return partialPath_; }
 
-  // The finished partial file takes the output's name. False with the reason when it cannot (the
+  // The finished partial file takes the output's name, or the next free one when another program
+  // took it meanwhile (path() then says which). False with the reason when it cannot (the
   // reservation is then released).
   bool keep(std::string* error);
-  // Removes the partial file and the empty file that reserved the name, when it is still the one
-  // this run made: never another program's file, nor the existing file it was to replace.
+  // Removes the partial file, when it is still the one this run made: never another program's
+  // file, nor the existing file it was to replace.
   void release();
 
  private:
   std::string path_;
   std::string partialPath_;
-  std::optional<platform::HeldFile> placeholder_;  // the empty file that reserves the name
+  std::optional<platform::HeldFile> partialFile_;  // held locked until the reservation ends
+  bool replacesExisting_ = false;
+  NextName nextName_;
   bool settled_ = false;
 };
 

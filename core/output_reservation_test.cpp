@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <thread>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace core {
@@ -18,22 +22,37 @@ namespace fs = std::filesystem;
 using testing_support::fileNamesIn;
 using testing_support::TemporaryFolder;
 
-std::string ownId() {
-  return std::to_string(platform::currentProcessId());
-}
-
-// The id of a process that has ended (and been collected).
-std::string endedProcessId() {
-  std::string error;
-  auto child = platform::ChildProcess::start({testing_support::fakeEncoder(), "--echo"}, &error);
-  EXPECT_TRUE(child) << error;
-  char buffer[64];
-  while (child->read(buffer, sizeof buffer)) {
+// A process in a PID namespace of its own that holds `path` locked until it is killed: a run
+// whose process id means nothing here. Empty when this machine cannot make one.
+class LockHolderElsewhere {
+ public:
+  explicit LockHolderElsewhere(const std::string& path) {
+    const std::string pid = testing_support::commandOutput("unshare --pid --fork flock -x " +
+                                                           testing_support::shellQuoted(path) +
+                                                           " sleep 600 >/dev/null 2>&1 & echo $!");
+    pid_ = std::atoi(pid.c_str());
+    // Held once a try of our own is refused; bounded, for a machine that refuses the namespace.
+    for (int attempt = 0; attempt < 2000 && !held(path); ++attempt) {
+      if (pid_ <= 0 || kill(pid_, 0) != 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    holding_ = held(path);
   }
-  platform::ProcessId id = child->id();
-  child->wait();
-  return std::to_string(id);
-}
+  ~LockHolderElsewhere() {
+    if (pid_ > 0)
+      testing_support::commandOutput("pkill -KILL -P " + std::to_string(pid_) + "; kill -KILL " +
+                                     std::to_string(pid_));
+  }
+  bool holding() const { return holding_; }
+
+ private:
+  static bool held(const std::string& path) {
+    return testing_support::commandOutput("flock -n " + testing_support::shellQuoted(path) +
+                                          " true || echo held") == "held\n";
+  }
+  int pid_ = 0;
+  bool holding_ = false;
+};
 
 TEST(ChooseName, InputsWithOneBaseNameGetNumberedNamesAroundExistingFiles) {
   TemporaryFolder folder;
@@ -70,16 +89,15 @@ TEST(ChooseName, ThreadsChoosingAtOnceNeverShareAName) {
 }
 
 TEST(PartialPathFor, HiddenBesideTheOutputWithItsExtensionLast) {
-  std::string id = ownId();
-  EXPECT_EQ(partialPathFor("/out/song.MP3"), "/out/.song." + id + ".part.MP3");
-  EXPECT_EQ(partialPathFor("/out/live.set.OGG"), "/out/.live.set." + id + ".part.OGG");
-  EXPECT_EQ(partialPathFor("out/noext"), "out/.noext." + id + ".part");
-  EXPECT_EQ(partialPathFor("x-1.WAV"), ".x-1." + id + ".part.WAV");
+  EXPECT_EQ(partialPathFor("/out/song.MP3"), "/out/.song.tarnvox-part.MP3");
+  EXPECT_EQ(partialPathFor("/out/live.set.OGG"), "/out/.live.set.tarnvox-part.OGG");
+  EXPECT_EQ(partialPathFor("out/noext"), "out/.noext.tarnvox-part");
+  EXPECT_EQ(partialPathFor("x-1.WAV"), ".x-1.tarnvox-part.WAV");
   // Never longer than a file name may be, and never cut inside a character.
   std::string longName = std::string(200, 'a') + std::string(20, 'e') + "音乐音乐";
   std::string partial = fs::path(partialPathFor("/out/" + longName + ".MP3")).filename();
   EXPECT_LE(partial.size(), 255u);
-  EXPECT_TRUE(partial.ends_with("." + id + ".part.MP3")) << partial;
+  EXPECT_TRUE(partial.ends_with(".tarnvox-part.MP3")) << partial;
   EXPECT_TRUE(partial.starts_with("." + std::string(200, 'a')));
 }
 
@@ -91,8 +109,8 @@ TEST(Claim, ReservesTheNameOnDiskWithItsPartialFile) {
   ASSERT_TRUE(claim.output) << claim.error;
   EXPECT_EQ(claim.output->path(), out + "x.MP3");
   EXPECT_EQ(claim.output->partialPath(), partialPathFor(out + "x.MP3"));
-  EXPECT_EQ(fs::file_size(out + "x.MP3"), 0u);
-  EXPECT_TRUE(fs::exists(claim.output->partialPath()));
+  // Nothing stands under the final name until the conversion has succeeded.
+  EXPECT_EQ(fileNamesIn(folder.path()), std::set<std::string>{".x.tarnvox-part.MP3"});
 
   // The reserved name is taken for every program, this one included.
   OutputClaim second = reservations.claim(out, "/in/x.wav", ".MP3");
@@ -127,28 +145,34 @@ TEST(Claim, AnOutputDroppedWithoutKeepingLeavesNothing) {
 
 TEST(Claim, FirstClaimInAFolderRemovesWhatRunsKilledOutrightLeft) {
   TemporaryFolder folder;
-  std::string dead = endedProcessId();
-  std::string live = ownId();
-  // A run killed outright: its partial file and the empty file that reserved its name.
-  folder.write(".song." + dead + ".part.MP3", "half");
-  folder.write("song.MP3", "");
-  folder.write(".noext." + dead + ".part", "half");
-  // A run still going: left alone.
-  folder.write(".other." + live + ".part.MP3", "writing");
-  folder.write("other.MP3", "");
-  // Not partial files, or beside a finished output: left alone.
-  folder.write(".song.part.MP3", "a user's");
-  folder.write(".config", "a user's");
-  folder.write(".kept." + dead + ".part.MP3", "half");
-  folder.write("kept.MP3", "a finished file");
+  // Runs killed outright: their partial files, one of a name too long to keep whole.
+  const std::string longName = std::string(251, 'n') + ".MP3";
+  const std::string longPartial = fs::path(partialPathFor(folder.file(longName))).filename();
+  folder.write(longPartial, "half");
+  folder.write(".song.tarnvox-part.MP3", "half");
+  folder.write(".empty.tarnvox-part.OGG", "");
+  // A run still writing, in this process table or another: left alone.
+  const std::string held = folder.write(".held.tarnvox-part.MP3", "writing");
+  platform::ExclusiveFile heldHere =
+      platform::createFileExclusively(folder.file(".fresh.tarnvox-part.MP3"), true);
+  ASSERT_EQ(heldHere.outcome, platform::ExclusiveFile::Outcome::Created);
+  LockHolderElsewhere elsewhere(held);
+  // The user's files, whatever their shape: left alone.
+  const std::set<std::string> users{".diary.2024.part.txt", ".song.1234.part.MP3", "song.MP3",
+                                    ".notes.tarnvox-part.txt", ".config"};
+  for (const std::string& name : users) folder.write(name, name == "song.MP3" ? "" : "mine");
+
   OutputReservations reservations;
   OutputClaim claim = reservations.claim(folder.pathWithSeparator(), "/in/song.wav", ".MP3");
   ASSERT_TRUE(claim.output) << claim.error;
-  EXPECT_EQ(claim.output->path(), folder.file("song.MP3"));
+  EXPECT_EQ(claim.output->path(), folder.file("song-1.MP3"));
   claim.output->release();
-  EXPECT_EQ(fileNamesIn(folder.path()),
-            (std::set<std::string>{".other." + live + ".part.MP3", "other.MP3", ".song.part.MP3",
-                                   ".config", "kept.MP3"}));
+
+  std::set<std::string> left = users;
+  left.insert(".fresh.tarnvox-part.MP3");
+  if (elsewhere.holding()) left.insert(".held.tarnvox-part.MP3");
+  EXPECT_EQ(fileNamesIn(folder.path()), left);
+  if (!elsewhere.holding()) std::cout << "[ note ] no PID namespace here: that case was left out\n";
 }
 
 TEST(Claim, NoFolderNoName) {

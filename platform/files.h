@@ -65,14 +65,20 @@ class HeldFile {
 
 // A new empty file made at `path` only when nothing stands there, in one step that no other
 // program can come between: either this call made it (and it is this program's), or the name was
-// taken, or the system refused (with its reason).
+// taken, or the system refused (with its reason). With `locked`, the file is also held locked
+// for as long as it is held, so that another program can tell it is in use (see
+// removeFileUnlessInUse); a file system without locks gives an unlocked file.
 struct ExclusiveFile {
   enum class Outcome { Created, NameTaken, Failed };
   Outcome outcome = Outcome::Failed;
   std::optional<HeldFile> file;  // when created
   std::string error;             // when failed
 };
-ExclusiveFile createFileExclusively(const std::string& path);
+ExclusiveFile createFileExclusively(const std::string& path, bool locked = false);
+
+// Removes the regular file at `path` when no program holds it locked (as createFileExclusively
+// locks); true when this call removed it. A file whose lock cannot be tested stays.
+bool removeFileUnlessInUse(const std::string& path);
 
 // Removes the file at `path` only when it is still the file `identity` names; true when that file
 // is gone (or was never there).
@@ -80,5 +86,11 @@ bool removeFileIfIdentical(const std::string& path, const FileIdentity& identity
 
 // Renames `from` to `to`, replacing the file at `to` in one step; false with the reason otherwise.
 bool renameFile(const std::string& from, const std::string& to, std::string* error);
+
+// Renames `from` to `to` only when nothing stands at `to`, in one step where the file system
+// allows it.
+enum class NoReplaceRename { Renamed, NameTaken, Failed };
+NoReplaceRename renameWithoutReplacing(const std::string& from, const std::string& to,
+                                       std::string* error);
 
 }  // namespace platform

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -108,7 +110,7 @@ HeldFile::~HeldFile() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-ExclusiveFile createFileExclusively(const std::string& path) {
+ExclusiveFile createFileExclusively(const std::string& path, bool locked) {
   ExclusiveFile result;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -117,6 +119,13 @@ ExclusiveFile createFileExclusively(const std::string& path) {
     } else {
       result.error = std::strerror(errno);
     }
+    return result;
+  }
+  // Held by another already: a sweep that took it for a leftover between the creation and the
+  // lock, and removes it. The name counts as taken; the file is the sweep's to remove.
+  if (locked && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    result.outcome = ExclusiveFile::Outcome::NameTaken;
     return result;
   }
   struct stat status;
@@ -143,6 +152,45 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
   if (rename(from.c_str(), to.c_str()) == 0) return true;
   if (error) *error = std::strerror(errno);
   return false;
+}
+
+bool removeFileUnlessInUse(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened;
+  bool removed = false;
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Still the file that was tested: a new one made under the name meanwhile is not a leftover.
+    struct stat named;
+    if (lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+      removed = unlink(path.c_str()) == 0;
+    }
+  }
+  close(fd);
+  return removed;
+}
+
+NoReplaceRename renameWithoutReplacing(const std::string& from, const std::string& to,
+                                       std::string* error) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return NoReplaceRename::Renamed;
+  if (errno == EEXIST) return NoReplaceRename::NameTaken;
+  if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+    // A file system without the flag: a hard link refuses a taken name just as well.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      return NoReplaceRename::Renamed;
+    }
+    if (errno == EEXIST) return NoReplaceRename::NameTaken;
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      // Nor links (FAT): the best left is to look first.
+      if (pathExists(to)) return NoReplaceRename::NameTaken;
+      if (rename(from.c_str(), to.c_str()) == 0) return NoReplaceRename::Renamed;
+    }
+  }
+  if (error) *error = std::strerror(errno);
+  return NoReplaceRename::Failed;
 }
 
 }  // namespace platform

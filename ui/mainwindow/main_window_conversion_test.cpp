@@ -10,6 +10,7 @@
 #include "appfiles/interface_texts.h"
 #include "conversion_window_fixture.h"
 #include "core/encoder_output.h"
+#include "core/output_reservation.h"
 #include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
@@ -115,7 +116,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
     return probe().conversion().batch().runningRows() == std::vector<int>{1} &&
-           std::filesystem::exists(out("tone 2.MP3"));
+           std::filesystem::exists(core::partialPathFor(out("tone 2.MP3")));
   }));
   // A finished row leaves the button and the menu in their stop state while the batch goes on.
   ASSERT_TRUE(

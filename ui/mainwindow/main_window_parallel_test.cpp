@@ -10,6 +10,7 @@
 #include "appfiles/files_at_once.h"
 #include "appfiles/interface_texts.h"
 #include "conversion_window_fixture.h"
+#include "core/output_reservation.h"
 #include "ui/mainwindow/desktop_notifier.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/files_at_once_menu.h"
@@ -139,8 +140,8 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   ASSERT_TRUE(pumpUntil([&] {
     return runningRows() == std::vector<int>{1, 2} && std::regex_match(title(), midBatch);
   })) << title();
-  ASSERT_TRUE(fs::exists(out("half.MP3")));
-  ASSERT_TRUE(fs::exists(out("quarter.MP3")));
+  ASSERT_TRUE(fs::exists(core::partialPathFor(out("half.MP3"))));
+  ASSERT_TRUE(fs::exists(core::partialPathFor(out("quarter.MP3"))));
   EXPECT_EQ(processesMentioning(folder.path()), 2);
 
   stopBatch();

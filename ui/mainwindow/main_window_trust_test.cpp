@@ -30,7 +30,7 @@ class TrustTest : public ConversionWindowTest {
     pressButton(IDC_CONVERT);
     ASSERT_TRUE(pumpUntil([&] {
       return !probe().conversion().batch().runningRows().empty() &&
-             std::filesystem::exists(out("tone 1.MP3"));
+             std::filesystem::exists(core::partialPathFor(out("tone 1.MP3")));
     }));
   }
 };
@@ -174,21 +174,19 @@ TEST_F(TrustTest, UnreadableRowIsSkippedInEitherLanguage) {
 TEST_F(TrustTest, AFileAnotherProgramPutsAtTheOutputsNameIsNeverWrittenOver) {
   startLongBatch();
   // While the encoder writes, another program puts its own file where the output will go.
-  std::filesystem::remove(out("tone 1.MP3"));
   std::ofstream(out("tone 1.MP3")) << "another program's";
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
 
+  // The finished output takes the next free name, and the row says which.
   EXPECT_EQ(testing_support::fileContent(out("tone 1.MP3")), "another program's");
-  EXPECT_TRUE(cell(0, kProgressColumn).starts_with("ERROR: another program took the output's name"))
-      << cell(0, kProgressColumn);
-  EXPECT_TRUE(fileList()->IsItemChecked(0));
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
+  EXPECT_EQ(probe().conversion().fileList().pathShownAt(0, kOutputColumn), out("tone 1-1.MP3"));
   EXPECT_EQ(cell(1, kProgressColumn), text(texts::kFinishedStatusText));
-  // Nothing of the first row's conversion is left beside the other program's file.
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(out()))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"tone 1.MP3", "tone 2.MP3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tone 1-1.MP3", "tone 1.MP3", "tone 2.MP3"}));
 }
 
 }  // namespace
