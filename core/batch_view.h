@@ -14,6 +14,9 @@ namespace core {
 
 // The status a front shows for a skipped or failed row; a failure adds ": " and the reason.
 inline constexpr const char* kErrorStatus = "ERROR";
+// The duration a front shows for a file the probe read but whose length it could not state (a
+// stream written to a pipe): the row converts, without a percentage.
+inline constexpr const char* kUnknownDurationText = "N/A";
 
 // What the batch needs of one row when it takes the row up.
 struct BatchRow {

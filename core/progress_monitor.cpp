@@ -1,6 +1,7 @@
 #include "core/progress_monitor.h"
 
 #include "core/encoder_output.h"
+#include "core/media_probe.h"
 #include "core/output_reservation.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -16,6 +17,9 @@ std::vector<BatchEvent> progressEvents(const std::vector<RunningRowOutput>& outp
     const std::optional<double> elapsed = elapsedSecondsFromOutput(chunk);
     if (elapsed && running.durationSeconds) {
       status = progressText(*elapsed, static_cast<int>(*running.durationSeconds));
+    } else if (elapsed) {
+      // Without a length there is no percentage: how far the encoder has come instead.
+      status = trim(durationText(*elapsed));
     }
     // The encoder writes the partial file beside the output until it has finished.
     events.push_back(BatchEvent::progress(running.row, status, elapsed,

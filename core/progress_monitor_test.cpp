@@ -59,10 +59,12 @@ TEST_F(ProgressMonitorTest, WhiteSpaceOnlyWritesNothing) {
 }
 
 TEST_F(ProgressMonitorTest, NoPercentageWithoutADuration) {
-  for (std::optional<double> duration : {std::optional<double>(), std::optional<double>(0.0)}) {
+  // Without a length the row shows how far the encoder has come; a zero length shows nothing.
+  for (auto [duration, status] : {std::pair{std::optional<double>(), "00:00:39"},
+                                  std::pair{std::optional<double>(0.0), ""}}) {
     view_.show(BatchEvent::progress(0, "x", std::nullopt, std::nullopt));
     tick(kProgressLine, duration);
-    EXPECT_EQ(view_.rowAt(0).status, "");
+    EXPECT_EQ(view_.rowAt(0).status, status);
   }
 }
 

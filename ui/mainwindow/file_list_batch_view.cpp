@@ -94,11 +94,16 @@ std::optional<int> FileListBatchView::rowOf(RowId id) const {
 void FileListBatchView::applyProbe(Row& row, const core::MediaProbe& probe) {
   row.probePending = false;
   row.durationSeconds = probe.durationSeconds;
-  row.unreadable = !probe.durationSeconds.has_value();
+  // Only a file the probe could not read is skipped; one it read without a length converts.
+  row.unreadable = !probe.readable();
   row.facts = probe.sourceFacts();
-  row.durationText = row.unreadable
-                         ? appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText)
-                         : core::durationText(*probe.durationSeconds);
+  if (row.unreadable) {
+    row.durationText = appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
+  } else if (probe.durationSeconds) {
+    row.durationText = core::durationText(*probe.durationSeconds);
+  } else {
+    row.durationText = core::kUnknownDurationText;
+  }
 }
 
 std::vector<FileListBatchView::RowId> FileListBatchView::rowIds() const {

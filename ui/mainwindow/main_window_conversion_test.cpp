@@ -183,6 +183,33 @@ TEST_F(ConversionWindowTest, FailingConversionShowsTheEncodersReason) {
   expectIdleControls();
 }
 
+TEST_F(ConversionWindowTest, AStreamWhoseLengthIsUnknownConvertsAndNotMediaIsSkipped) {
+  // Written to a pipe, a FLAC or WebM file has no stated duration ("Duration: N/A"), yet it is
+  // sound to convert; a text file is not media at all.
+  std::vector<std::string> inputs;
+  for (const char* format : {"flac", "webm"}) {
+    const std::string path = folder.file(std::string("piped.") + format);
+    EXPECT_EQ(commandOutput("ffmpeg -nostdin -v error -f lavfi -i sine=duration=2 -f " +
+                            std::string(format) + " pipe:1 > " + shellQuoted(path)),
+              "");
+    inputs.push_back(path);
+  }
+  inputs.push_back(folder.write("notes.txt", "just a few words\n"));
+  addFiles(inputs);
+  EXPECT_EQ(cell(0, ui::kTimeLengthColumn), "N/A");
+  EXPECT_EQ(cell(1, ui::kTimeLengthColumn), "N/A");
+  EXPECT_EQ(cell(2, ui::kTimeLengthColumn), text(texts::kNoDurationText));
+  convert("MP3 CD Quality(128 Kbps)");
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(cell(row, ui::kProgressColumn), text(texts::kFinishedStatusText));
+    EXPECT_NE(cell(row, ui::kOutputSizeColumn), "");
+  }
+  EXPECT_GT(std::filesystem::file_size(out("piped.MP3")), 0u);
+  EXPECT_GT(std::filesystem::file_size(out("piped-1.MP3")), 0u);
+  EXPECT_EQ(cell(2, ui::kProgressColumn), "ERROR");
+}
+
 TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   addTones(1, 1.0);
   outputField()->ChangeValue("");
