@@ -1,6 +1,7 @@
 #include "appfiles/language_files.h"
 
 #include "appfiles/interface_texts.h"
+#include "platform/files.h"
 
 namespace appfiles {
 
@@ -19,7 +20,14 @@ bool applyLanguageFile(ApplicationFiles& files, Language language) {
   return true;
 }
 
-Warning missingLanguageFileWarning(Language language) {
+Warning languageFileWarning(const ApplicationFiles& files, Language language) {
+  const std::string path = languageFileOf(files, language);
+  // A file that is there but unusable is not "missing": the user would look for it in vain.
+  if (platform::pathExists(path)) {
+    if (language == Language::English)
+      return {"The file " + path + " could not be read; its texts are not used.", "Error"};
+    return {"无法读取文件 " + path + "，未使用其中的文字。", "错误"};
+  }
   if (language == Language::English) return {"The file does not exist", "Error"};
   return {"文件不存在", "错误"};
 }

@@ -21,7 +21,9 @@ struct Warning {
   std::string text;
   std::string caption;
 };
-// "The file does not exist" / "Error", or "文件不存在" / "错误".
-Warning missingLanguageFileWarning(Language language);
+// Why `language`'s file could not be applied, in that language: "The file does not exist" /
+// "Error" ("文件不存在" / "错误") when it is missing, else that it could not be read and that its
+// texts are not used.
+Warning languageFileWarning(const ApplicationFiles& files, Language language);
 
 }  // namespace appfiles

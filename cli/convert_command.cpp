@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "core/probe_pool.h"
 #include "platform/files.h"
 #include "platform/interrupt_watch.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 
 namespace cli {
@@ -85,9 +87,16 @@ FilesToConvert filesToConvert(const CommandLine& line,
     files.push_back(file.file);
     foldersWithAudio.insert(file.file.addedFromFolder);
   }
+  // A folder whose files an earlier argument already listed is not one without sound.
+  auto holdsAListedFile = [&](const std::string& folder) {
+    const std::string prefix = platform::withTrailingSeparator(folder);
+    return std::any_of(files.begin(), files.end(),
+                       [&](const core::AddedFile& file) { return file.path.starts_with(prefix); });
+  };
   for (const std::string& path : line.files) {
-    if (platform::isDirectory(path) && !foldersWithAudio.count(path))
-      warn("no audio files in " + path);
+    if (!platform::isDirectory(path) || foldersWithAudio.count(path)) continue;
+    warn(holdsAListedFile(path) ? "the audio files in " + path + " were already listed"
+                                : "no audio files in " + path);
   }
   const int status = files.empty() ? kSomeFailed : kAllConverted;
   return {std::move(files), status};

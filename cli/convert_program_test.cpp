@@ -234,6 +234,12 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tarnvox-convert: no audio files in " + silent + "\n");
   EXPECT_FALSE(fs::exists(out("silent")));
+
+  // A folder whose files an earlier argument took holds sound all the same.
+  const std::string album = folder_.file("library/Artist A");
+  run = runProgram({"-p", kMp3, "-o", out("twice"), "-r", folder_.file("library"), album});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "tarnvox-convert: the audio files in " + album + " were already listed\n");
 }
 
 TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {

@@ -104,6 +104,13 @@ std::string failureReasonFromOutput(std::string_view outputTail) {
       "Error initializing output", "Exiting normally",           "Error while opening encoder",
       "Press [q] to stop"};
   std::vector<std::string> lines = messageLines(outputTail);
+  // The presets map the first audio stream; a file without one fails with ffmpeg's advice on the
+  // map, which tells the user nothing.
+  for (const std::string& line : lines) {
+    if (line.starts_with("Stream map '") && line.find(":a") != std::string::npos &&
+        line.ends_with("matches no streams."))
+      return "the file holds no audio";
+  }
   std::string fallback;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     bool summary = false;

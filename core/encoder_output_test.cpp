@@ -104,6 +104,10 @@ TEST(FailureReasonFromOutput, SkipsFfmpegSummaryLines) {
             "Invalid sample rate");
   EXPECT_EQ(failureReasonFromOutput("Conversion failed!\n"), "Conversion failed!");
   EXPECT_EQ(failureReasonFromOutput(" \n\r"), "");
+  // A source without sound: said plainly, not as ffmpeg's advice on the map.
+  EXPECT_EQ(failureReasonFromOutput("Stream map '0:a:0' matches no streams.\nTo ignore this, add a "
+                                    "trailing '?' to the map.\n"),
+            "the file holds no audio");
 }
 
 TEST(UnknownFormat, IsWhatTheEnglishFileShowsForAFileWithNoDuration) {

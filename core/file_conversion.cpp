@@ -30,7 +30,7 @@ class OutputTail {
 };
 
 std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail,
-                      const std::string& encoderProgram) {
+                      const std::string& encoderProgram, const std::string& writtenPath) {
   if (!outcome.started) {
     return encoderIsMissing(encoderProgram) ? std::string(kEncoderNotFound) : outcome.startError;
   }
@@ -39,7 +39,13 @@ std::string reasonFor(const EncoderOutcome& outcome, const OutputTail& tail,
     return "the encoder was ended by signal " + std::to_string(outcome.status.signal);
   if (std::optional<std::string> writeFailure = writeFailureFromOutput(tail.text()))
     return "cannot write the output: " + *writeFailure;
-  if (outcome.status.code == 0) return "the encoder wrote no output";
+  if (outcome.status.code == 0) {
+    // What it wrote went with its folder, removed while it ran.
+    const std::string folder = platform::folderOf(writtenPath);
+    if (!folder.empty() && !platform::isDirectory(folder))
+      return "the output folder " + folder + " was removed during the conversion";
+    return "the encoder wrote no output";
+  }
   std::string reason = failureReasonFromOutput(tail.text());
   if (!reason.empty()) return reason;
   return "the encoder ended with status " + std::to_string(outcome.status.code);
@@ -83,7 +89,7 @@ FileConversionResult runEncoder(const std::vector<std::string>& arguments,
     result.end = FileConversionEnd::Stopped;
   } else {
     result.end = FileConversionEnd::Failed;
-    result.failureReason = reasonFor(outcome, tail, encoderProgram);
+    result.failureReason = reasonFor(outcome, tail, encoderProgram, writtenPath);
   }
   return result;
 }

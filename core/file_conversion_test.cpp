@@ -111,6 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Stopped", "duration=2\nsteps=1\nhang=1\n", true, FileConversionEnd::Stopped, ""}),
     [](const auto& info) { return info.param.name; });
 
+TEST(FileConversion, AnOutputFolderRemovedDuringTheConversionIsNamed) {
+  TemporaryFolder folder;
+  std::string input = folder.write("in.fake", "duration=2\nsteps=3\ninterval_ms=5\n");
+  std::string out = platform::withTrailingSeparator(folder.file("out"));
+  fs::create_directory(out);
+  OutputReservations reservations;
+  FileConversionHooks hooks;
+  hooks.output = [&](std::string_view) { fs::remove_all(out); };
+  FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
+                                            {reservations, out, ""}, hooks);
+  EXPECT_EQ(result.end, FileConversionEnd::Failed);
+  EXPECT_EQ(result.failureReason,
+            "the output folder " + out + " was removed during the conversion");
+}
+
 TEST(FileConversion, FailuresBeforeTheEncoderStartsSayWhy) {
   TemporaryFolder folder;
   std::string fifo = folder.file("stream.wav");

@@ -191,11 +191,19 @@ TEST_F(LanguageTest, EmptyTextsShowTheBuiltInEnglishAndGarbageCountsAsMissing) {
   EXPECT_EQ(control(IDC_FORMAT_LABEL)->GetLabel(), "Convert to");
   EXPECT_TRUE(prompter.messages.empty());
 
+  // There but unusable: said so, not that it is missing.
   chooseMenu(ID_LANGUAGE_CHINESE);
   ASSERT_EQ(prompter.messages.size(), 1u);
-  EXPECT_EQ(prompter.messages[0].text, "文件不存在");
+  EXPECT_EQ(prompter.messages[0].text,
+            "无法读取文件 " + broken.file("Chinese.ini") + "，未使用其中的文字。");
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
   EXPECT_EQ(menuBar()->GetMenuLabelText(1), "Bearbeiten");
+
+  broken.write("English.ini", "");
+  chooseMenu(ID_LANGUAGE_ENGLISH);
+  ASSERT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(prompter.messages[1].text, "The file " + broken.file("English.ini") +
+                                           " could not be read; its texts are not used.");
 }
 
 TEST_F(LanguageTest, AboutTextsAreReadAtEachOpening) {

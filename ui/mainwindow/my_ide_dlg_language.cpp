@@ -55,7 +55,7 @@ void CMyIDEDlg::chooseLanguage(appfiles::Language language) {
 
 bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   if (!appfiles::applyLanguageFile(files_, language)) {
-    const appfiles::Warning warning = appfiles::missingLanguageFileWarning(language);
+    const appfiles::Warning warning = appfiles::languageFileWarning(files_, language);
     // The toolkit has already flipped the chosen item's check mark; put it back.
     applyLanguageCheckMarks();
     prompter_.showMessage(warning.text, warning.caption, MessageIcon::Warning);
