@@ -1,16 +1,26 @@
 #pragma once
 // A per-user local channel by which a second start of a program hands its command line to the
-// instance already running: an abstract unix socket whose name is made from a key (the instance
-// lock's path) and the user id; only processes of the same user are heard. Paths travel as bytes.
+// instance already running. The channel's name is made from a key (the instance lock's path); it
+// lies where only the user can reach it, and each side makes sure the other runs as the same
+// user before it trusts it. Paths travel as bytes.
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/instance_lock.h"
+
 namespace platform {
+
+// Where the instance holding the lock at `key` listens, as the system names it. On Linux a socket
+// file in the user's runtime folder: $XDG_RUNTIME_DIR when it is the user's alone, else the folder
+// /tmp/tarnvox-<uid>, made private to the user. Nothing, with `error` set, when there is no private
+// folder to put it in.
+std::optional<std::string> handoffChannel(const std::string& key, std::string* error);
 
 class HandoffListener {
  public:
@@ -18,32 +28,32 @@ class HandoffListener {
   // Returns whether the running instance answered (false: it could not, within its own bound).
   using Receiver = std::function<bool(const std::vector<std::string>& paths)>;
 
-  // Starts listening under `key`; nullptr with `error` set when the name is taken or no socket
-  // can be made.
-  static std::unique_ptr<HandoffListener> listen(const std::string& key, Receiver receiver,
+  // Starts listening on behalf of the instance that holds `lock`; only that instance may replace a
+  // channel that a killed run left behind. nullptr with `error` set when no channel can be made.
+  static std::unique_ptr<HandoffListener> listen(const InstanceLock& lock, Receiver receiver,
                                                  std::string* error);
-  // Stops listening; a hand-over under way is finished first.
+  // Stops listening and removes the channel; a hand-over under way is finished first.
   ~HandoffListener();
 
   HandoffListener(const HandoffListener&) = delete;
   HandoffListener& operator=(const HandoffListener&) = delete;
 
  private:
-  HandoffListener(int socket, int wakeRead, int wakeWrite, Receiver receiver);
+  struct Channel;  // the system's side
+  HandoffListener(std::unique_ptr<Channel> channel, Receiver receiver);
   void serve();
   void serveOne(int connection);
 
-  int socket_;
-  int wakeRead_;
-  int wakeWrite_;
+  std::unique_ptr<Channel> channel_;
   Receiver receiver_;
   std::thread thread_;
 };
 
 enum class HandoffOutcome {
-  Taken,       // the running instance answered that it took the paths
-  NoListener,  // nothing listens under the key (the instance is gone or started without one)
-  NoAnswer,    // something listens but gave no answer within the bound (hung)
+  Taken,        // the running instance answered that it took the paths
+  NoListener,   // nothing listens under the key (the instance is gone or started without one)
+  NoAnswer,     // something listens but gave no answer within the bound (hung)
+  AnotherUser,  // what listens runs as another user: nothing was sent to it
 };
 
 // Sends `paths` to the instance listening under `key` and waits at most `bound` for its answer.

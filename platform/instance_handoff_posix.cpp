@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/paths.h"
+#include "platform/private_folder.h"
 
 namespace platform {
 namespace {
@@ -24,22 +29,28 @@ constexpr std::chrono::milliseconds kSenderBound(5000);
 constexpr char kTaken = 'y';
 constexpr char kNotTaken = 'n';
 
-// An abstract socket name (no file to leave behind or to clean up): the user id keeps users
-// apart, and a hash of the key keeps apart instances that lock different files (a temporary
-// HOME in tests, another home folder).
-sockaddr_un addressOf(const std::string& key, socklen_t* length) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every run
+// The same on every run, so that both sides find the same name; it keeps apart instances that lock
+// different files (a temporary HOME in tests, another home folder).
+std::string channelName(const std::string& key) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (unsigned char byte : key) {
     hash ^= byte;
     hash *= 1099511628211ull;
   }
-  char name[96];
-  int size = std::snprintf(name, sizeof name, "tarnvox-handoff.%u.%016llx",
-                           static_cast<unsigned>(getuid()), static_cast<unsigned long long>(hash));
+  char name[40];
+  std::snprintf(name, sizeof name, "tarnvox-handoff-%016llx",
+                static_cast<unsigned long long>(hash));
+  return name;
+}
+
+bool fitsAnAddress(const std::string& path) {
+  return path.size() < sizeof(sockaddr_un{}.sun_path);
+}
+
+sockaddr_un addressOf(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path + 1, name, static_cast<size_t>(size));
-  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+  std::memcpy(address.sun_path, path.data(), path.size());
   return address;
 }
 
@@ -76,7 +87,17 @@ bool sendAll(int fd, const std::string& data, Clock::time_point deadline) {
   return true;
 }
 
-// Reads until the sender closes its side; nullopt-like false when it breaks off or overruns.
+// Each path ends with a NUL byte, which no path can hold.
+std::string encode(const std::vector<std::string>& paths) {
+  std::string message;
+  for (const std::string& path : paths) {
+    message += path;
+    message += '\0';
+  }
+  return message;
+}
+
+// Reads until the sender closes its side; false when it breaks off or overruns.
 bool receiveAll(int fd, std::string& data, Clock::time_point deadline) {
   char block[65536];
   for (;;) {
@@ -92,16 +113,6 @@ bool receiveAll(int fd, std::string& data, Clock::time_point deadline) {
   }
 }
 
-// Each path ends with a NUL byte, which no path can hold.
-std::string encode(const std::vector<std::string>& paths) {
-  std::string message;
-  for (const std::string& path : paths) {
-    message += path;
-    message += '\0';
-  }
-  return message;
-}
-
 std::vector<std::string> decode(const std::string& message) {
   std::vector<std::string> paths;
   size_t start = 0;
@@ -111,82 +122,151 @@ std::vector<std::string> decode(const std::string& message) {
   return paths;
 }
 
+bool runsAsThisUser(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+// The listener's one-byte answer; nothing when it hangs up or the deadline passes first.
+std::optional<char> awaitAnswer(int fd, Clock::time_point deadline) {
+  char answer = 0;
+  if (waitFor(fd, POLLIN, deadline) && recv(fd, &answer, 1, 0) == 1) return answer;
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::unique_ptr<HandoffListener> HandoffListener::listen(const std::string& key, Receiver receiver,
-                                                         std::string* error) {
+std::optional<std::string> handoffChannel(const std::string& key, std::string* error) {
+  const std::string name = channelName(key);
+  // The runtime folder counts only when it is what it must be: absolute and the user's alone.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isAbsolutePath(runtime)) {
+    const std::string path = joinPath(withoutTrailingSeparators(runtime), name);
+    if (!privateFolderProblem(runtime) && fitsAnAddress(path)) return path;
+  }
+  const std::string fallback = "/tmp/tarnvox-" + std::to_string(getuid());
+  if (std::optional<std::string> problem = makePrivateFolder(fallback)) {
+    *error = "no private folder for the channel: " + *problem;
+    return std::nullopt;
+  }
+  return joinPath(fallback, name);
+}
+
+struct HandoffListener::Channel {
+  ~Channel() {
+    // Removed only while it is still this listener's: nothing else may have replaced it meanwhile,
+    // but a file that is not ours is never removed.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && status.st_dev == device && status.st_ino == inode) {
+      unlink(path.c_str());
+    }
+    close(socket);
+    close(wakeRead);
+    close(wakeWrite);
+  }
+
+  std::string path;
+  int socket = -1;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+std::unique_ptr<HandoffListener> HandoffListener::listen(const InstanceLock& lock,
+                                                         Receiver receiver, std::string* error) {
+  std::optional<std::string> path = handoffChannel(lock.path(), error);
+  if (!path) return nullptr;
+  if (!fitsAnAddress(*path)) {
+    *error = *path + ": the path is too long for a local socket";
+    return nullptr;
+  }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     *error = std::string("local socket: ") + std::strerror(errno);
     return nullptr;
   }
-  socklen_t length = 0;
-  sockaddr_un address = addressOf(key, &length);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0) {
-    *error = std::string("local socket: ") + std::strerror(errno);
+  // Only the lock's holder gets here, so what lies at the path is a channel that a run killed
+  // outright left behind: nobody listens on it any more.
+  if (unlink(path->c_str()) != 0 && errno != ENOENT) {
+    *error = *path + ": " + std::strerror(errno);
     close(fd);
     return nullptr;
   }
+  const sockaddr_un address = addressOf(*path);
+  struct stat status {};
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 16) != 0 || lstat(path->c_str(), &status) != 0) {
+    *error = *path + ": " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  auto channel = std::make_unique<Channel>();
+  channel->path = *path;
+  channel->socket = fd;
+  channel->device = status.st_dev;
+  channel->inode = status.st_ino;
   int wake[2];
   if (pipe2(wake, O_CLOEXEC) != 0) {
     *error = std::string("pipe: ") + std::strerror(errno);
-    close(fd);
     return nullptr;
   }
+  channel->wakeRead = wake[0];
+  channel->wakeWrite = wake[1];
   return std::unique_ptr<HandoffListener>(
-      new HandoffListener(fd, wake[0], wake[1], std::move(receiver)));
+      new HandoffListener(std::move(channel), std::move(receiver)));
 }
 
-HandoffListener::HandoffListener(int socket, int wakeRead, int wakeWrite, Receiver receiver)
-    : socket_(socket), wakeRead_(wakeRead), wakeWrite_(wakeWrite), receiver_(std::move(receiver)) {
+HandoffListener::HandoffListener(std::unique_ptr<Channel> channel, Receiver receiver)
+    : channel_(std::move(channel)), receiver_(std::move(receiver)) {
   thread_ = std::thread([this] { serve(); });
 }
 
 HandoffListener::~HandoffListener() {
-  (void)!write(wakeWrite_, "x", 1);
+  (void)!write(channel_->wakeWrite, "x", 1);
   thread_.join();
-  close(socket_);
-  close(wakeRead_);
-  close(wakeWrite_);
 }
 
 void HandoffListener::serve() {
   for (;;) {
-    pollfd entries[2] = {{socket_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    pollfd entries[2] = {{channel_->socket, POLLIN, 0}, {channel_->wakeRead, POLLIN, 0}};
     if (poll(entries, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (entries[1].revents != 0) return;
-    int connection = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (connection < 0) continue;
-    serveOne(connection);
-    close(connection);
+    int connection = accept4(channel_->socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connection >= 0) serveOne(connection);
   }
 }
 
 void HandoffListener::serveOne(int connection) {
-  // Abstract sockets have no file permissions: a process of another user is not heard.
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+  // The channel's folder keeps other users out; this keeps out one that got in all the same.
+  if (!runsAsThisUser(connection)) {
+    close(connection);
     return;
   }
   std::string message;
-  if (!receiveAll(connection, message, Clock::now() + kSenderBound)) return;
+  if (!receiveAll(connection, message, Clock::now() + kSenderBound)) {
+    close(connection);
+    return;
+  }
   const char answer = receiver_(decode(message)) ? kTaken : kNotTaken;
   sendAll(connection, std::string(1, answer), Clock::now() + kSenderBound);
+  close(connection);
 }
 
 HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& paths,
                         std::chrono::milliseconds bound) {
   const Clock::time_point deadline = Clock::now() + bound;
+  std::string error;
+  const std::optional<std::string> path = handoffChannel(key, &error);
+  if (!path || !fitsAnAddress(*path)) return HandoffOutcome::NoListener;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return HandoffOutcome::NoListener;
-  socklen_t length = 0;
-  sockaddr_un address = addressOf(key, &length);
+  const sockaddr_un address = addressOf(*path);
   // A listener whose queue is full refuses with EAGAIN rather than making the caller wait.
-  while (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+  while (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN || millisecondsLeft(deadline) == 0) {
       const bool listening = errno == EAGAIN;
@@ -195,12 +275,15 @@ HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& 
     }
     poll(nullptr, 0, 20);
   }
-  std::string answer;
-  const bool answered = sendAll(fd, encode(paths), deadline) && shutdown(fd, SHUT_WR) == 0 &&
-                        receiveAll(fd, answer, deadline) && answer.size() == 1;
+  // Nothing is said to a listener of another user, whatever way it found to listen here.
+  if (!runsAsThisUser(fd)) {
+    close(fd);
+    return HandoffOutcome::AnotherUser;
+  }
+  const bool sent = sendAll(fd, encode(paths), deadline) && shutdown(fd, SHUT_WR) == 0;
+  const std::optional<char> answer = sent ? awaitAnswer(fd, deadline) : std::nullopt;
   close(fd);
-  if (!answered || answer[0] != kTaken) return HandoffOutcome::NoAnswer;
-  return HandoffOutcome::Taken;
+  return answer == kTaken ? HandoffOutcome::Taken : HandoffOutcome::NoAnswer;
 }
 
 std::string absolutePath(const std::string& path) {

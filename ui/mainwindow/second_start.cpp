@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 // After the window headers: weakref.h does not include what it needs itself.
@@ -38,14 +39,14 @@ struct SecondStartReceiver::Shared {
   std::atomic<bool> closing{false};
 };
 
-std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const std::string& key,
+std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const platform::InstanceLock& lock,
                                                                 CMyIDEDlg& window,
                                                                 std::string* error) {
   auto shared = std::make_shared<Shared>();
   shared->window = &window;
   std::unique_ptr<SecondStartReceiver> receiver(new SecondStartReceiver(shared));
   receiver->listener_ = platform::HandoffListener::listen(
-      key,
+      lock,
       [shared](const std::vector<std::string>& paths) {
         auto answered = std::make_shared<std::promise<void>>();
         std::future<void> answer = answered->get_future();
@@ -72,6 +73,26 @@ SecondStartReceiver::~SecondStartReceiver() {
   listener_.reset();
 }
 
+std::unique_ptr<SecondStartReceiver> listenForSecondStarts(const platform::InstanceLock& lock,
+                                                           CMyIDEDlg& window, Prompter& prompter) {
+  std::string error;
+  std::unique_ptr<SecondStartReceiver> receiver = SecondStartReceiver::start(lock, window, &error);
+  if (!receiver) {
+    const std::string message = noSecondStartsMessage(error);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    prompter.showMessage(message, kApplicationTitle, MessageIcon::Warning);
+  }
+  return receiver;
+}
+
+std::string noSecondStartsMessage(const std::string& reason) {
+  return "Files given to Tarnvox Audio Converter when it is started again cannot reach this "
+         "window (" +
+         reason +
+         "); that start will say so and add nothing. Add files here with Add Files or by dropping "
+         "them on the list.";
+}
+
 platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
                                                  const std::vector<std::string>& paths) {
   std::vector<std::string> absolute;
@@ -80,13 +101,22 @@ platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
 }
 
 std::string handoffFailureMessage(platform::HandoffOutcome outcome) {
-  const std::string seconds = std::to_string(kHandoffBound.count() / 1000);
-  if (outcome == platform::HandoffOutcome::NoAnswer) {
-    return "Tarnvox Audio Converter is already running but did not answer within " + seconds +
-           " seconds; the files were not added. If that window hangs, close it and start again.";
+  using platform::HandoffOutcome;
+  const std::string running = "Tarnvox Audio Converter is already running";
+  switch (outcome) {
+    case HandoffOutcome::NoAnswer:
+      return running + " but did not answer within " +
+             std::to_string(kHandoffBound.count() / 1000) +
+             " seconds; the files were not added. If that window hangs, close it and start again.";
+    case HandoffOutcome::AnotherUser:
+      return running +
+             ", but what answered in its place runs as another user; the files were "
+             "not sent to it and were not added.";
+    case HandoffOutcome::Taken:
+    case HandoffOutcome::NoListener:
+      break;
   }
-  return "Tarnvox Audio Converter is already running but cannot be reached to add the files; "
-         "close it and start again.";
+  return running + " but cannot be reached to add the files; close it and start again.";
 }
 
 std::optional<int> handOverOrTakeLock(const std::string& lockPath,
@@ -98,7 +128,7 @@ std::optional<int> handOverOrTakeLock(const std::string& lockPath,
     if (handed == platform::HandoffOutcome::Taken) return 0;
     lock = platform::InstanceLock::tryAcquire(lockPath);
     if (lock.outcome != platform::InstanceLock::Outcome::HeldByAnother) return std::nullopt;
-    if (handed == platform::HandoffOutcome::NoAnswer ||
+    if (handed != platform::HandoffOutcome::NoListener ||
         std::chrono::steady_clock::now() >= deadline) {
       std::fprintf(stderr, "%s\n", handoffFailureMessage(handed).c_str());
       return 1;

@@ -11,6 +11,7 @@
 
 #include "platform/instance_handoff.h"
 #include "platform/instance_lock.h"
+#include "ui/mainwindow/prompter.h"
 
 namespace ui {
 
@@ -19,13 +20,13 @@ class CMyIDEDlg;
 // How long a second start waits for the running window's answer before it gives up.
 constexpr std::chrono::milliseconds kHandoffBound(10000);
 
-// The running window's side: listens under `key` (the instance lock's path) for as long as it
+// The running window's side: listens on behalf of the instance holding `lock` for as long as it
 // lives. Each hand-over reaches the window on its own thread.
 class SecondStartReceiver {
  public:
   // nullptr with `error` set when no listener can be made (the window then runs without one).
-  static std::unique_ptr<SecondStartReceiver> start(const std::string& key, CMyIDEDlg& window,
-                                                    std::string* error);
+  static std::unique_ptr<SecondStartReceiver> start(const platform::InstanceLock& lock,
+                                                    CMyIDEDlg& window, std::string* error);
   ~SecondStartReceiver();
 
   SecondStartReceiver(const SecondStartReceiver&) = delete;
@@ -38,6 +39,14 @@ class SecondStartReceiver {
   std::shared_ptr<Shared> shared_;
   std::unique_ptr<platform::HandoffListener> listener_;
 };
+
+// SecondStartReceiver::start, and when no listener can be made, the window's user is told that a
+// second start cannot reach this window, and why.
+std::unique_ptr<SecondStartReceiver> listenForSecondStarts(const platform::InstanceLock& lock,
+                                                           CMyIDEDlg& window, Prompter& prompter);
+
+// What the window's user is told when it cannot listen for second starts.
+std::string noSecondStartsMessage(const std::string& reason);
 
 // The second start's side: sends the command line's paths, made absolute (their bytes kept), to
 // the window listening under `key`, waiting at most kHandoffBound.

@@ -44,6 +44,12 @@ cli_testing::ProgramRun runWhilePumping(const std::vector<std::string>& argument
 class CommandLineTest : public ConversionWindowTest {
  protected:
   std::string lockPath() const { return platform::joinPath(home.path(), singleInstanceName()); }
+  // The lock as the running window holds it.
+  platform::InstanceLock::Attempt holdLock() {
+    platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
+    EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+    return lock;
+  }
   std::vector<std::string> rowPaths() {
     std::vector<std::string> paths;
     for (int row = 0; row < fileList()->GetItemCount(); ++row)
@@ -57,6 +63,10 @@ class CommandLineTest : public ConversionWindowTest {
     ASSERT_TRUE(testing_support::generateTone(folder.file("album/track.wav"), 2));
     folder.write("album/cover.jpg", "not a sound");
   }
+
+  // The channel lies in a runtime folder of the test's own, which the second starts inherit.
+  testing_support::TemporaryFolder runtime;
+  testing_support::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.path()};
 };
 
 TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
@@ -74,10 +84,10 @@ TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
 
 TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
   makeLibrary();
-  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
-  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
   std::string error;
-  auto receiver = SecondStartReceiver::start(lockPath(), *window, &error);
+  auto receiver = SecondStartReceiver::start(*lock.lock, *window, &error);
   ASSERT_TRUE(receiver) << error;
 
   // Named relative to the second start's own folder.
@@ -100,8 +110,8 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
 }
 
 TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
-  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
-  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
 
   // Nobody listens (a window started by an older version, or one whose socket failed).
   cli_testing::ProgramRun second = runWhilePumping({folder.file("x.wav")});
@@ -114,7 +124,7 @@ TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   auto hung = platform::HandoffListener::listen(
-      lockPath(),
+      *lock.lock,
       [released](const auto&) {
         released.wait();
         return true;
@@ -133,8 +143,28 @@ TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
   EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired);
 }
 
+TEST_F(CommandLineTest, AWindowThatCannotListenTellsItsUser) {
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
+  // Something that is no channel and cannot be replaced by one stands in the channel's place.
+  std::string error;
+  const std::optional<std::string> channel = platform::handoffChannel(lockPath(), &error);
+  ASSERT_TRUE(channel) << error;
+  fs::create_directories(fs::path(*channel) / "in the way");
+
+  EXPECT_FALSE(listenForSecondStarts(*lock.lock, *window, prompter));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
+  EXPECT_NE(prompter.messages[0].text.find("cannot reach this window"), std::string::npos)
+      << prompter.messages[0].text;
+  EXPECT_NE(prompter.messages[0].text.find(*channel), std::string::npos)
+      << prompter.messages[0].text;
+}
+
 TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   testing_support::TemporaryHome home;  // shared by both starts
+  testing_support::TemporaryFolder runtime;
+  testing_support::ScopedEnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.path());
   testing_support::TemporaryFolder folder;
   ASSERT_TRUE(testing_support::generateTone(folder.file("tone.wav"), 1));
   std::string error;
