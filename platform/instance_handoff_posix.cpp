@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,12 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Far more than any command line holds; a larger message is not read.
-constexpr size_t kLargestMessage = 64 * 1024 * 1024;
 // How long the listener waits for a sender that stops writing half-way.
 constexpr std::chrono::milliseconds kSenderBound(5000);
 constexpr char kTaken = 'y';
 constexpr char kNotTaken = 'n';
+constexpr char kTooManyOrLarge = 'l';
 
 // The same on every run, so that both sides find the same name; it keeps apart instances that lock
 // different files (a temporary HOME in tests, another home folder).
@@ -87,6 +87,10 @@ bool sendAll(int fd, const std::string& data, Clock::time_point deadline) {
   return true;
 }
 
+bool sendByte(int fd, char byte) {
+  return send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+}
+
 // Each path ends with a NUL byte, which no path can hold.
 std::string encode(const std::vector<std::string>& paths) {
   std::string message;
@@ -97,27 +101,44 @@ std::string encode(const std::vector<std::string>& paths) {
   return message;
 }
 
-// Reads until the sender closes its side; false when it breaks off or overruns.
-bool receiveAll(int fd, std::string& data, Clock::time_point deadline) {
+bool withinLimits(const std::vector<std::string>& paths) {
+  size_t bytes = 0;
+  for (const std::string& path : paths) bytes += path.size() + 1;
+  return paths.size() <= kMostHandoffNames && bytes <= kMostHandoffBytes;
+}
+
+enum class Received { Whole, TooManyOrLarge, Broken };
+
+// Reads until the sender closes its side, counting names as they come so that no more than the
+// limits are ever held.
+Received receiveMessage(int fd, std::string& message, Clock::time_point deadline) {
   char block[65536];
+  size_t names = 0;
   for (;;) {
-    if (!waitFor(fd, POLLIN, deadline)) return false;
+    if (!waitFor(fd, POLLIN, deadline)) return Received::Broken;
     ssize_t got = recv(fd, block, sizeof block, 0);
-    if (got == 0) return true;
+    if (got == 0) return Received::Whole;
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
+      return Received::Broken;
     }
-    data.append(block, static_cast<size_t>(got));
-    if (data.size() > kLargestMessage) return false;
+    names += static_cast<size_t>(std::count(block, block + got, '\0'));
+    if (names > kMostHandoffNames ||
+        message.size() + static_cast<size_t>(got) > kMostHandoffBytes) {
+      return Received::TooManyOrLarge;
+    }
+    message.append(block, static_cast<size_t>(got));
   }
 }
 
-std::vector<std::string> decode(const std::string& message) {
+// The names of a whole message, empty ones left out (no file has an empty name); nothing when the
+// message breaks off inside a name.
+std::optional<std::vector<std::string>> decode(const std::string& message) {
+  if (!message.empty() && message.back() != '\0') return std::nullopt;
   std::vector<std::string> paths;
   size_t start = 0;
   for (size_t end; (end = message.find('\0', start)) != std::string::npos; start = end + 1) {
-    paths.push_back(message.substr(start, end - start));
+    if (end > start) paths.push_back(message.substr(start, end - start));
   }
   return paths;
 }
@@ -247,17 +268,22 @@ void HandoffListener::serveOne(int connection) {
     return;
   }
   std::string message;
-  if (!receiveAll(connection, message, Clock::now() + kSenderBound)) {
+  const Received received = receiveMessage(connection, message, Clock::now() + kSenderBound);
+  std::optional<std::vector<std::string>> paths;
+  if (received == Received::Whole) paths = decode(message);
+  if (!paths) {
+    if (received == Received::TooManyOrLarge) sendByte(connection, kTooManyOrLarge);
     close(connection);
     return;
   }
-  const char answer = receiver_(decode(message)) ? kTaken : kNotTaken;
+  const char answer = receiver_(*paths) ? kTaken : kNotTaken;
   sendAll(connection, std::string(1, answer), Clock::now() + kSenderBound);
   close(connection);
 }
 
 HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& paths,
                         std::chrono::milliseconds bound) {
+  if (!withinLimits(paths)) return HandoffOutcome::TooManyOrLarge;
   const Clock::time_point deadline = Clock::now() + bound;
   std::string error;
   const std::optional<std::string> path = handoffChannel(key, &error);
@@ -280,10 +306,13 @@ HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& 
     close(fd);
     return HandoffOutcome::AnotherUser;
   }
-  const bool sent = sendAll(fd, encode(paths), deadline) && shutdown(fd, SHUT_WR) == 0;
-  const std::optional<char> answer = sent ? awaitAnswer(fd, deadline) : std::nullopt;
+  // A message that did not go out whole still gets its answer: a refusal, or none.
+  if (sendAll(fd, encode(paths), deadline)) shutdown(fd, SHUT_WR);
+  const std::optional<char> answer = awaitAnswer(fd, deadline);
   close(fd);
-  return answer == kTaken ? HandoffOutcome::Taken : HandoffOutcome::NoAnswer;
+  if (answer == kTaken) return HandoffOutcome::Taken;
+  if (answer == kTooManyOrLarge) return HandoffOutcome::TooManyOrLarge;
+  return HandoffOutcome::NoAnswer;
 }
 
 std::string absolutePath(const std::string& path) {

@@ -63,17 +63,33 @@ class TakenPaths {
   std::vector<std::vector<std::string>> taken_;
 };
 
-TEST_F(InstanceHandoffTest, PathsArriveAsTheSameBytesInOrder) {
+// A connected socket to `path`, with no wait anywhere: -1 when nothing listens there.
+int connectTo(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(InstanceHandoffTest, PathsArriveAsTheSameBytesInOrderWithoutEmptyNames) {
   auto held = lock("bytes.lock");
   TakenPaths paths;
   std::string error;
   auto listener = HandoffListener::listen(*held, paths.receiver(), &error);
   ASSERT_TRUE(listener) << error;
 
-  // Not UTF-8, a line break, blanks, a long path.
+  // Not UTF-8, a line break, blanks, a long path; empty names are no files and are left out.
   const std::vector<std::string> odd = {"/music/caf\xe9 latin1.mp3", "/a\nb/two lines.wav",
                                         " /lead blank", std::string(5000, 'x')};
-  EXPECT_EQ(handOver(held->path(), odd, 10s), HandoffOutcome::Taken);
+  std::vector<std::string> withEmpty = odd;
+  withEmpty.insert(withEmpty.begin() + 1, "");
+  withEmpty.push_back("");
+  EXPECT_EQ(handOver(held->path(), withEmpty, 10s), HandoffOutcome::Taken);
   // None at all: a start with no arguments, which brings the window to the front.
   EXPECT_EQ(handOver(held->path(), {}, 10s), HandoffOutcome::Taken);
   EXPECT_EQ(paths.taken(), (std::vector<std::vector<std::string>>{odd, {}}));
@@ -146,6 +162,48 @@ TEST_F(InstanceHandoffTest, AHungInstanceDoesNotHoldTheSenderPastItsBound) {
   // Far below the minutes of a hang, far above the bound; not a timing measurement.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
   release.set_value();
+}
+
+TEST_F(InstanceHandoffTest, AHandOverHasAMostOfNamesAndBytes) {
+  auto held = lock("limits.lock");
+  TakenPaths paths;
+  std::string error;
+  auto listener = HandoffListener::listen(*held, paths.receiver(), &error);
+  ASSERT_TRUE(listener) << error;
+
+  const std::vector<std::string> mostNames(kMostHandoffNames, "/n");
+  // Sixteen names of a mebibyte each, their separators included.
+  const std::vector<std::string> mostBytes(16, std::string(kMostHandoffBytes / 16 - 1, 'b'));
+  std::vector<std::string> oneNameMore = mostNames;
+  oneNameMore.push_back("/n");
+  std::vector<std::string> oneByteMore = mostBytes;
+  oneByteMore.back() += 'b';
+  EXPECT_EQ(handOver(held->path(), mostNames, 30s), HandoffOutcome::Taken);
+  EXPECT_EQ(handOver(held->path(), mostBytes, 30s), HandoffOutcome::Taken);
+  EXPECT_EQ(handOver(held->path(), oneNameMore, 30s), HandoffOutcome::TooManyOrLarge);
+  EXPECT_EQ(handOver(held->path(), oneByteMore, 30s), HandoffOutcome::TooManyOrLarge);
+  EXPECT_EQ(paths.taken().size(), 2u);
+
+  // A sender that does not keep to them (empty names by the million, or one endless name) is
+  // refused after the most the listener holds.
+  const std::string manyEmptyNames(kMostHandoffNames + 1, '\0');
+  const std::string endlessName(kMostHandoffBytes + 1, 'e');
+  for (const std::string* message : {&manyEmptyNames, &endlessName}) {
+    int sender = connectTo(channelOf(held->path()));
+    ASSERT_GE(sender, 0);
+    size_t sent = 0;
+    while (sent < message->size()) {
+      ssize_t written = send(sender, message->data() + sent, message->size() - sent, MSG_NOSIGNAL);
+      if (written <= 0) break;  // the listener stopped reading
+      sent += static_cast<size_t>(written);
+    }
+    shutdown(sender, SHUT_WR);
+    char answer = 0;
+    EXPECT_EQ(recv(sender, &answer, 1, 0), 1);
+    EXPECT_EQ(answer, 'l');
+    close(sender);
+  }
+  EXPECT_EQ(paths.taken().size(), 2u);
 }
 
 TEST_F(InstanceHandoffTest, NothingIsSentToAListenerOfAnotherUser) {

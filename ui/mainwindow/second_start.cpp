@@ -112,6 +112,11 @@ std::string handoffFailureMessage(platform::HandoffOutcome outcome) {
       return running +
              ", but what answered in its place runs as another user; the files were "
              "not sent to it and were not added.";
+    case HandoffOutcome::TooManyOrLarge:
+      return running + ", but a start can hand it at most " +
+             std::to_string(platform::kMostHandoffNames) + " files and folders (" +
+             std::to_string(platform::kMostHandoffBytes / (1024 * 1024)) +
+             " MB of names); the files were not added. Name their folder instead.";
     case HandoffOutcome::Taken:
     case HandoffOutcome::NoListener:
       break;

@@ -107,6 +107,14 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(fileList()->GetItemCount(), 2);
+
+  // More names than one hand-over holds: refused whole, with the reason.
+  second = runWhilePumping(
+      std::vector<std::string>(platform::kMostHandoffNames + 1, folder.file("single.wav")));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("at most 10000 files and folders"), std::string::npos) << second.err;
+  EXPECT_TRUE(pumpUntilSettled());
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
 }
 
 TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
