@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/paths.h"
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long the listener waits for a sender that stops writing half-way.
 constexpr std::chrono::milliseconds kSenderBound(5000);
+// How long a request may go unanswered while its sender keeps the connection open; a sender of
+// this program gives up long before, and one that never does must not hold the listener for ever.
+constexpr std::chrono::milliseconds kLongestRequest(60000);
 constexpr char kTaken = 'y';
 constexpr char kNotTaken = 'n';
 constexpr char kTooManyOrLarge = 'l';
@@ -149,10 +153,16 @@ bool runsAsThisUser(int connection) {
   return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
-// The listener's one-byte answer; nothing when it hangs up or the deadline passes first.
+// The answer to a sender waiting until `deadline`. A sender that gives up first shuts its reading
+// side: from then on the listener's answer fails, so one that is not here yet never counts.
 std::optional<char> awaitAnswer(int fd, Clock::time_point deadline) {
   char answer = 0;
-  if (waitFor(fd, POLLIN, deadline) && recv(fd, &answer, 1, 0) == 1) return answer;
+  if (waitFor(fd, POLLIN, deadline)) {
+    if (recv(fd, &answer, 1, 0) == 1) return answer;
+    return std::nullopt;
+  }
+  shutdown(fd, SHUT_RD);
+  if (recv(fd, &answer, 1, MSG_DONTWAIT) == 1) return answer;
   return std::nullopt;
 }
 
@@ -171,6 +181,48 @@ std::optional<std::string> handoffChannel(const std::string& key, std::string* e
     return std::nullopt;
   }
   return joinPath(fallback, name);
+}
+
+// The connection to a sender, shared by the listener's thread (which drops it when the sender
+// hangs up) and whatever thread answers it.
+struct HandoffRequest::Connection {
+  Connection(int connection, std::vector<std::string> names)
+      : fd(connection), paths(std::move(names)) {}
+  ~Connection() {
+    if (fd >= 0) close(fd);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Closes the connection: an answer after this fails, and the paths need no longer be kept.
+  void drop() {
+    std::lock_guard lock(mutex);
+    if (fd >= 0) close(fd);
+    fd = -1;
+    std::vector<std::string>().swap(paths);
+  }
+
+  std::mutex mutex;
+  int fd;
+  std::vector<std::string> paths;
+  bool answered = false;
+};
+
+std::optional<std::vector<std::string>> HandoffRequest::take() {
+  std::lock_guard lock(connection_->mutex);
+  if (connection_->answered || connection_->fd < 0) return std::nullopt;
+  connection_->answered = true;
+  // The answer reaches a sender that still waits, or fails: then the sender has told its user
+  // that the paths were not added, and they are not.
+  if (!sendByte(connection_->fd, kTaken)) return std::nullopt;
+  return std::move(connection_->paths);
+}
+
+void HandoffRequest::refuse() {
+  std::lock_guard lock(connection_->mutex);
+  if (connection_->answered || connection_->fd < 0) return;
+  connection_->answered = true;
+  sendByte(connection_->fd, kNotTaken);
 }
 
 struct HandoffListener::Channel {
@@ -276,9 +328,17 @@ void HandoffListener::serveOne(int connection) {
     close(connection);
     return;
   }
-  const char answer = receiver_(*paths) ? kTaken : kNotTaken;
-  sendAll(connection, std::string(1, answer), Clock::now() + kSenderBound);
-  close(connection);
+  std::string().swap(message);
+  auto request = std::make_shared<HandoffRequest::Connection>(connection, std::move(*paths));
+  receiver_(HandoffRequest(request));
+  // The sender hangs up once it has its answer or has given up; until then this request is the
+  // only one the instance holds. Stopping drops it unanswered.
+  const Clock::time_point deadline = Clock::now() + kLongestRequest;
+  for (;;) {
+    pollfd entries[2] = {{connection, 0, 0}, {channel_->wakeRead, POLLIN, 0}};
+    if (poll(entries, 2, millisecondsLeft(deadline)) >= 0 || errno != EINTR) break;
+  }
+  request->drop();
 }
 
 HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& paths,

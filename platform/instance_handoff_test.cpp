@@ -43,14 +43,14 @@ class InstanceHandoffTest : public ::testing::Test {
   testing_support::TemporaryFolder locks;
 };
 
-// A receiver that takes every hand-over and keeps what it took.
+// A receiver that takes every request at once and keeps what it took.
 class TakenPaths {
  public:
   HandoffListener::Receiver receiver() {
-    return [this](const std::vector<std::string>& paths) {
+    return [this](HandoffRequest request) {
+      // Held from before the answer, which lets the sender go on, so that taken() sees the paths.
       std::lock_guard lock(mutex_);
-      taken_.push_back(paths);
-      return true;
+      if (std::optional<std::vector<std::string>> paths = request.take()) taken_.push_back(*paths);
     };
   }
   std::vector<std::vector<std::string>> taken() {
@@ -139,29 +139,57 @@ TEST_F(InstanceHandoffTest, AnInstanceThatCannotAnswerIsReportedAsSuch) {
   auto held = lock("refuses.lock");
   std::string error;
   auto listener = HandoffListener::listen(
-      *held, [](const auto&) { return false; }, &error);
+      *held, [](HandoffRequest request) { request.refuse(); }, &error);
   ASSERT_TRUE(listener) << error;
   EXPECT_EQ(handOver(held->path(), {"/x"}, 10s), HandoffOutcome::NoAnswer);
 }
 
-TEST_F(InstanceHandoffTest, AHungInstanceDoesNotHoldTheSenderPastItsBound) {
+// The instance hangs past the sender's bound (a window stopped, say), and its user starts again.
+TEST_F(InstanceHandoffTest, PathsOfASenderThatGaveUpAreNeverTaken) {
   auto held = lock("hung.lock");
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> answered{0};
+  TakenPaths taken;
+  HandoffListener::Receiver takeNow = taken.receiver();
   std::string error;
   auto listener = HandoffListener::listen(
       *held,
-      [released](const auto&) {
-        released.wait();
-        return true;
+      [&, released](HandoffRequest request) {
+        if (answered == 0) released.wait();
+        takeNow(request);
+        ++answered;
       },
       &error);
   ASSERT_TRUE(listener) << error;
+
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(handOver(held->path(), {"/x"}, 300ms), HandoffOutcome::NoAnswer);
+  EXPECT_EQ(handOver(held->path(), {"/first"}, 300ms), HandoffOutcome::NoAnswer);
   // Far below the minutes of a hang, far above the bound; not a timing measurement.
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
   release.set_value();
+  EXPECT_TRUE(testing_support::waitFor([&] { return answered == 1; }));
+
+  EXPECT_EQ(handOver(held->path(), {"/again"}, 10s), HandoffOutcome::Taken);
+  EXPECT_EQ(taken.taken(), (std::vector<std::vector<std::string>>{{"/again"}}));
+}
+
+// The moment a sender gives up it stops reading, before it hangs up: an answer from then on fails.
+TEST_F(InstanceHandoffTest, ASenderThatGaveUpButIsStillConnectedIsNotAnswered) {
+  auto held = lock("late.lock");
+  std::promise<HandoffRequest> passed;
+  std::string error;
+  auto listener = HandoffListener::listen(
+      *held, [&](HandoffRequest request) { passed.set_value(request); }, &error);
+  ASSERT_TRUE(listener) << error;
+  int sender = connectTo(channelOf(held->path()));
+  ASSERT_GE(sender, 0);
+  ASSERT_EQ(send(sender, "/x", 3, MSG_NOSIGNAL), 3);
+  ASSERT_EQ(shutdown(sender, SHUT_WR), 0);
+  HandoffRequest request = passed.get_future().get();
+  ASSERT_EQ(shutdown(sender, SHUT_RD), 0);
+  EXPECT_EQ(request.take(), std::nullopt);
+  close(sender);
 }
 
 TEST_F(InstanceHandoffTest, AHandOverHasAMostOfNamesAndBytes) {

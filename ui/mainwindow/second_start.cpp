@@ -1,7 +1,6 @@
 #include "ui/mainwindow/second_start.h"
 
 #include <cstdio>
-#include <future>
 #include <thread>
 
 #include <wx/app.h>
@@ -14,10 +13,6 @@
 
 namespace ui {
 namespace {
-
-// How long the listener waits for the window's thread; below kHandoffBound, so that a sender
-// hears "no answer" from the listener rather than giving up on its own.
-constexpr std::chrono::milliseconds kWindowAnswerBound(5000);
 
 void present(CMyIDEDlg& window, const std::vector<std::string>& paths) {
   if (window.IsIconized()) window.Iconize(false);
@@ -36,7 +31,6 @@ void present(CMyIDEDlg& window, const std::vector<std::string>& paths) {
 // window's thread.
 struct SecondStartReceiver::Shared {
   wxWeakRef<CMyIDEDlg> window;
-  std::atomic<bool> closing{false};
 };
 
 std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const platform::InstanceLock& lock,
@@ -47,31 +41,23 @@ std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const platform::
   std::unique_ptr<SecondStartReceiver> receiver(new SecondStartReceiver(shared));
   receiver->listener_ = platform::HandoffListener::listen(
       lock,
-      [shared](const std::vector<std::string>& paths) {
-        auto answered = std::make_shared<std::promise<void>>();
-        std::future<void> answer = answered->get_future();
-        wxTheApp->CallAfter([shared, answered, paths] {
-          // The window's thread is alive: that is the answer, whatever the window then shows.
-          answered->set_value();
-          if (shared->window) present(*shared->window, paths);
-        });
-        const auto deadline = std::chrono::steady_clock::now() + kWindowAnswerBound;
-        while (std::chrono::steady_clock::now() < deadline && !shared->closing) {
-          if (answer.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
-            return true;
+      [shared](platform::HandoffRequest request) {
+        // Answered on the window's thread, which shows that it is alive; a window that hangs
+        // answers only once its second start has given up, and then adds nothing.
+        wxTheApp->CallAfter([shared, request]() mutable {
+          if (!shared->window) {
+            request.refuse();
+          } else if (std::optional<std::vector<std::string>> paths = request.take()) {
+            present(*shared->window, *paths);
           }
-        }
-        return false;
+        });
       },
       error);
   if (!receiver->listener_) return nullptr;
   return receiver;
 }
 
-SecondStartReceiver::~SecondStartReceiver() {
-  shared_->closing = true;
-  listener_.reset();
-}
+SecondStartReceiver::~SecondStartReceiver() = default;
 
 std::unique_ptr<SecondStartReceiver> listenForSecondStarts(const platform::InstanceLock& lock,
                                                            CMyIDEDlg& window, Prompter& prompter) {

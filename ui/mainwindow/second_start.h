@@ -2,7 +2,6 @@
 // A second start of the window program hands its files and folders to the window already
 // running, which adds them as a drop on the list does and comes to the front.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,7 +20,8 @@ class CMyIDEDlg;
 constexpr std::chrono::milliseconds kHandoffBound(10000);
 
 // The running window's side: listens on behalf of the instance holding `lock` for as long as it
-// lives. Each hand-over reaches the window on its own thread.
+// lives. Each hand-over reaches the window on its own thread, and is added only if its second start
+// is still waiting for the answer.
 class SecondStartReceiver {
  public:
   // nullptr with `error` set when no listener can be made (the window then runs without one).
@@ -57,10 +57,10 @@ platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
 std::string handoffFailureMessage(platform::HandoffOutcome outcome);
 
 // A second start, with the lock at `lockPath` held by another: hands `paths` over and gives the
-// exit status (0 when taken; 1 after the message on standard error). A window just starting has
-// its lock before it listens, so a start that finds nobody listening tries again within
-// kHandoffBound; nullopt, with `lock` taken, when the lock was freed meanwhile: this start then
-// opens the window itself.
+// exit status (0 when taken; 1 after the message on standard error, the paths not added). A window
+// just starting has its lock before it listens, so a start that finds nobody listening tries again
+// within kHandoffBound; nullopt, with `lock` taken, when the lock was freed meanwhile: this start
+// then opens the window itself.
 std::optional<int> handOverOrTakeLock(const std::string& lockPath,
                                       const std::vector<std::string>& paths,
                                       platform::InstanceLock::Attempt& lock);

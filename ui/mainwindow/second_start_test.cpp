@@ -118,6 +118,7 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
 }
 
 TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
+  makeLibrary();
   platform::InstanceLock::Attempt lock = holdLock();
   ASSERT_TRUE(lock.lock);
 
@@ -127,25 +128,26 @@ TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
   EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
   EXPECT_EQ(second.err.find("display"), std::string::npos) << second.err;
 
-  // The window's thread hangs: the listener gives up on it and the second start is told.
+  // The window hangs (nothing handles its events) past the second start's bound: the start says
+  // the files were not added, and when the window comes back it does not add them after all.
   std::string error;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto hung = platform::HandoffListener::listen(
-      *lock.lock,
-      [released](const auto&) {
-        released.wait();
-        return true;
-      },
-      &error);
-  ASSERT_TRUE(hung) << error;
-  second = runWhilePumping({folder.file("x.wav")});
-  release.set_value();
+  auto receiver = SecondStartReceiver::start(*lock.lock, *window, &error);
+  ASSERT_TRUE(receiver) << error;
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_APPLICATION;
+  second = cli_testing::runProgram({folder.file("single.wav")}, options);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("did not answer"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("not added"), std::string::npos) << second.err;
+  // The user starts again: the window, answering in order, adds the files once.
+  second = runWhilePumping({folder.file("single.wav")});
+  EXPECT_EQ(second.status, 0) << second.err;
+  ASSERT_TRUE(pumpUntil([this] { return fileList()->GetItemCount() > 0; }));
+  EXPECT_TRUE(pumpUntilSettled());
+  EXPECT_EQ(rowPaths(), std::vector<std::string>{folder.file("single.wav")});
 
   // Once the first has gone, a start runs as the first.
-  hung.reset();
+  receiver.reset();
   lock.lock.reset();
   EXPECT_TRUE(handOverOrTakeLock(lockPath(), {}, lock) == std::nullopt);
   EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired);
