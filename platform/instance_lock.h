@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -28,9 +29,14 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock();
 
+  // The lock file's path, as given to tryAcquire.
+  const std::string& path() const { return path_; }
+
  private:
-  explicit InstanceLock(int descriptor) : descriptor_(descriptor) {}
+  InstanceLock(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
   int descriptor_;
+  std::string path_;
 };
 
 }  // namespace platform

@@ -32,7 +32,7 @@ InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& path) {
   std::string id = std::to_string(getpid()) + "\n";
   if (ftruncate(fd, 0) == 0) (void)!pwrite(fd, id.data(), id.size(), 0);
   attempt.outcome = Outcome::Acquired;
-  attempt.lock.reset(new InstanceLock(fd));
+  attempt.lock.reset(new InstanceLock(fd, path));
   return attempt;
 }
 

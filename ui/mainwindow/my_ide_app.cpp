@@ -70,14 +70,7 @@ bool CMyIDEApp::OnInit() {
   SetTopWindow(window);
   startMainWindow(*window, paths);
   signalledClose_ = std::make_unique<SignalledClose>(*window);
-  if (instanceLock_) {
-    std::string error;
-    receiver_ = SecondStartReceiver::start(lockPath, *window, &error);
-    if (!receiver_) {
-      wxMessageOutputStderr().Printf("Files given to a second start cannot reach this window: %s\n",
-                                     wxString::FromUTF8(error));
-    }
-  }
+  if (instanceLock_) receiver_ = listenForSecondStarts(*instanceLock_, *window, prompter_);
   return true;
 }
 

@@ -1,11 +1,11 @@
 #include "ui/mainwindow/second_start.h"
 
 #include <cstdio>
-#include <future>
 #include <thread>
 
 #include <wx/app.h>
 
+#include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 // After the window headers: weakref.h does not include what it needs itself.
@@ -13,10 +13,6 @@
 
 namespace ui {
 namespace {
-
-// How long the listener waits for the window's thread; below kHandoffBound, so that a sender
-// hears "no answer" from the listener rather than giving up on its own.
-constexpr std::chrono::milliseconds kWindowAnswerBound(5000);
 
 void present(CMyIDEDlg& window, const std::vector<std::string>& paths) {
   if (window.IsIconized()) window.Iconize(false);
@@ -35,41 +31,52 @@ void present(CMyIDEDlg& window, const std::vector<std::string>& paths) {
 // window's thread.
 struct SecondStartReceiver::Shared {
   wxWeakRef<CMyIDEDlg> window;
-  std::atomic<bool> closing{false};
 };
 
-std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const std::string& key,
+std::unique_ptr<SecondStartReceiver> SecondStartReceiver::start(const platform::InstanceLock& lock,
                                                                 CMyIDEDlg& window,
                                                                 std::string* error) {
   auto shared = std::make_shared<Shared>();
   shared->window = &window;
   std::unique_ptr<SecondStartReceiver> receiver(new SecondStartReceiver(shared));
   receiver->listener_ = platform::HandoffListener::listen(
-      key,
-      [shared](const std::vector<std::string>& paths) {
-        auto answered = std::make_shared<std::promise<void>>();
-        std::future<void> answer = answered->get_future();
-        wxTheApp->CallAfter([shared, answered, paths] {
-          // The window's thread is alive: that is the answer, whatever the window then shows.
-          answered->set_value();
-          if (shared->window) present(*shared->window, paths);
-        });
-        const auto deadline = std::chrono::steady_clock::now() + kWindowAnswerBound;
-        while (std::chrono::steady_clock::now() < deadline && !shared->closing) {
-          if (answer.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
-            return true;
+      lock,
+      [shared](platform::HandoffRequest request) {
+        // Answered on the window's thread, which shows that it is alive; a window that hangs
+        // answers only once its second start has given up, and then adds nothing.
+        wxTheApp->CallAfter([shared, request]() mutable {
+          if (!shared->window) {
+            request.refuse();
+          } else if (std::optional<std::vector<std::string>> paths = request.take()) {
+            present(*shared->window, *paths);
           }
-        }
-        return false;
+        });
       },
       error);
   if (!receiver->listener_) return nullptr;
   return receiver;
 }
 
-SecondStartReceiver::~SecondStartReceiver() {
-  shared_->closing = true;
-  listener_.reset();
+SecondStartReceiver::~SecondStartReceiver() = default;
+
+std::unique_ptr<SecondStartReceiver> listenForSecondStarts(const platform::InstanceLock& lock,
+                                                           CMyIDEDlg& window, Prompter& prompter) {
+  std::string error;
+  std::unique_ptr<SecondStartReceiver> receiver = SecondStartReceiver::start(lock, window, &error);
+  if (!receiver) {
+    const std::string message = noSecondStartsMessage(error);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    prompter.showMessage(message, kApplicationTitle, MessageIcon::Warning);
+  }
+  return receiver;
+}
+
+std::string noSecondStartsMessage(const std::string& reason) {
+  return "Files given to Tarnvox Audio Converter when it is started again cannot reach this "
+         "window (" +
+         reason +
+         "); that start will say so and add nothing. Add files here with Add Files or by dropping "
+         "them on the list.";
 }
 
 platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
@@ -80,13 +87,27 @@ platform::HandoffOutcome handOverToRunningWindow(const std::string& key,
 }
 
 std::string handoffFailureMessage(platform::HandoffOutcome outcome) {
-  const std::string seconds = std::to_string(kHandoffBound.count() / 1000);
-  if (outcome == platform::HandoffOutcome::NoAnswer) {
-    return "Tarnvox Audio Converter is already running but did not answer within " + seconds +
-           " seconds; the files were not added. If that window hangs, close it and start again.";
+  using platform::HandoffOutcome;
+  const std::string running = "Tarnvox Audio Converter is already running";
+  switch (outcome) {
+    case HandoffOutcome::NoAnswer:
+      return running + " but did not answer within " +
+             std::to_string(kHandoffBound.count() / 1000) +
+             " seconds; the files were not added. If that window hangs, close it and start again.";
+    case HandoffOutcome::AnotherUser:
+      return running +
+             ", but what answered in its place runs as another user; the files were "
+             "not sent to it and were not added.";
+    case HandoffOutcome::TooManyOrLarge:
+      return running + ", but a start can hand it at most " +
+             std::to_string(platform::kMostHandoffNames) + " files and folders (" +
+             std::to_string(platform::kMostHandoffBytes / (1024 * 1024)) +
+             " MB of names); the files were not added. Name their folder instead.";
+    case HandoffOutcome::Taken:
+    case HandoffOutcome::NoListener:
+      break;
   }
-  return "Tarnvox Audio Converter is already running but cannot be reached to add the files; "
-         "close it and start again.";
+  return running + " but cannot be reached to add the files; close it and start again.";
 }
 
 std::optional<int> handOverOrTakeLock(const std::string& lockPath,
@@ -98,7 +119,7 @@ std::optional<int> handOverOrTakeLock(const std::string& lockPath,
     if (handed == platform::HandoffOutcome::Taken) return 0;
     lock = platform::InstanceLock::tryAcquire(lockPath);
     if (lock.outcome != platform::InstanceLock::Outcome::HeldByAnother) return std::nullopt;
-    if (handed == platform::HandoffOutcome::NoAnswer ||
+    if (handed != platform::HandoffOutcome::NoListener ||
         std::chrono::steady_clock::now() >= deadline) {
       std::fprintf(stderr, "%s\n", handoffFailureMessage(handed).c_str());
       return 1;

@@ -44,6 +44,12 @@ cli_testing::ProgramRun runWhilePumping(const std::vector<std::string>& argument
 class CommandLineTest : public ConversionWindowTest {
  protected:
   std::string lockPath() const { return platform::joinPath(home.path(), singleInstanceName()); }
+  // The lock as the running window holds it.
+  platform::InstanceLock::Attempt holdLock() {
+    platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
+    EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+    return lock;
+  }
   std::vector<std::string> rowPaths() {
     std::vector<std::string> paths;
     for (int row = 0; row < fileList()->GetItemCount(); ++row)
@@ -57,6 +63,10 @@ class CommandLineTest : public ConversionWindowTest {
     ASSERT_TRUE(testing_support::generateTone(folder.file("album/track.wav"), 2));
     folder.write("album/cover.jpg", "not a sound");
   }
+
+  // The channel lies in a runtime folder of the test's own, which the second starts inherit.
+  testing_support::TemporaryFolder runtime;
+  testing_support::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.path()};
 };
 
 TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
@@ -74,10 +84,10 @@ TEST_F(CommandLineTest, FilesAndFoldersNamedAtStartAreAddedAsADrop) {
 
 TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
   makeLibrary();
-  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
-  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
   std::string error;
-  auto receiver = SecondStartReceiver::start(lockPath(), *window, &error);
+  auto receiver = SecondStartReceiver::start(*lock.lock, *window, &error);
   ASSERT_TRUE(receiver) << error;
 
   // Named relative to the second start's own folder.
@@ -97,11 +107,20 @@ TEST_F(CommandLineTest, ASecondStartHandsItsFilesToTheRunningWindowAndEnds) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(appfiles::texts::kBusyConvertingText));
   EXPECT_EQ(fileList()->GetItemCount(), 2);
+
+  // More names than one hand-over holds: refused whole, with the reason.
+  second = runWhilePumping(
+      std::vector<std::string>(platform::kMostHandoffNames + 1, folder.file("single.wav")));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("at most 10000 files and folders"), std::string::npos) << second.err;
+  EXPECT_TRUE(pumpUntilSettled());
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
 }
 
 TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
-  platform::InstanceLock::Attempt lock = platform::InstanceLock::tryAcquire(lockPath());
-  ASSERT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired) << lock.error;
+  makeLibrary();
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
 
   // Nobody listens (a window started by an older version, or one whose socket failed).
   cli_testing::ProgramRun second = runWhilePumping({folder.file("x.wav")});
@@ -109,32 +128,53 @@ TEST_F(CommandLineTest, ASecondStartThatIsNotAnsweredSaysSoAndFails) {
   EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
   EXPECT_EQ(second.err.find("display"), std::string::npos) << second.err;
 
-  // The window's thread hangs: the listener gives up on it and the second start is told.
+  // The window hangs (nothing handles its events) past the second start's bound: the start says
+  // the files were not added, and when the window comes back it does not add them after all.
   std::string error;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  auto hung = platform::HandoffListener::listen(
-      lockPath(),
-      [released](const auto&) {
-        released.wait();
-        return true;
-      },
-      &error);
-  ASSERT_TRUE(hung) << error;
-  second = runWhilePumping({folder.file("x.wav")});
-  release.set_value();
+  auto receiver = SecondStartReceiver::start(*lock.lock, *window, &error);
+  ASSERT_TRUE(receiver) << error;
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_APPLICATION;
+  second = cli_testing::runProgram({folder.file("single.wav")}, options);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("did not answer"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("not added"), std::string::npos) << second.err;
+  // The user starts again: the window, answering in order, adds the files once.
+  second = runWhilePumping({folder.file("single.wav")});
+  EXPECT_EQ(second.status, 0) << second.err;
+  ASSERT_TRUE(pumpUntil([this] { return fileList()->GetItemCount() > 0; }));
+  EXPECT_TRUE(pumpUntilSettled());
+  EXPECT_EQ(rowPaths(), std::vector<std::string>{folder.file("single.wav")});
 
   // Once the first has gone, a start runs as the first.
-  hung.reset();
+  receiver.reset();
   lock.lock.reset();
   EXPECT_TRUE(handOverOrTakeLock(lockPath(), {}, lock) == std::nullopt);
   EXPECT_EQ(lock.outcome, platform::InstanceLock::Outcome::Acquired);
 }
 
+TEST_F(CommandLineTest, AWindowThatCannotListenTellsItsUser) {
+  platform::InstanceLock::Attempt lock = holdLock();
+  ASSERT_TRUE(lock.lock);
+  // Something that is no channel and cannot be replaced by one stands in the channel's place.
+  std::string error;
+  const std::optional<std::string> channel = platform::handoffChannel(lockPath(), &error);
+  ASSERT_TRUE(channel) << error;
+  fs::create_directories(fs::path(*channel) / "in the way");
+
+  EXPECT_FALSE(listenForSecondStarts(*lock.lock, *window, prompter));
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
+  EXPECT_NE(prompter.messages[0].text.find("cannot reach this window"), std::string::npos)
+      << prompter.messages[0].text;
+  EXPECT_NE(prompter.messages[0].text.find(*channel), std::string::npos)
+      << prompter.messages[0].text;
+}
+
 TEST(SecondStart, TwoRealStartsTheSecondEndsAtOnceTheFirstRunsOn) {
   testing_support::TemporaryHome home;  // shared by both starts
+  testing_support::TemporaryFolder runtime;
+  testing_support::ScopedEnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR", runtime.path());
   testing_support::TemporaryFolder folder;
   ASSERT_TRUE(testing_support::generateTone(folder.file("tone.wav"), 1));
   std::string error;
