@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -19,10 +20,12 @@ class TerminationSignals {
 
   // `reaction` runs on the watch's thread for the first such signal; it should hand the work to
   // where it belongs and return. A second such signal, or the watch still living `exitDeadline`
-  // after the reaction returned, ends the program at once with status 128 + the first signal.
-  // A signal that the program was started with ignored (nohup) stays ignored. One at a time.
+  // after the reaction returned, ends the program at once with status 128 + the first signal;
+  // the deadline's end first writes `lastWords` to standard error, since it means the program
+  // hung. A signal that the program was started with ignored (nohup) stays ignored. One at a
+  // time.
   TerminationSignals(std::function<void(int signal)> reaction,
-                     std::chrono::milliseconds exitDeadline);
+                     std::chrono::milliseconds exitDeadline, std::string lastWords = "");
   // Puts the earlier handlers back; a reaction under way is finished first.
   ~TerminationSignals();
 
@@ -34,6 +37,7 @@ class TerminationSignals {
 
   std::function<void(int)> reaction_;
   const std::chrono::milliseconds exitDeadline_;
+  const std::string lastWords_;
   std::mutex mutex_;
   std::condition_variable closed_;
   bool closing_ = false;

@@ -41,8 +41,11 @@ std::span<const int> TerminationSignals::caughtSignals() {
 }
 
 TerminationSignals::TerminationSignals(std::function<void(int signal)> reaction,
-                                       std::chrono::milliseconds exitDeadline)
-    : reaction_(std::move(reaction)), exitDeadline_(exitDeadline) {
+                                       std::chrono::milliseconds exitDeadline,
+                                       std::string lastWords)
+    : reaction_(std::move(reaction)),
+      exitDeadline_(exitDeadline),
+      lastWords_(std::move(lastWords)) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
   signalPipeRead = ends[0];
@@ -73,7 +76,9 @@ void TerminationSignals::watch() {
   const int signal = byte;
   reaction_(signal);
   std::unique_lock lock(mutex_);
-  if (!closed_.wait_for(lock, exitDeadline_, [this] { return closing_; })) _exit(128 + signal);
+  if (closed_.wait_for(lock, exitDeadline_, [this] { return closing_; })) return;
+  (void)!write(STDERR_FILENO, lastWords_.data(), lastWords_.size());
+  _exit(128 + signal);
 }
 
 TerminationSignals::~TerminationSignals() {

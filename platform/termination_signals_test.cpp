@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <future>
+#include <string>
 
 namespace platform {
 namespace {
@@ -36,40 +37,56 @@ TEST(TerminationSignals, EachSignalReachesTheReactionOffTheSignalledThread) {
   }
 }
 
-// Runs `body` in a child process and returns how it ended.
-int endOfChild(void (*body)()) {
+// How a child process ended, and what it wrote to standard error.
+struct ChildEnd {
+  int status = 0;
+  std::string said;
+};
+
+// Runs `body` in a child process.
+ChildEnd endOfChild(void (*body)()) {
+  int errorPipe[2];
+  if (pipe(errorPipe) != 0) return {};
   pid_t child = fork();
   if (child == 0) {
+    dup2(errorPipe[1], STDERR_FILENO);
     body();
     _exit(0);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  close(errorPipe[1]);
+  ChildEnd end;
+  char buffer[256];
+  for (ssize_t got; (got = read(errorPipe[0], buffer, sizeof buffer)) > 0;)
+    end.said.append(buffer, static_cast<size_t>(got));
+  close(errorPipe[0]);
+  waitpid(child, &end.status, 0);
+  return end;
 }
 
 TEST(TerminationSignals, AProgramThatDoesNotEndIsEndedWithTheSignalsStatus) {
-  // A second signal while the first is being handled.
-  int status = endOfChild([] {
-    TerminationSignals signals([](int) { raise(SIGHUP); }, 60s);
+  // A second signal while the first is being handled: the user insists, nothing to explain.
+  ChildEnd end = endOfChild([] {
+    TerminationSignals signals([](int) { raise(SIGHUP); }, 60s, "not ended in time\n");
     raise(SIGTERM);
     for (;;) pause();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  ASSERT_TRUE(WIFEXITED(end.status));
+  EXPECT_EQ(WEXITSTATUS(end.status), 128 + SIGTERM);
+  EXPECT_EQ(end.said, "");
 
-  // The reaction has returned, but nothing ends the program.
-  status = endOfChild([] {
-    TerminationSignals signals([](int) {}, 50ms);
+  // The reaction has returned, but nothing ends the program: it says why it ends.
+  end = endOfChild([] {
+    TerminationSignals signals([](int) {}, 50ms, "not ended in time\n");
     raise(SIGHUP);
     for (;;) pause();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+  ASSERT_TRUE(WIFEXITED(end.status));
+  EXPECT_EQ(WEXITSTATUS(end.status), 128 + SIGHUP);
+  EXPECT_EQ(end.said, "not ended in time\n");
 }
 
 TEST(TerminationSignals, ASignalIgnoredAtStartStaysIgnored) {
-  int status = endOfChild([] {
+  ChildEnd end = endOfChild([] {
     signal(SIGHUP, SIG_IGN);
     TerminationSignals signals([](int) { _exit(3); }, 60s);
     raise(SIGHUP);
@@ -77,8 +94,8 @@ TEST(TerminationSignals, ASignalIgnoredAtStartStaysIgnored) {
     sigaction(SIGHUP, nullptr, &now);
     _exit(now.sa_handler == SIG_IGN ? 0 : 4);
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(WIFEXITED(end.status));
+  EXPECT_EQ(WEXITSTATUS(end.status), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// SIGTERM and SIGHUP to a running window during a batch: every encoder is stopped, no partial
-// output is left and the program ends. The window runs in a process of its own, this test binary
-// started again for the one test that plays it.
+// SIGTERM, SIGHUP and SIGINT to a running window during a batch: every encoder is stopped, no
+// partial output is left and the program ends, a dialog that was open included. The window runs
+// in a process of its own: this test binary started again for the one test that plays it, or the
+// window program with a dialog open.
 
 #include <signal.h>
 
@@ -13,9 +14,12 @@
 
 #include "conversion_window_fixture.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "program_run.h"
 #include "stand_in_encoder_on_path.h"
+#include "ui/mainwindow/my_ide_app.h"
 #include "ui/mainwindow/signalled_close.h"
 
 namespace ui {
@@ -39,7 +43,7 @@ TEST_F(SignalledWindowTest, PlaysTheWindowHoldingAConversion) {
   if (!workFolder) GTEST_SKIP() << "run by SignalledWindow tests in a process of its own";
   const std::string work = workFolder;
   testing_support::StandInEncoderOnPath encoder;
-  SignalledClose signalled(*window);
+  SignalledClose signalled(*window, [] {});
   addFiles({platform::joinPath(work, kInputName)});
   formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
   outputField()->ChangeValue(wxString::FromUTF8(work + "/out"));
@@ -77,6 +81,53 @@ TEST(SignalledWindow, EndsWithNoEncoderAndNoPartialOutputLeft) {
     EXPECT_TRUE(fs::is_empty(work.file("out"))) << "a partial output was left";
   }
 }
+
+// A signal while a dialog waits for its answer: the dialog is ended, not destroyed beneath its
+// loop, and the program ends as it does without one, giving the next start its lock.
+class SignalWithDialogOpen : public testing::TestWithParam<std::tuple<const char*, int>> {};
+
+TEST_P(SignalWithDialogOpen, EndsTheDialogThenClosesAsWithoutOne) {
+  const auto [dialog, signal] = GetParam();
+  testing_support::TemporaryHome home;
+  testing_support::TemporaryFolder work;
+  testing_support::StandInEncoderOnPath encoder;
+  const std::string input = work.file(kInputName);
+  ASSERT_TRUE(testing_support::writeStandInInput(input, heldAt(10)));
+  fs::create_directories(work.file("out"));
+  testing_support::ScopedEnvironmentVariable opening("TARNVOX_OPEN_DIALOG", dialog);
+  testing_support::ScopedEnvironmentVariable working("TARNVOX_WORK_FOLDER", work.path());
+  cli_testing::ProgramOptions options;
+  options.program = TARNVOX_WINDOW_WITH_DIALOG;
+  cli_testing::RunningProgram window({input}, options);
+  const bool open = testing_support::waitFor([&] { return fs::exists(work.file("dialog open")); });
+  if (!open) kill(window.pid(), SIGKILL);
+  ASSERT_TRUE(open) << "the dialog never opened: " << window.finish().err;
+  EXPECT_EQ(processesMentioning(input), 2) << "the window program and its encoder";
+
+  ASSERT_EQ(kill(window.pid(), signal), 0);
+  const cli_testing::ProgramRun end = window.finish();
+  EXPECT_EQ(end.status, 128 + signal) << end.err;
+  // What the allocator says of a window freed twice, what the program says when the close hung
+  // until it was ended, and a toolkit assertion.
+  for (const char* sign :
+       {"free()", "corrupted", "double free", "Aborted", "did not close", "assertion"}) {
+    EXPECT_EQ(end.err.find(sign), std::string::npos) << end.err;
+  }
+  EXPECT_TRUE(testing_support::waitFor([&] { return processesMentioning(input) == 0; }))
+      << "an encoder outlived the window";
+  EXPECT_TRUE(fs::is_empty(work.file("out"))) << "a partial output was left";
+  const std::string lock = platform::joinPath(home.path(), singleInstanceName());
+  EXPECT_EQ(platform::InstanceLock::tryAcquire(lock).outcome,
+            platform::InstanceLock::Outcome::Acquired);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialogAndSignal, SignalWithDialogOpen,
+                         testing::Combine(testing::Values("AboutBox", "MessageBox", "StopQuestion"),
+                                          testing::Values(SIGTERM, SIGHUP, SIGINT)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" +
+                                  sigabbrev_np(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace ui

@@ -69,7 +69,10 @@ bool CMyIDEApp::OnInit() {
   prompter_.setParent(window);
   SetTopWindow(window);
   startMainWindow(*window, paths);
-  signalledClose_ = std::make_unique<SignalledClose>(*window);
+  signalledClose_ = std::make_unique<SignalledClose>(*window, [this] {
+    receiver_.reset();
+    instanceLock_.reset();
+  });
   if (instanceLock_) receiver_ = listenForSecondStarts(*instanceLock_, *window, prompter_);
   return true;
 }

@@ -3,20 +3,26 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
 
+// The toolkit's own message boxes, not the desktop's: the desktop's run a loop that the program
+// cannot end, and a signal must end every open dialog before the window closes.
 void WxPrompter::showMessage(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
-  long style = wxOK | (icon == MessageIcon::Warning ? wxICON_WARNING : wxICON_NONE);
-  wxMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), style);
+  // No icon flag at all for none: this dialog knows no wxICON_NONE.
+  long style = wxOK | (icon == MessageIcon::Warning ? wxICON_WARNING : 0);
+  wxGenericMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), style);
   dialog.ShowModal();
 }
 
 bool WxPrompter::askYesNo(const std::string& text, const std::string& caption) {
-  wxMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), wxYES_NO | wxICON_EXCLAMATION);
+  wxGenericMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption),
+                                wxYES_NO | wxICON_EXCLAMATION);
   return dialog.ShowModal() == wxID_YES;
 }
 

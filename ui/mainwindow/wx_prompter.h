@@ -1,5 +1,6 @@
 #pragma once
-// The prompter of the running program: the toolkit's own message boxes and file dialogs.
+// The prompter of the running program: the toolkit's own message boxes and file dialogs, each a
+// modal dialog that the program can end (see OpenModalDialogs).
 
 #include <wx/window.h>
 // After the window header: weakref.h does not include what it needs itself.
