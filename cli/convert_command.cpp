@@ -111,9 +111,15 @@ struct RunCounts {
 // The last line of every conversion run.
 std::string summaryLine(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
-  return std::to_string(batch.converted) + " converted, " +
-         std::to_string(batch.failed + batch.skipped) + " failed, " +
-         std::to_string(batch.stopped + counts.notStarted + batch.outputExists) + " skipped";
+  std::string line = std::to_string(batch.converted) + " converted, " +
+                     std::to_string(batch.failed + batch.skipped) + " failed, " +
+                     std::to_string(batch.stopped + counts.notStarted + batch.outputExists) +
+                     " skipped";
+  // Said only when there is one, so that the usual line stays as it was.
+  if (batch.endedEarly > 0)
+    line += ", " + std::to_string(batch.endedEarly) +
+            (batch.endedEarly == 1 ? " source ended early" : " sources ended early");
+  return line;
 }
 
 void reportInterruption(const RunCounts& counts) {
@@ -224,7 +230,9 @@ int convert(const CommandLine& line) {
   if (interruptSignal != 0) reportInterruption(counts);
   std::printf("%s\n", summaryLine(counts).c_str());
   if (interruptSignal != 0) return kInterruptedBase + interruptSignal;
-  return counts.batch.failed + counts.batch.skipped > 0 ? kSomeFailed : kAllConverted;
+  // A source that ended early gave a short output: not a clean run either.
+  return counts.batch.failed + counts.batch.skipped + counts.batch.endedEarly > 0 ? kSomeFailed
+                                                                                  : kAllConverted;
 }
 
 }  // namespace

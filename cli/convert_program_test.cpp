@@ -407,6 +407,30 @@ TEST_F(ConvertProgramTest, OverwriteLeavesTheFileWhenTheConversionFails) {
   EXPECT_EQ(fs::file_size(out("failing.MP3")), 3u);
 }
 
+TEST_F(ConvertProgramTest, ASourceShorterThanItSaysConvertsWithAWarning) {
+  // A FLAC cut short: its header still says 42 seconds.
+  const std::string whole = tone("whole.flac", 42);
+  const std::string cut = folder_.file("cut.flac");
+  {
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes(200000, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary) << bytes;
+  }
+  const std::string fine = tone("fine.wav");
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", cut, fine});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_TRUE(std::regex_match(
+      lines[0],
+      std::regex(".*cut\\.MP3: done \\(.*\\), but the source ended at 00:00:[0-3][0-9] of "
+                 "00:00:42")))
+      << lines[0];
+  EXPECT_EQ(lines[1], doneLine(fine, out("fine.MP3")));
+  EXPECT_EQ(lines[2], summary(2, 0, 0) + ", 1 source ended early");
+}
+
 TEST_F(ConvertProgramTest, AFolderWithoutRecursiveIsRefused) {
   std::string library = folder_.file("library");
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), tone("library/a.wav"), library});

@@ -4,6 +4,8 @@
 
 #include "cli/printable_text.h"
 #include "core/encoder_output.h"
+#include "core/media_probe.h"
+#include "core/text.h"
 #include "platform/terminal.h"
 
 namespace cli {
@@ -12,6 +14,14 @@ namespace {
 // Percentages come about twice a second per encoder; more redraws than this only flicker.
 constexpr std::chrono::milliseconds kRedrawInterval{100};
 constexpr const char* kStartingText = "0.00%";
+
+// ", but the source ended at 00:00:02 of 00:00:42" for a source shorter than it said.
+std::string earlyEndNote(const core::BatchEvent& event) {
+  if (!event.endedEarly) return {};
+  return ", but the source ended at " +
+         core::trim(core::durationText(event.endedEarly->reachedSeconds)) + " of " +
+         core::trim(core::durationText(event.endedEarly->durationSeconds));
+}
 
 }  // namespace
 
@@ -48,7 +58,7 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
     case Kind::Converted:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowConverted(row); });
       finish(row, withOutput(row, event.outputPath) + ": done (" +
-                      core::sizeText(event.outputSize, "Kb") + ")");
+                      core::sizeText(event.outputSize, "Kb") + ")" + earlyEndNote(event));
       break;
     case Kind::Failed:
     case Kind::Skipped:

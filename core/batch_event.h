@@ -15,7 +15,8 @@ enum class BatchEventKind {
   // A running row's news: the status (a percentage, or empty when the latest encoder output held
   // none), the seconds the encoder has reached and the output's size once the file exists.
   Progress,
-  // The row's output is complete under `outputPath`, `outputSize` bytes.
+  // The row's output is complete under `outputPath`, `outputSize` bytes; `endedEarly` when the
+  // source ended clearly before its stated length (a damaged file): converted, with a warning.
   Converted,
   // The row failed and keeps its check; an empty reason means no encoder ran (the preset named
   // by the front is not in the catalogue). Its partial output is gone.
@@ -39,6 +40,13 @@ struct BatchCounts {
   int skipped = 0;       // unreadable
   int outputExists = 0;  // skipped, as asked, because the output exists
   int stopped = 0;
+  int endedEarly = 0;  // converted (and counted there), but short of the source's stated length
+};
+
+// Where a source ended that was clearly shorter than its stated length.
+struct EarlyEnd {
+  double reachedSeconds = 0;
+  double durationSeconds = 0;
 };
 
 struct BatchEvent {
@@ -50,6 +58,7 @@ struct BatchEvent {
   std::optional<double> reachedSeconds;      // Progress
   std::string text;                          // Progress: the status; Failed: the reason
   BatchCounts counts;                        // Ended
+  std::optional<EarlyEnd> endedEarly;        // Converted
 
   static BatchEvent outputChosen(int row, std::string path) {
     BatchEvent event = about(BatchEventKind::OutputChosen, row);
@@ -64,10 +73,12 @@ struct BatchEvent {
     event.partialSize = partialSize;
     return event;
   }
-  static BatchEvent converted(int row, std::string path, std::uint64_t size) {
+  static BatchEvent converted(int row, std::string path, std::uint64_t size,
+                              std::optional<EarlyEnd> endedEarly = std::nullopt) {
     BatchEvent event = about(BatchEventKind::Converted, row);
     event.outputPath = std::move(path);
     event.outputSize = size;
+    event.endedEarly = endedEarly;
     return event;
   }
   static BatchEvent failed(int row, std::string path, std::string reason) {

@@ -106,6 +106,7 @@ class Worker {
       switch (event.kind) {
         case BatchEventKind::Converted:
           ++counts_.converted;
+          if (event.endedEarly) ++counts_.endedEarly;
           break;
         case BatchEventKind::Failed:
           ++counts_.failed;
@@ -189,10 +190,11 @@ class Worker {
     }
     // Held while the thread starts, so it cannot report its end before it is on the list.
     std::lock_guard lock(slotMutex_);
-    conversions_.emplace(row, std::thread([this, row, &preset, input = details->inputPath, folder,
-                                           output, facts = details->facts] {
-                           convertRow(row, preset, input, folder, output, facts);
-                         }));
+    conversions_.emplace(
+        row, std::thread([this, row, &preset, input = details->inputPath, folder, output,
+                          facts = details->facts, duration = details->durationSeconds] {
+          convertRow(row, preset, input, folder, output, facts, duration);
+        }));
     return RowEnd::Continues;
   }
 
@@ -227,8 +229,15 @@ class Worker {
     activeOutputs_.insert(reserved);
   }
 
+  static std::optional<EarlyEnd> earlyEnd(std::optional<double> reached,
+                                          std::optional<double> duration) {
+    if (!reached || !duration || !endedClearlyShort(*reached, *duration)) return std::nullopt;
+    return EarlyEnd{*reached, *duration};
+  }
+
   void convertRow(int row, const FormatPreset& preset, const std::string& input,
-                  const std::string& folder, std::string output, const SourceFacts& facts) {
+                  const std::string& folder, std::string output, const SourceFacts& facts,
+                  std::optional<double> durationSeconds) {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
     FileConversionResult result =
@@ -264,7 +273,8 @@ class Worker {
       result.end = FileConversionEnd::Stopped;
     switch (result.end) {
       case FileConversionEnd::Converted:
-        rowEnded(BatchEvent::converted(row, output, result.outputSize));
+        rowEnded(BatchEvent::converted(row, output, result.outputSize,
+                                       earlyEnd(result.reachedSeconds, durationSeconds)));
         break;
       case FileConversionEnd::Stopped:
         rowEnded(BatchEvent::stopped(row, output));

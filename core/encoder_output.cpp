@@ -71,6 +71,25 @@ std::optional<double> elapsedSecondsFromOutput(std::string_view chunk) {
   return static_cast<double>(wholeMinutesInSeconds(parts)) + toReal(parts.seconds);
 }
 
+std::optional<double> lastReachedSecondsFromOutput(std::string_view output) {
+  // ffmpeg redraws its progress line with '\r', and ends it with '\n' at the end.
+  std::size_t end = output.size();
+  while (end > 0) {
+    std::size_t start = output.find_last_of("\r\n", end - 1);
+    start = start == std::string_view::npos ? 0 : start + 1;
+    if (std::optional<double> reached = elapsedSecondsFromOutput(output.substr(start, end - start)))
+      return reached;
+    if (start == 0) break;
+    end = start - 1;
+  }
+  return std::nullopt;
+}
+
+bool endedClearlyShort(double reachedSeconds, double durationSeconds) {
+  const double missing = durationSeconds - reachedSeconds;
+  return missing > 2.0 && missing > 0.02 * durationSeconds;
+}
+
 int durationSecondsFromText(std::string_view durationText) {
   ClockParts parts = splitClock(durationText);
   std::int64_t seconds = std::int64_t(wholeMinutesInSeconds(parts)) + toInt(parts.seconds);

@@ -17,6 +17,14 @@ std::optional<std::string> durationTextFromProbe(std::string_view probeOutput);
 // no progress line.
 std::optional<double> elapsedSecondsFromOutput(std::string_view chunk);
 
+// Seconds the encoder had reached at its last progress line in `output` (several lines, as the
+// tail of a whole run); nothing when it printed none.
+std::optional<double> lastReachedSecondsFromOutput(std::string_view output);
+
+// An output that ended clearly before its source's stated length (a damaged or cut source): more
+// than 2 seconds and more than 2% short. Rounding and encoder padding stay well inside both.
+bool endedClearlyShort(double reachedSeconds, double durationSeconds);
+
 // Seconds of a duration text as cut by durationTextFromProbe.
 int durationSecondsFromText(std::string_view durationText);
 

@@ -110,6 +110,32 @@ TEST(FailureReasonFromOutput, SkipsFfmpegSummaryLines) {
             "the file holds no audio");
 }
 
+TEST(LastReachedSecondsFromOutput, TheLastProgressLineOfAWholeRun) {
+  struct Case {
+    const char* output;
+    std::optional<double> reached;
+  };
+  for (const Case& c : {
+           Case{"  Duration: 00:00:42.00\nsize=  1kB time=00:00:01.00 bitrate= 1k\rsize=  2kB "
+                "time=00:00:15.46 bitrate= 128.3kbits/s speed=20x    \nvideo:0kB audio:242kB\n",
+                15.46},
+           Case{"size=  2kB time=00:01:02.50 bitrate= 1k", 62.5},
+           Case{"  Duration: 00:00:42.00\nConversion failed!\n", std::nullopt},
+           Case{"", std::nullopt},
+       }) {
+    EXPECT_EQ(lastReachedSecondsFromOutput(c.output), c.reached) << c.output;
+  }
+}
+
+TEST(EndedClearlyShort, MoreThanTwoSecondsAndTwoPercent) {
+  EXPECT_TRUE(endedClearlyShort(2, 42));
+  EXPECT_FALSE(endedClearlyShort(41.9, 42));  // rounding and padding
+  EXPECT_FALSE(endedClearlyShort(296, 300));  // 4 s, but not 2% of a long file
+  EXPECT_TRUE(endedClearlyShort(290, 300));
+  EXPECT_FALSE(endedClearlyShort(0.5, 2.4));  // a short clip's 1.9 s
+  EXPECT_FALSE(endedClearlyShort(43, 42));
+}
+
 TEST(UnknownFormat, IsWhatTheEnglishFileShowsForAFileWithNoDuration) {
   // The window writes the language file's text into the row and the worker skips rows that hold
   // this one.

@@ -78,6 +78,7 @@ FileConversionResult runEncoder(const std::vector<std::string>& arguments,
   EncoderOutcome outcome = run.finish();
 
   FileConversionResult result;
+  result.reachedSeconds = lastReachedSecondsFromOutput(tail.text());
   // ffmpeg can end with status 0 after a failed write (a full disk with OGG), and an encoder that
   // wrote nothing has converted nothing.
   if (outcome.succeeded() && !writeFailureFromOutput(tail.text()) &&

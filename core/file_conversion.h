@@ -44,9 +44,10 @@ enum class FileConversionEnd { Converted, Failed, Stopped };
 
 struct FileConversionResult {
   FileConversionEnd end = FileConversionEnd::Failed;
-  std::string outputPath;        // the reserved name; empty when none could be reserved
-  std::uint64_t outputSize = 0;  // when converted
-  std::string failureReason;     // when failed: the encoder's reason, or how it ended
+  std::string outputPath;                // the reserved name; empty when none could be reserved
+  std::uint64_t outputSize = 0;          // when converted
+  std::string failureReason;             // when failed: the encoder's reason, or how it ended
+  std::optional<double> reachedSeconds;  // where the encoder's last progress line stood
 };
 
 // The reasons of the failures found before the encoder has a say.

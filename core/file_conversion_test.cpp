@@ -118,7 +118,10 @@ TEST(FileConversion, AnOutputFolderRemovedDuringTheConversionIsNamed) {
   fs::create_directory(out);
   OutputReservations reservations;
   FileConversionHooks hooks;
-  hooks.output = [&](std::string_view) { fs::remove_all(out); };
+  // Once the encoder writes its output (a progress line follows its bytes), the folder goes.
+  hooks.output = [&](std::string_view chunk) {
+    if (chunk.find("time=") != std::string_view::npos) fs::remove_all(out);
+  };
   FileConversionResult result = convertFile(testing_support::fakeEncoder(), mp3Preset(), input,
                                             {reservations, out, ""}, hooks);
   EXPECT_EQ(result.end, FileConversionEnd::Failed);
