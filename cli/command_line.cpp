@@ -15,6 +15,7 @@ constexpr ValueOption kPresetOption{"-p", "--preset"};
 constexpr ValueOption kOutputOption{"-o", "--output"};
 constexpr ValueOption kJobsOption{"-j", "--jobs"};
 constexpr ValueOption kIfExistsOption{"", "--if-exists"};  // no short form
+constexpr ValueOption kNameOption{"", "--name"};
 
 struct PolicySpelling {
   const char* name;
@@ -63,6 +64,12 @@ class Reader {
       line.recursive = true;
     } else if (argument == "--keep-structure") {
       line.keepStructure = true;
+    } else if (argument == "--safe-names") {
+      line.safeNames = true;
+    } else if (argument == "--lower-case-extension") {
+      line.lowerCaseExtension = true;
+    } else if (auto value = valueOf(argument, kNameOption)) {
+      readNamePattern(*value);
     } else if (auto value = valueOf(argument, kIfExistsOption)) {
       readIfExists(*value);
     } else if (auto value = valueOf(argument, kPresetOption)) {
@@ -116,6 +123,16 @@ class Reader {
     result_.error = "--if-exists takes number, skip or overwrite, not \"" + text + "\"";
   }
 
+  void readNamePattern(const std::string& text) {
+    if (!result_.error.empty()) return;
+    core::NamePatternParse parsed = core::NamePattern::parse(text);
+    if (!parsed.pattern) {
+      result_.error = "--name \"" + text + "\": " + parsed.error;
+      return;
+    }
+    result_.commandLine.namePattern = *parsed.pattern;
+  }
+
   void checkWhole() {
     CommandLine& line = result_.commandLine;
     if (help_) {
@@ -151,7 +168,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r [--keep-structure]]
-                       [--if-exists number|skip|overwrite] [--] FILE...
+                       [--if-exists number|skip|overwrite] [--name PATTERN]
+                       [--safe-names] [--lower-case-extension] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -176,6 +194,21 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         it; "skip" leaves the file unconverted; "overwrite" replaces the
                         existing file once the conversion has succeeded, but never the
                         input itself nor another output of this run (those are numbered)
+      --name PATTERN    name each output after its tags instead of its input, e.g.
+                        '{artist}/{album}/{track:02} - {title}'; the fields are
+                        {artist} {albumartist} {album} {track} {disc} {title} {year}
+                        {genre} and {name} (the input's own name, the default
+                        pattern); {track:02} pads the number to two digits; a "/"
+                        makes folders below the output folder (below the kept
+                        structure with --keep-structure), created as needed. A missing
+                        tag gives "Unknown Artist", "Unknown Album", "Unknown Genre",
+                        "Unknown Year", the input's name for {title}, 0 for {track}
+                        and 1 for {disc}; a "/" or "\" in a tag becomes "_"
+      --safe-names      replace the characters Windows and many shares refuse in a name
+                        (\ : * ? " < > |, control characters, trailing dots and
+                        spaces) with "_"
+      --lower-case-extension
+                        write the extension in lower case (".mp3", not ".MP3")
       --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too
   -h, --help            print this text

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/output_name_pattern.h"
 #include "core/output_path.h"
 
 namespace cli {
@@ -21,7 +22,10 @@ struct CommandLine {
   bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
   bool keepStructure = false;      // --keep-structure: outputs below each folder's name (with -r)
   core::ExistingOutputPolicy ifExists = core::ExistingOutputPolicy::Number;  // --if-exists
-  std::vector<std::string> files;  // files and folders, in the order given
+  core::NamePattern namePattern = {};  // --name: outputs named by their tags
+  bool safeNames = false;              // --safe-names
+  bool lowerCaseExtension = false;     // --lower-case-extension
+  std::vector<std::string> files;      // files and folders, in the order given
 };
 
 struct ParsedCommandLine {

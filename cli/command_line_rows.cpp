@@ -53,6 +53,7 @@ void CommandLineRows::probeAll(const ProbeNews& news, const std::function<void()
       if (probe.durationSeconds)
         row.durationSeconds = core::shownDurationSeconds(*probe.durationSeconds);
       row.facts = probe.sourceFacts();
+      row.tags = probe.tags;
     } else {
       row.unreadable = true;
       row.unreadableReason = probe.failureReason;

@@ -219,7 +219,7 @@ int convert(const CommandLine& line) {
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
   batch.start({encoder, core::folderWithSeparator(line.outputFolder), jobs, line.keepStructure,
-               line.ifExists});
+               line.ifExists, line.namePattern, line.safeNames, line.lowerCaseExtension});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close(report);

@@ -78,7 +78,7 @@ TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
                            "[--keep-structure]]\n                       [--if-exists "
-                           "number|skip|overwrite] [--] FILE...\n",
+                           "number|skip|overwrite] [--name PATTERN]\n",
                            0),
             0u)
       << help.out;
@@ -159,6 +159,8 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
                 "--if-exists takes number, skip or overwrite, not \"sometimes\""},
            Case{{"-p", kMp3, "--if-exists"}, "option --if-exists needs a value"},
            Case{{"-p", kMp3, "--keep-structure", input}, "--keep-structure goes with -r"},
+           Case{{"-p", kMp3, "--name", "{band}", input}, "--name \"{band}\": unknown field {band}"},
+           Case{{"-p", kMp3, "--name", "../{title}", input}, "names stay in the output folder"},
        }) {
     ProgramRun run = runProgram(bad.arguments);
     EXPECT_EQ(run.status, 2) << bad.message;
@@ -265,6 +267,47 @@ TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
   run = runProgram({"-p", kMp3, "-o", out("flat"), "-j", "1", "-r", folder_.file("library")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fileNamesIn(out("flat")), (std::set<std::string>{"t.MP3", "t-1.MP3"}));
+}
+
+TEST_F(ConvertProgramTest, NamesOutputsByTheirTagsInFoldersItMakes) {
+  // Tones tagged as a player would find them; the Ogg file keeps its tags on its stream.
+  auto taggedTone = [&](const std::string& name, const std::string& tags) {
+    std::string path = folder_.file("in/" + name);
+    fs::create_directories(folder_.file("in"));
+    EXPECT_EQ(testing_support::commandOutput(
+                  "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i sine=duration=1 " +
+                  tags + " " + testing_support::shellQuoted(path) + " 2>&1"),
+              "")
+        << name;
+    return path;
+  };
+  const std::string song =
+      "-metadata artist=Nina -metadata album=Blue -metadata track=3/12 "
+      "-metadata 'title=Lilac: Wine' -metadata date=1966-05-01";
+  std::string first = taggedTone("a.mp3", song);
+  std::string second = taggedTone("b.ogg", song);
+  std::string hostile = taggedTone("c.flac", "-metadata artist=../x -metadata title=a/b");
+  std::string untagged = taggedTone("d.wav", "");
+  ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "--name",
+                               "{artist}/{album}/{year} {track:02} - {title}", "--safe-names",
+                               "--lower-case-extension", first, second, hostile, untagged});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(linesOf(run.out),
+            (std::vector<std::string>{
+                doneLine(first, out("Nina/Blue/1966 03 - Lilac_ Wine.mp3")),
+                doneLine(second, out("Nina/Blue/1966 03 - Lilac_ Wine-1.mp3")),
+                doneLine(hostile, out(".._x/Unknown Album/Unknown Year 00 - a_b.mp3")),
+                doneLine(untagged, out("Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3")),
+                summary(4, 0, 0)}));
+  std::set<std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(out()))
+    tree.insert(fs::relative(entry.path(), out()).string());
+  EXPECT_EQ(tree, (std::set<std::string>{"Nina", "Nina/Blue", "Nina/Blue/1966 03 - Lilac_ Wine.mp3",
+                                         "Nina/Blue/1966 03 - Lilac_ Wine-1.mp3", ".._x",
+                                         ".._x/Unknown Album",
+                                         ".._x/Unknown Album/Unknown Year 00 - a_b.mp3",
+                                         "Unknown Artist", "Unknown Artist/Unknown Album",
+                                         "Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3"}));
 }
 
 TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/source_facts.h"
+#include "core/source_tags.h"
 
 namespace core {
 
@@ -32,6 +33,7 @@ struct BatchRow {
   std::string addedFromFolder;
   std::optional<double> durationSeconds;  // for the percentage; none when the probe gave none
   SourceFacts facts;                      // where the tags and covers lie
+  SourceTags tags;                        // what output names can be made of
 };
 
 class BatchView {

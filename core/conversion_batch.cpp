@@ -14,6 +14,7 @@
 #include "core/file_conversion.h"
 #include "core/output_path.h"
 #include "core/output_reservation.h"
+#include "platform/paths.h"
 
 namespace core {
 
@@ -164,16 +165,13 @@ class Worker {
     }
     const FormatPreset& preset = *found;
 
-    const std::string folder =
-        settings_.keepFolderStructure
-            ? structuredOutputFolder(settings_.outputFolder, details->inputPath,
-                                     details->addedFromFolder)
-            : settings_.outputFolder;
+    const OutputPlace place = outputPlace(*details, preset);
+    const std::string& folder = place.folder;
     // A name counts as this batch's while another row is still writing it, once a row wrote it,
     // and, unless the policy gives failed rows' names back, once it was handed out at all.
     if (settings_.ifOutputExists == ExistingOutputPolicy::Overwrite) protectListedInputs();
     const OutputPathChoice choice =
-        outputs_.chooseName(folder, details->inputPath, preset.extension);
+        outputs_.chooseName(folder, details->inputPath, place.extension, place.baseName);
     if (!choice.skip) {
       std::lock_guard lock(slotMutex_);
       activeOutputs_.insert(choice.path);
@@ -190,12 +188,35 @@ class Worker {
     }
     // Held while the thread starts, so it cannot report its end before it is on the list.
     std::lock_guard lock(slotMutex_);
-    conversions_.emplace(
-        row, std::thread([this, row, &preset, input = details->inputPath, folder, output,
-                          facts = details->facts, duration = details->durationSeconds] {
-          convertRow(row, preset, input, folder, output, facts, duration);
-        }));
+    conversions_.emplace(row,
+                         std::thread([this, row, &preset, input = details->inputPath, place, output,
+                                      facts = details->facts, duration = details->durationSeconds] {
+                           convertRow(row, preset, input, place, output, facts, duration);
+                         }));
     return RowEnd::Continues;
+  }
+
+  // Where a row's output goes and what it is called, before any number is added.
+  struct OutputPlace {
+    std::string folder;  // ends with a separator
+    std::string baseName;
+    std::string extension;
+  };
+
+  OutputPlace outputPlace(const BatchRow& details, const FormatPreset& preset) const {
+    OutputPlace place;
+    place.folder = settings_.keepFolderStructure
+                       ? structuredOutputFolder(settings_.outputFolder, details.inputPath,
+                                                details.addedFromFolder)
+                       : settings_.outputFolder;
+    place.extension = outputExtension(preset.extension, settings_.lowerCaseExtension);
+    PatternName named = settings_.namePattern.expand(details.inputPath, details.tags,
+                                                     settings_.safeNames, place.extension.size());
+    // The pattern's folders lie below the output folder, or below the kept structure's folder.
+    for (const std::string& folder : named.folders)
+      place.folder = platform::withTrailingSeparator(platform::joinPath(place.folder, folder));
+    place.baseName = std::move(named.baseName);
+    return place;
   }
 
   // Every listed input, rows added since included, is a file no output of this batch replaces.
@@ -236,14 +257,16 @@ class Worker {
   }
 
   void convertRow(int row, const FormatPreset& preset, const std::string& input,
-                  const std::string& folder, std::string output, const SourceFacts& facts,
+                  const OutputPlace& place, std::string output, const SourceFacts& facts,
                   std::optional<double> durationSeconds) {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
+    const std::string& folder = place.folder;
     FileConversionResult result =
         convertFile(settings_.encoderProgram, preset, input,
                     {outputs_, folder, output,
-                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder},
+                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder,
+                     place.baseName, settings_.lowerCaseExtension},
                     facts,
                     {.outputChosen =
                          [this, row, &output](const std::string& reserved, const std::string&) {

@@ -21,6 +21,7 @@
 #include "core/batch_event.h"
 #include "core/batch_view.h"
 #include "core/conversion_session.h"
+#include "core/output_name_pattern.h"
 #include "core/output_path.h"
 #include "core/preset_catalogue.h"
 #include "core/publisher.h"
@@ -53,6 +54,10 @@ struct BatchSettings {
   // Rows added from a folder write below that folder's name and sub-folders in the output folder.
   bool keepFolderStructure = false;
   ExistingOutputPolicy ifOutputExists = ExistingOutputPolicy::Number;
+  // How outputs are named: the default pattern is each input's own base name.
+  NamePattern namePattern = {};
+  bool safeNames = false;           // characters other systems refuse in a name become "_"
+  bool lowerCaseExtension = false;  // ".mp3" rather than the catalogue's ".MP3"
 };
 
 // What the progress monitor reads of one running row.

@@ -114,6 +114,29 @@ TEST_F(ConversionBatchTest, OverwriteSparesTheFileOfARowFurtherDown) {
   EXPECT_EQ(view_->rowAt(1).outputPath, outFile("x-2.MP3"));
 }
 
+TEST_F(ConversionBatchTest, NamesOutputsByTheirTagsInFoldersItMakes) {
+  const SourceTags song = {
+      {"artist", "Nina"}, {"album", "Blue"}, {"track", "3/12"}, {"title", "Lilac: Wine"}};
+  for (const char* name : {"a.fake", "b.fake", "c.fake"}) addFakeRow(name);
+  // Two sources that map to one name are numbered like any name taken.
+  view_->changeRow(0, [&](auto& row) { row.tags = song; });
+  view_->changeRow(1, [&](auto& row) { row.tags = song; });
+  view_->changeRow(2, [](auto& row) { row.tags = {{"artist", "../.."}}; });
+  BatchSettings settings{testing_support::fakeEncoder(), out()};
+  settings.namePattern = *NamePattern::parse("{artist}/{album}/{track:02} - {title}").pattern;
+  settings.safeNames = true;
+  settings.lowerCaseExtension = true;
+  batch_.start(settings);
+  batch_.waitUntilIdle();
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 1, 2}));
+  const std::string album = out() + "Nina/Blue/";
+  EXPECT_EQ(view_->rowAt(0).outputPath, album + "03 - Lilac_ Wine.mp3");
+  EXPECT_EQ(view_->rowAt(1).outputPath, album + "03 - Lilac_ Wine-1.mp3");
+  // Safe names end no folder with a dot.
+  EXPECT_EQ(view_->rowAt(2).outputPath, out() + "..___/Unknown Album/00 - c.mp3");
+  for (int row : {0, 1, 2}) EXPECT_TRUE(std::filesystem::exists(view_->rowAt(row).outputPath));
+}
+
 // Another program creates a file under the first name chosen, before that row's encoder starts;
 // then a row fails and a third row has the failed row's base name. Under the window's policy the
 // failed name is free again; under the command line's, names follow the order of the inputs only.

@@ -8,6 +8,7 @@
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
+#include "core/output_name_pattern.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -151,8 +152,9 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
     result.failureReason = "cannot create the folder " + target.folder;
     return result;
   }
-  OutputClaim claim =
-      target.reservations.claim(target.folder, inputPath, preset.extension, target.preferredPath);
+  OutputClaim claim = target.reservations.claim(
+      target.folder, inputPath, outputExtension(preset.extension, target.lowerCaseExtension),
+      target.preferredPath, target.baseName);
   if (!claim.output) {
     FileConversionResult result;
     result.failureReason = claim.error;

@@ -38,6 +38,9 @@ struct OutputTarget {
   // are made as needed; this one never is, so that an output folder that has gone (an unmounted
   // drive) is not made anew. Empty when `folder` is the output folder itself.
   std::string madeBelow = {};
+  // The base name the naming pattern made; the input's own when none.
+  NamedBaseName baseName = std::nullopt;
+  bool lowerCaseExtension = false;  // the catalogue's extension in lower case
 };
 
 enum class FileConversionEnd { Converted, Failed, Stopped };

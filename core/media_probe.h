@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/source_facts.h"
+#include "core/source_tags.h"
 
 namespace core {
 
@@ -20,6 +21,8 @@ struct MediaProbe {
   // The file has no tags of its own but its first audio stream has (Ogg and Opus keep their
   // Vorbis comments there).
   bool tagsOnStream = false;
+  // The tags output names can be made of, from wherever the tags are.
+  SourceTags tags;
   // The stream numbers of its cover pictures (attached PNG or JPEG pictures), in stream order.
   std::vector<int> coverStreams;
   // Why the file could not be read, e.g. "song.mp3: Invalid data found when processing input";

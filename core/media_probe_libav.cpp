@@ -1,5 +1,7 @@
 // The probe read in this process with FFmpeg's library: the same demuxers as the encoder program,
 // without the cost of starting it for every file. The only file that calls the library.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,6 +44,20 @@ bool isPlainWave(const AVFormatContext& context) {
     if (context.streams[i]->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE) return false;
   }
   return true;
+}
+
+// The tags output names are made of, by lower-case key: the library spells a key as the file
+// does ("ARTIST" in a Vorbis comment).
+SourceTags namingTags(const AVDictionary* tags) {
+  SourceTags found;
+  const AVDictionaryEntry* entry = nullptr;
+  while ((entry = av_dict_get(tags, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    std::string key = entry->key;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (isNamingTag(key)) found.emplace(std::move(key), entry->value);
+  }
+  return found;
 }
 
 std::string errorText(int error) {
@@ -108,6 +124,7 @@ class LibavMediaProber : public MediaProber {
     }
     result.tagsOnStream =
         firstAudio && !hasTags(context->metadata) && hasTags(firstAudio->metadata);
+    result.tags = namingTags(result.tagsOnStream ? firstAudio->metadata : context->metadata);
     return result;
   }
 

@@ -136,6 +136,29 @@ TEST(MediaProbe, SaysWhatTheEncoderRunSaysOfRealFiles) {
   }
 }
 
+#ifdef TARNVOX_HAVE_LIBAV
+TEST(MediaProbe, InProcessProbeReadsTheNamingTagsWhereverTheyLie) {
+  TemporaryFolder f;
+  const std::string tagged =
+      "-f lavfi -i sine=duration=1 -metadata artist=Nina -metadata album_artist=Various "
+      "-metadata album=Blue -metadata track=3/12 -metadata disc=2 -metadata title=Lilac "
+      "-metadata date=1966 -metadata genre=Jazz -metadata comment=unused";
+  const SourceTags expected = {
+      {"artist", "Nina"}, {"album_artist", "Various"}, {"album", "Blue"}, {"track", "3/12"},
+      {"disc", "2"},      {"title", "Lilac"},          {"date", "1966"},  {"genre", "Jazz"}};
+  // ID3v2 and FLAC keep tags on the file; Ogg and Opus on their audio stream, in capitals.
+  for (const char* name : {"tagged.mp3", "tagged.flac", "tagged.ogg", "tagged.opus"}) {
+    SCOPED_TRACE(name);
+    const std::string codec = std::string(name).ends_with(".opus") ? " -c:a libopus" : "";
+    MediaProbe probe = makeLibavMediaProber()->probe(encode(f, name, tagged + codec));
+    EXPECT_EQ(probe.tags, expected);
+  }
+  EXPECT_EQ(
+      makeLibavMediaProber()->probe(encode(f, "bare.wav", "-f lavfi -i sine=duration=1")).tags,
+      SourceTags{});
+}
+#endif
+
 TEST(MediaProbe, FailureReasonsNameTheFileAsTheEncoderDoes) {
   TemporaryFolder folder;
   std::string notes = folder.write("notes.txt", "just a few words\n");

@@ -11,10 +11,20 @@ std::string baseNameOf(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+namespace {
+
+std::string outputStem(const std::string& folder, const std::string& inputPath,
+                       const NamedBaseName& named) {
+  return folder + (named ? *named : baseNameOf(inputPath));
+}
+
+}  // namespace
+
 std::string freeOutputPath(const std::string& folder, const std::string& inputPath,
                            const std::string& extension,
-                           const std::function<bool(const std::string&)>& isTaken) {
-  std::string stem = folder + baseNameOf(inputPath);
+                           const std::function<bool(const std::string&)>& isTaken,
+                           const NamedBaseName& named) {
+  std::string stem = outputStem(folder, inputPath, named);
   std::string candidate = stem + extension;
   for (int number = 1; isTaken(candidate); ++number) {
     candidate = stem + "-" + std::to_string(number) + extension;
@@ -24,7 +34,7 @@ std::string freeOutputPath(const std::string& folder, const std::string& inputPa
 
 OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& inputPath,
                                   const std::string& extension, ExistingOutputPolicy policy,
-                                  const OutputNameUse& use) {
+                                  const OutputNameUse& use, const NamedBaseName& named) {
   auto takenByNumbering = [&](const std::string& candidate) {
     return use.byThisBatch(candidate) || use.onDisk(candidate);
   };
@@ -32,18 +42,20 @@ OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& 
     case ExistingOutputPolicy::Number:
       break;
     case ExistingOutputPolicy::Skip: {
-      std::string unnumbered = folder + baseNameOf(inputPath) + extension;
+      std::string unnumbered = outputStem(folder, inputPath, named) + extension;
       if (!use.byThisBatch(unnumbered) && use.onDisk(unnumbered)) return {unnumbered, true};
       break;
     }
     case ExistingOutputPolicy::Overwrite:
-      return {freeOutputPath(folder, inputPath, extension,
-                             [&](const std::string& candidate) {
-                               return use.byThisBatch(candidate) || use.isAnInput(candidate);
-                             }),
+      return {freeOutputPath(
+                  folder, inputPath, extension,
+                  [&](const std::string& candidate) {
+                    return use.byThisBatch(candidate) || use.isAnInput(candidate);
+                  },
+                  named),
               false};
   }
-  return {freeOutputPath(folder, inputPath, extension, takenByNumbering), false};
+  return {freeOutputPath(folder, inputPath, extension, takenByNumbering, named), false};
 }
 
 std::string structuredOutputFolder(const std::string& outputFolder, const std::string& inputPath,

@@ -3,6 +3,7 @@
 // the name is taken, so that no existing file is overwritten unless the user asked for that.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -11,11 +12,16 @@ namespace core {
 // "live.set", "/in/noext" gives "noext", "/in/.hidden" gives "".
 std::string baseNameOf(const std::string& path);
 
+// The base name an output takes: `named`, the one the naming pattern made, or the input's own.
+// The functions below take it last, since most callers name outputs after their input.
+using NamedBaseName = std::optional<std::string>;
+
 // folder + base name + extension, or folder + base name + "-n" + extension with the first n from 1
 // at which `isTaken` is false. `folder` ends with a separator.
 std::string freeOutputPath(const std::string& folder, const std::string& inputPath,
                            const std::string& extension,
-                           const std::function<bool(const std::string&)>& isTaken);
+                           const std::function<bool(const std::string&)>& isTaken,
+                           const NamedBaseName& named = std::nullopt);
 
 // What to do when the output's name already stands on disk.
 enum class ExistingOutputPolicy {
@@ -48,7 +54,8 @@ struct OutputPathChoice {
 // input's output of this batch or an input is never lost.
 OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& inputPath,
                                   const std::string& extension, ExistingOutputPolicy policy,
-                                  const OutputNameUse& use);
+                                  const OutputNameUse& use,
+                                  const NamedBaseName& named = std::nullopt);
 
 // The folder an input's output goes to when the folder structure is kept: for a file found in a
 // folder the user gave, that folder's own name and the sub-folders between it and the file,

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "core/output_name_pattern.h"
 #include "core/output_path.h"
 #include "core/preset_catalogue.h"
 #include "platform/files.h"
@@ -54,8 +55,10 @@ bool isPartialName(std::string_view name) {
   if (mark == std::string_view::npos || mark == 0) return false;
   const std::string_view extension = name.substr(mark + kPartialMark.size());
   const std::span<const FormatPreset> catalogue = presetCatalogue();
+  // Outputs may take the catalogue's extension in lower case.
   return std::any_of(catalogue.begin(), catalogue.end(), [&](const FormatPreset& preset) {
-    return !extension.empty() && preset.extension == extension;
+    return !extension.empty() &&
+           (preset.extension == extension || outputExtension(preset.extension, true) == extension);
   });
 }
 
@@ -140,7 +143,8 @@ void ReservedOutput::release() {
 
 OutputPathChoice OutputReservations::chooseName(const std::string& folder,
                                                 const std::string& inputPath,
-                                                const std::string& extension) {
+                                                const std::string& extension,
+                                                const NamedBaseName& named) {
   std::lock_guard lock(mutex_);
   OutputPathChoice choice = chooseOutputPath(
       folder, inputPath, extension, policy_,
@@ -151,7 +155,8 @@ OutputPathChoice OutputReservations::chooseName(const std::string& folder,
        [this, input = platform::followedIdentityOf(inputPath)](const std::string& candidate) {
          const std::optional<platform::FileIdentity> file = platform::followedIdentityOf(candidate);
          return file && (file == input || inputs_.contains(*file));
-       }});
+       }},
+      named);
   if (!choice.skip) reserved_.insert(choice.path);
   return choice;
 }
@@ -169,28 +174,32 @@ void OutputReservations::giveBack(const std::string& path) {
 
 std::string OutputReservations::chooseNameLocked(const std::string& folder,
                                                  const std::string& inputPath,
-                                                 const std::string& extension) {
+                                                 const std::string& extension,
+                                                 const NamedBaseName& named) {
   // A name taken since it was chosen: the next free one, whatever the policy, so that nothing
   // another program has just made is replaced.
-  std::string path =
-      freeOutputPath(folder, inputPath, extension, [this](const std::string& candidate) {
+  std::string path = freeOutputPath(
+      folder, inputPath, extension,
+      [this](const std::string& candidate) {
         return reserved_.contains(candidate) || outputNameIsTakenOnDisk(candidate);
-      });
+      },
+      named);
   reserved_.insert(path);
   return path;
 }
 
 OutputClaim OutputReservations::claim(const std::string& folder, const std::string& inputPath,
                                       const std::string& extension,
-                                      const std::string& preferredPath) {
+                                      const std::string& preferredPath,
+                                      const NamedBaseName& named) {
   std::lock_guard lock(mutex_);
   OutputClaim claim;
   if (cleanedFolders_.insert(folder).second) removeAbandonedPartials(folder);
   // Without a name chosen before, the first name free on disk: one a failed run gave back is
   // used again. With one, the names promised to other inputs stay theirs.
   auto nextFreeName = [&] {
-    if (!preferredPath.empty()) return chooseNameLocked(folder, inputPath, extension);
-    return freeOutputPath(folder, inputPath, extension, &outputNameIsTakenOnDisk);
+    if (!preferredPath.empty()) return chooseNameLocked(folder, inputPath, extension, named);
+    return freeOutputPath(folder, inputPath, extension, &outputNameIsTakenOnDisk, named);
   };
   // The existing file the user asked to overwrite stays whole until the conversion has
   // succeeded; only a name chosen for this input may be replaced.
@@ -216,9 +225,9 @@ OutputClaim OutputReservations::claim(const std::string& folder, const std::stri
     }
     reserved_.insert(candidate);
     claim.output.emplace(candidate, partial, std::move(*partialFile.file), existing,
-                         [this, folder, inputPath, extension] {
+                         [this, folder, inputPath, extension, named] {
                            std::lock_guard lock(mutex_);
-                           return chooseNameLocked(folder, inputPath, extension);
+                           return chooseNameLocked(folder, inputPath, extension, named);
                          });
     return claim;
   }

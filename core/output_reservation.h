@@ -87,7 +87,8 @@ class OutputReservations {
   // disk when anything stands there. Held in memory only. A skipped input is handed no name. Safe
   // from several threads.
   OutputPathChoice chooseName(const std::string& folder, const std::string& inputPath,
-                              const std::string& extension);
+                              const std::string& extension,
+                              const NamedBaseName& named = std::nullopt);
 
   // `inputPath` is read by this batch: under Overwrite its file is never replaced, whichever row's
   // output would take its name (a later row could not read it any more).
@@ -103,11 +104,12 @@ class OutputReservations {
   // free on disk. The first reservation in a folder removes the partial files that runs killed
   // outright have left there.
   OutputClaim claim(const std::string& folder, const std::string& inputPath,
-                    const std::string& extension, const std::string& preferredPath = "");
+                    const std::string& extension, const std::string& preferredPath = "",
+                    const NamedBaseName& named = std::nullopt);
 
  private:
   std::string chooseNameLocked(const std::string& folder, const std::string& inputPath,
-                               const std::string& extension);
+                               const std::string& extension, const NamedBaseName& named);
 
   const ExistingOutputPolicy policy_;
   std::mutex mutex_;

@@ -29,6 +29,7 @@ class InMemoryBatchView : public core::BatchView {
     std::string inputPath;
     std::string addedFromFolder;
     std::optional<double> durationSeconds;
+    core::SourceTags tags;
     std::string status = kReadyText;
     std::string outputPath;
     std::string outputSize;  // as the list shows it, e.g. "6.00Kb"
@@ -89,6 +90,7 @@ class InMemoryBatchView : public core::BatchView {
     details.inputPath = row.inputPath;
     details.addedFromFolder = row.addedFromFolder;
     details.durationSeconds = row.durationSeconds;
+    details.tags = row.tags;
     return details;
   }
   // How often the batch has read a row.

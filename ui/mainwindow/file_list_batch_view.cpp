@@ -97,6 +97,7 @@ void FileListBatchView::applyProbe(Row& row, const core::MediaProbe& probe) {
   // Only a file the probe could not read is skipped; one it read without a length converts.
   row.unreadable = !probe.readable();
   row.facts = probe.sourceFacts();
+  row.tags = probe.tags;
   if (row.unreadable) {
     row.durationText = appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
   } else if (probe.durationSeconds) {
@@ -305,6 +306,7 @@ std::optional<core::BatchRow> FileListBatchView::row(int row) {
   if (held->durationSeconds)
     details.durationSeconds = core::shownDurationSeconds(*held->durationSeconds);
   details.facts = held->facts;
+  details.tags = held->tags;
   return details;
 }
 

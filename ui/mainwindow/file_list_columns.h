@@ -11,6 +11,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "core/source_facts.h"
+#include "core/source_tags.h"
 #include "ui/mainwindow/list_sorting.h"
 
 namespace ui {
@@ -37,6 +38,7 @@ struct FileListRow {
   bool unreadable = false;
   std::optional<double> durationSeconds;
   core::SourceFacts facts;
+  core::SourceTags tags;  // what output names can be made of
   std::optional<std::uint64_t> inputBytes;
   std::optional<std::uint64_t> outputBytes;  // none while the row has no output to measure
   std::string durationText;
