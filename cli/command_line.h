@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/output_path.h"
+#include "core/preset_adjustment.h"
 
 namespace cli {
 
@@ -21,7 +22,8 @@ struct CommandLine {
   bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
   bool keepStructure = false;      // --keep-structure: outputs below each folder's name (with -r)
   core::ExistingOutputPolicy ifExists = core::ExistingOutputPolicy::Number;  // --if-exists
-  std::vector<std::string> files;  // files and folders, in the order given
+  core::PresetAdjustment adjustment;  // --bitrate, --vbr, --quality, --rate, --mono
+  std::vector<std::string> files;     // files and folders, in the order given
 };
 
 struct ParsedCommandLine {
