@@ -19,6 +19,7 @@ constexpr const char* kApplicationFolder = "Tarnvox";
 constexpr const char* kProductFolder = "AudioConverter";
 constexpr const char* kDataFolder = "Data";
 constexpr const char* kOptionsFileName = "options.ini";
+constexpr const char* kPresetsFileName = "presets.ini";
 constexpr const char* kLanguageFolderName = "Language";
 constexpr const char* kUnknownExecutableMessage = "error!";
 
@@ -37,8 +38,12 @@ std::string productFolder() {
 
 // <documents>/Tarnvox/AudioConverter/Data, each level created when missing: unlike a Windows
 // profile, a Linux home need not hold its documents folder yet.
+std::string dataFolder() {
+  return platform::joinPath(productFolder(), kDataFolder);
+}
+
 std::string preparedDataFolder() {
-  std::string folder = platform::joinPath(productFolder(), kDataFolder);
+  std::string folder = dataFolder();
   platform::createFolders(folder);
   return folder;
 }
@@ -84,6 +89,10 @@ void storeOutputFolder(const ApplicationFiles& files, const std::string& folder)
 
 std::string defaultOutputFolder() {
   return platform::withTrailingSeparator(productFolder());
+}
+
+std::string presetsFilePath() {
+  return platform::joinPath(dataFolder(), kPresetsFileName);
 }
 
 }  // namespace appfiles

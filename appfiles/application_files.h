@@ -37,4 +37,8 @@ void storeOutputFolder(const ApplicationFiles& files, const std::string& folder)
 // <documents>/Tarnvox/AudioConverter/ (with the trailing separator).
 std::string defaultOutputFolder();
 
+// <documents>/Tarnvox/AudioConverter/Data/presets.ini, the user's presets; neither the folder nor
+// the file need exist.
+std::string presetsFilePath();
+
 }  // namespace appfiles

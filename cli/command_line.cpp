@@ -16,6 +16,10 @@ constexpr ValueOption kOutputOption{"-o", "--output"};
 constexpr ValueOption kJobsOption{"-j", "--jobs"};
 constexpr ValueOption kIfExistsOption{"", "--if-exists"};  // no short form
 constexpr ValueOption kNameOption{"", "--name"};
+constexpr ValueOption kBitRateOption{"", "--bitrate"};
+constexpr ValueOption kVbrOption{"", "--vbr"};
+constexpr ValueOption kQualityOption{"", "--quality"};
+constexpr ValueOption kRateOption{"", "--rate"};
 
 struct PolicySpelling {
   const char* name;
@@ -70,6 +74,19 @@ class Reader {
       line.lowerCaseExtension = true;
     } else if (auto value = valueOf(argument, kNameOption)) {
       readNamePattern(*value);
+    } else if (argument == "--mono") {
+      line.adjustment.mono = true;
+    } else if (auto value = valueOf(argument, kBitRateOption)) {
+      line.adjustment.bitRate = number(*value, "--bitrate", "a whole number of kbit/s");
+    } else if (auto value = valueOf(argument, kVbrOption)) {
+      // "V2" as LAME names its levels, or "2".
+      std::string level =
+          value->starts_with('V') || value->starts_with('v') ? value->substr(1) : *value;
+      line.adjustment.vbrLevel = number(level, "--vbr", "a VBR level from V0 to V9", *value);
+    } else if (auto value = valueOf(argument, kQualityOption)) {
+      line.adjustment.quality = number(*value, "--quality", "a whole number from -1 to 10");
+    } else if (auto value = valueOf(argument, kRateOption)) {
+      line.adjustment.sampleRate = number(*value, "--rate", "a sample rate in Hz");
     } else if (auto value = valueOf(argument, kIfExistsOption)) {
       readIfExists(*value);
     } else if (auto value = valueOf(argument, kPresetOption)) {
@@ -112,6 +129,19 @@ class Reader {
     result_.commandLine.jobs = jobs;
   }
 
+  // `text` as a whole number; on anything else the error says what `option` takes (and shows
+  // `given`, the text as the user wrote it, when that differs).
+  std::optional<int> number(const std::string& text, const char* option, const char* takes,
+                            const std::string& given = "") {
+    if (!result_.error.empty()) return std::nullopt;
+    int value = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && problem == std::errc() && end == text.data() + text.size()) return value;
+    result_.error = std::string(option) + " needs " + takes + ", not \"" +
+                    (given.empty() ? text : given) + "\"";
+    return std::nullopt;
+  }
+
   void readIfExists(const std::string& text) {
     if (!result_.error.empty()) return;
     for (const PolicySpelling& spelling : kPolicySpellings) {
@@ -137,6 +167,9 @@ class Reader {
     CommandLine& line = result_.commandLine;
     if (help_) {
       line.action = CommandLine::Action::Help;
+    } else if (line.action == CommandLine::Action::ListPresets &&
+               line.adjustment.changesAnything()) {
+      result_.error = "--bitrate, --vbr, --quality, --rate and --mono go with -p";
     } else if (line.action == CommandLine::Action::Convert) {
       if (line.allPresets) {
         result_.error = "--all goes with --list-presets";
@@ -149,6 +182,10 @@ class Reader {
         result_.error = "the output folder (-o) is empty";
       } else if (line.keepStructure && !line.recursive) {
         result_.error = "--keep-structure goes with -r";
+      } else if (line.adjustment.bitRate && (line.adjustment.vbrLevel || line.adjustment.quality)) {
+        result_.error = "--bitrate goes with neither --vbr nor --quality";
+      } else if (line.adjustment.vbrLevel && line.adjustment.quality) {
+        result_.error = "--vbr and --quality do not go together";
       }
     }
   }
@@ -169,7 +206,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
   return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r [--keep-structure]]
                        [--if-exists number|skip|overwrite] [--name PATTERN]
-                       [--safe-names] [--lower-case-extension] [--] FILE...
+                       [--safe-names] [--lower-case-extension] [--bitrate KBITS]
+                       [--vbr LEVEL | --quality Q] [--rate HZ] [--mono] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -178,7 +216,22 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
 
   -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
-                        them; letter case does not matter
+                        them; letter case does not matter. The user's presets
+                        (kept in presets.ini in the data folder) follow the
+                        built-in ones and are named by their full name
+      --bitrate KBITS   this run's bit rate, for MP3 (96 to 320: 96, 112, 128,
+                        160, 192, 224, 256 or 320), Opus (32 to 256) and AAC
+                        (96 to 320) presets
+      --vbr LEVEL       MP3 presets only: variable bit rate, V0 (best) to V9
+      --quality Q       Ogg Vorbis presets only: quality -1 to 10
+      --rate HZ         the sample rate: 44100, 48000, 32000 or 22050 (Opus
+                        stays at 48000; AC-3 takes no 22050; MP3 at 22050 takes
+                        at most 160 kbit/s)
+      --mono            one channel
+                        These five change the preset for this run only; they
+                        apply to MP3, Opus, Ogg Vorbis, AAC, FLAC, WAV, AIFF and
+                        AC-3 presets, and are refused, with the reason, for the
+                        others and for what a format cannot take
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given

@@ -6,6 +6,7 @@
 
 #include "core/output_name_pattern.h"
 #include "core/output_path.h"
+#include "core/preset_adjustment.h"
 
 namespace cli {
 
@@ -25,6 +26,7 @@ struct CommandLine {
   core::NamePattern namePattern = {};  // --name: outputs named by their tags
   bool safeNames = false;              // --safe-names
   bool lowerCaseExtension = false;     // --lower-case-extension
+  core::PresetAdjustment adjustment;   // --bitrate, --vbr, --quality, --rate, --mono
   std::vector<std::string> files;      // files and folders, in the order given
 };
 

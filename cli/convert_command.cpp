@@ -8,10 +8,12 @@
 #include <set>
 #include <thread>
 
+#include "appfiles/application_files.h"
 #include "cli/command_line.h"
 #include "cli/command_line_rows.h"
 #include "cli/conversion_report.h"
 #include "cli/failure_lines.h"
+#include "cli/offered_presets.h"
 #include "cli/preset_choice.h"
 #include "cli/printable_text.h"
 #include "cli/progress_display.h"
@@ -21,6 +23,7 @@
 #include "core/folder_tree.h"
 #include "core/media_probe.h"
 #include "core/output_folder.h"
+#include "core/preset_adjustment.h"
 #include "core/preset_catalogue.h"
 #include "core/probe_pool.h"
 #include "platform/files.h"
@@ -46,8 +49,9 @@ struct NamedPreset {
   int status = kAllConverted;
 };
 
-NamedPreset findNamedPreset(const std::string& spelling) {
-  PresetChoice choice = choosePreset(core::presetCatalogue(), spelling);
+NamedPreset findNamedPreset(std::span<const core::FormatPreset> presets,
+                            const std::string& spelling) {
+  PresetChoice choice = choosePreset(presets, spelling);
   if (choice.preset) return {choice.preset};
   return {nullptr,
           badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
@@ -171,9 +175,15 @@ class RunLedger {
   core::BatchCounts counts_;
 };
 
-int convert(const CommandLine& line) {
-  const NamedPreset named = findNamedPreset(line.presetName);
+int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
+  NamedPreset named = findNamedPreset(presets, line.presetName);
   if (!named.preset) return named.status;
+  if (line.adjustment.changesAnything()) {
+    // The named row itself changes, for this run only, so the batch finds it by its name.
+    core::AdjustedRow adjusted = core::adjustedRow(*named.preset, line.adjustment);
+    if (!adjusted.row) return badArguments(adjusted.problem);
+    presets[static_cast<std::size_t>(named.preset - presets.data())] = *adjusted.row;
+  }
   std::string encoder = core::encoderProgram();
   if (core::encoderIsMissing(encoder)) {
     // Said once for the whole run rather than as every file's reason.
@@ -199,8 +209,8 @@ int convert(const CommandLine& line) {
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
 
   auto rows = std::make_shared<CommandLineRows>(files, prober, named.preset->displayName);
-  core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows,
-                              core::presetCatalogue(), core::kCommandLineBatchPolicy);
+  core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows, presets,
+                              core::kCommandLineBatchPolicy);
   RunLedger ledger(files.size());
   core::Subscription shown = batch.events().subscribe([&](const core::BatchEvent& event) {
     ledger.note(event);
@@ -249,12 +259,17 @@ int runConvertCommand(const std::vector<std::string>& arguments) {
       std::printf("%s %s\n", kProgramName, TARNVOX_VERSION);
       return kAllConverted;
     case CommandLine::Action::ListPresets:
-      std::fputs(presetListing(core::presetCatalogue(), line.allPresets).c_str(), stdout);
-      return kAllConverted;
     case CommandLine::Action::Convert:
       break;
   }
-  return convert(line);
+  // A preset of the user's that cannot be used is named, and the run goes on without it.
+  const OfferedPresets offered = offeredPresets(appfiles::presetsFilePath());
+  for (const std::string& problem : offered.problems) warn(problem);
+  if (line.action == CommandLine::Action::ListPresets) {
+    std::fputs(presetListing(offered.rows, line.allPresets).c_str(), stdout);
+    return kAllConverted;
+  }
+  return convert(line, offered.rows);
 }
 
 }  // namespace cli

@@ -141,6 +141,114 @@ TEST_F(ConvertProgramTest, NumbersTheOutputPastExistingFiles) {
   EXPECT_EQ(fs::file_size(out("tone-1.MP3")), 8u);
 }
 
+TEST_F(ConvertProgramTest, UserPresetsFollowTheBuiltInOnesAndABadOneIsNamedAndLeftOut) {
+  testing_support::TemporaryHome home;
+  const std::string data = home.path() + "/Documents/Tarnvox/AudioConverter/Data";
+  fs::create_directories(data);
+  std::ofstream(data + "/presets.ini")
+      << "[Opus 96]\nFormat=opus\nBitRate=96\nSampleRate=keep\nChannels=mono\n\n"
+         "[Too loud]\nFormat=mp3\nBitRate=999\n\n[Studio]\nFormat=wav\nBitDepth=24\n";
+  const std::string badLine =
+      "tarnvox-convert: " + data +
+      "/presets.ini: the preset \"Too loud\": a bit rate of 999 kbit/s is out of range for MP3 "
+      "(96 to 320); it is left out\n";
+
+  ProgramRun listing = runProgram({"--list-presets"});
+  EXPECT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.err, badLine);
+  std::vector<std::string> presets = linesOf(listing.out);
+  ASSERT_EQ(presets.size(), 14u);
+  EXPECT_EQ(presets[11], "51  m4a      M4A AAC High Quality(192 Kbps)");
+  EXPECT_EQ(presets[12], "52           Opus 96");
+  EXPECT_EQ(presets[13], "53           Studio");
+
+  std::string input = tone("tone.wav");
+  ProgramRun run = runProgram({"-p", "opus 96", "-o", out(), input});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, badLine);
+  testing_support::ProbedMedia media = testing_support::probeMedia(out("tone.OPUS"));
+  EXPECT_EQ(media.audioCodec, "opus");
+  EXPECT_EQ(media.channels, 1);
+  EXPECT_EQ(media.sampleRate, 48000);
+  ProgramRun byNumber = runProgram({"-p", "53", "-o", out(), input});
+  EXPECT_EQ(byNumber.status, 0) << byNumber.err;
+  EXPECT_EQ(codecOf(out("tone.WAV")), "pcm_s24le\n");
+}
+
+TEST_F(ConvertProgramTest, AdjustmentsChangeThePresetForTheRunOrAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* output;
+    const char* codec;
+    int sampleRate;
+    int channels;
+    const char* bitRate;  // as ffprobe reports the stream's; null where the codec varies it
+  };
+  std::string input = tone("tone.wav");
+  for (const Case& c : {
+           Case{{"-p", "mp3", "--bitrate", "320", "--rate", "48000", "--mono"},
+                "tone.MP3",
+                "mp3",
+                48000,
+                1,
+                "320000"},
+           Case{{"-p", "mp3-160", "--vbr", "V4"}, "tone-1.MP3", "mp3", 44100, 2, nullptr},
+           Case{{"-p", "ogg", "--quality", "2", "--rate", "22050"},
+                "tone.OGG",
+                "vorbis",
+                22050,
+                2,
+                nullptr},
+           Case{{"-p", "wav", "--rate", "32000", "--mono"},
+                "tone.WAV",
+                "pcm_s16le",
+                32000,
+                1,
+                "512000"},
+           Case{{"-p", "m4a", "--bitrate=96"}, "tone.M4A", "aac", 44100, 2, nullptr},
+       }) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-o", out(), input});
+    ProgramRun run = runProgram(arguments);
+    ASSERT_EQ(run.status, 0) << c.output << run.err;
+    testing_support::ProbedMedia media = testing_support::probeMedia(out(c.output));
+    EXPECT_EQ(media.audioCodec, c.codec) << c.output;
+    EXPECT_EQ(media.sampleRate, c.sampleRate) << c.output;
+    EXPECT_EQ(media.channels, c.channels) << c.output;
+    if (c.bitRate) {
+      EXPECT_EQ(media.audioBitRate, c.bitRate) << c.output;
+    }
+  }
+
+  struct Refusal {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  for (const Refusal& bad : {
+           Refusal{{"-p", "flac", "--bitrate", "128"},
+                   "the preset \"FLAC Lossless\": FLAC has no bit rate to set"},
+           Refusal{{"-p", "amr", "--mono"}, "the preset \"AMR High Quality\" cannot be adjusted"},
+           Refusal{{"-p", "opus", "--rate", "44100"},
+                   "the preset \"Opus High Quality(128 Kbps)\": a sample rate of 44100 Hz does "
+                   "not suit Opus"},
+           Refusal{{"-p", "mp3", "--bitrate", "330"}, "a bit rate of 330 kbit/s is out of range"},
+           Refusal{{"-p", "mp3", "--vbr", "V10"}, "a VBR level of 10 is out of range for MP3"},
+           Refusal{{"-p", "mp3", "--vbr", "best"},
+                   "--vbr needs a VBR level from V0 to V9, not \"best\""},
+           Refusal{{"-p", "mp3", "--bitrate", "128", "--vbr", "2"},
+                   "--bitrate goes with neither --vbr nor --quality"},
+           Refusal{{"--list-presets", "--mono"}, "go with -p"},
+       }) {
+    std::vector<std::string> arguments = bad.options;
+    arguments.insert(arguments.end(), {"-o", out("refused"), input});
+    ProgramRun run = runProgram(arguments);
+    EXPECT_EQ(run.status, 2) << bad.message;
+    EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out("refused")));
+}
+
 TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   struct Case {
     std::vector<std::string> arguments;

@@ -313,4 +313,47 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
   return true;
 }
 
+std::vector<ProfileSection> readProfileSections(const std::string& path) {
+  std::optional<FileStamp> stamp = stampOf(path);
+  if (!stamp || !stamp->regular || stamp->size > kMaxProfileFileBytes) return {};
+  std::optional<std::string> content = readFileContent(path);
+  if (!content || content->size() > kMaxProfileFileBytes) return {};
+  std::vector<ProfileSection> sections;
+  std::unordered_set<std::string> sectionsSeen;
+  std::unordered_set<std::string> keysSeen;
+  bool inFirstOfItsName = false;
+  for (const Line& line : parsedFile(*content).lines) {
+    if (line.kind == Line::Kind::Section) {
+      inFirstOfItsName = sectionsSeen.insert(lowerCase(line.name)).second;
+      if (inFirstOfItsName) sections.push_back({std::string(line.name), {}});
+      keysSeen.clear();
+    } else if (line.kind == Line::Kind::Entry && inFirstOfItsName &&
+               keysSeen.insert(lowerCase(line.name)).second) {
+      sections.back().entries.emplace_back(line.name, withoutQuotes(line.value));
+    }
+  }
+  return sections;
+}
+
+bool writeProfileSections(const std::string& path, const std::vector<ProfileSection>& sections) {
+  std::string written;
+  for (const ProfileSection& section : sections) {
+    if (holdsLineBreak(section.name) || section.name.find(']') != std::string::npos) return false;
+    if (!written.empty()) written += "\n";
+    written += "[" + section.name + "]\n";
+    for (const auto& [key, value] : section.entries) {
+      if (holdsLineBreak(key) || holdsLineBreak(value) || key.find('=') != std::string::npos)
+        return false;
+      bool keepEnds = !value.empty() && (trimmed(value).size() != value.size() ||
+                                         withoutQuotes(value).size() != value.size());
+      written += key + "=" + (keepEnds ? "\"" + value + "\"" : value) + "\n";
+    }
+  }
+  std::optional<FileStamp> stamp = stampOf(path);
+  if (stamp && !stamp->regular) return false;
+  if (!replaceFileContent(path, written)) return false;
+  cache().update(path, written);
+  return true;
+}
+
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -35,5 +37,21 @@ std::string readProfileString(const std::string& path, std::string_view section,
 // when the file is too large to be read.
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// One section of a file, with its entries in file order.
+struct ProfileSection {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> entries;  // key and value, quotes removed
+};
+
+// Every section of the file in file order, read as readProfileValue reads values: of sections of
+// one name (letter case aside) only the first, and in it only the first line of a key. Empty when
+// the file is missing, unreadable or too large (profileFileState tells which).
+std::vector<ProfileSection> readProfileSections(const std::string& path);
+
+// Replaces the whole file with `sections`, for a file the program keeps to itself. A value with
+// blanks at its ends is quoted so that it reads back whole. False, with the file unchanged, when it
+// cannot be written, when a name or a value holds a line break, or a section name holds ']'.
+bool writeProfileSections(const std::string& path, const std::vector<ProfileSection>& sections);
 
 }  // namespace platform

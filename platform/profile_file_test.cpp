@@ -183,5 +183,46 @@ TEST(CreateEmptyFile, CreatesOrEmptiesTheFile) {
   EXPECT_FALSE(createEmptyFile(folder.file("no/such/file.ini")));
 }
 
+TEST(ProfileSections, ReadInFileOrderAsTheValuesAreReadAndWrittenBackWhole) {
+  testing_support::TemporaryFolder folder;
+  std::string path = folder.write(
+      "sections.ini",
+      "\xEF\xBB\xBF; a comment\r\nloose=before any section\r\n[Opus 96]\r\n Format = opus \r\n"
+      "format=mp3\r\n[empty]\r\n[歌曲]\r\nName=\"  kept blanks \"\r\n[OPUS 96]\r\nFormat=wav\r\n");
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  auto expectRead = [&](const std::vector<ProfileSection>& sections) {
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].name, "Opus 96");
+    EXPECT_EQ(sections[0].entries, (Entries{{"Format", "opus"}}));
+    EXPECT_EQ(sections[1].name, "empty");
+    EXPECT_TRUE(sections[1].entries.empty());
+    EXPECT_EQ(sections[2].name, "歌曲");
+    EXPECT_EQ(sections[2].entries, (Entries{{"Name", "  kept blanks "}}));
+  };
+  std::vector<ProfileSection> sections = readProfileSections(path);
+  expectRead(sections);
+
+  // Written back, the file reads the same, and values keep blanks and quotes at their ends.
+  sections[1].entries = {{"Quoted", "\"q\""}, {"Empty", ""}};
+  ASSERT_TRUE(writeProfileSections(path, sections));
+  std::vector<ProfileSection> again = readProfileSections(path);
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[1].entries, (Entries{{"Quoted", "\"q\""}, {"Empty", ""}}));
+  EXPECT_EQ(readProfileValue(path, "opus 96", "format"), "opus");
+
+  // What would read back as something else is refused, and the file stays as it was.
+  const std::string before = testing_support::fileContent(path);
+  for (const ProfileSection& bad :
+       {ProfileSection{"a]b", {}}, ProfileSection{"a\nb", {}},
+        ProfileSection{"a", {{"k", "line\nbreak"}}}, ProfileSection{"a", {{"k=x", "v"}}}}) {
+    EXPECT_FALSE(writeProfileSections(path, {bad})) << bad.name;
+  }
+  EXPECT_EQ(testing_support::fileContent(path), before);
+
+  EXPECT_TRUE(readProfileSections(folder.file("missing.ini")).empty());
+  ASSERT_TRUE(writeProfileSections(folder.file("new.ini"), {}));
+  EXPECT_TRUE(readProfileSections(folder.file("new.ini")).empty());
+}
+
 }  // namespace
 }  // namespace platform
