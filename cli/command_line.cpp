@@ -182,8 +182,11 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
       --version         print the program's version
   --                    everything after it is a FILE, even when it begins with "-"
 
+The run starts by naming the output folder ("Converting 24 files into /home/u/Converted/").
 Each file gets one line: its percentage while it converts (on a terminal), then "done" or
-"ERROR: " and the reason, or "skipped, OUTPUT exists" with --if-exists skip. A file that fails
+"ERROR: " and the reason, or "skipped, OUTPUT exists" with --if-exists skip. A line names a file
+found with -r by its path below the folder given, any other FILE as given, and the output by its
+path inside the output folder. A file that fails
 or is interrupted leaves no partial output behind. The last line sums up, e.g. "12 converted,
 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
 --if-exists skip, because the output exists).

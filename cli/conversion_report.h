@@ -4,17 +4,17 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "cli/printable_text.h"
+#include "cli/shown_paths.h"
 #include "core/batch_event.h"
-#include "core/folder_tree.h"
 
 namespace cli {
 
 class ConversionReport {
  public:
-  // `files` are the run's inputs, by row; they must outlive the report.
-  explicit ConversionReport(const std::vector<core::AddedFile>& files) : files_(files) {}
+  // `paths` names the run's files; it must outlive the report.
+  explicit ConversionReport(const ShownPaths& paths) : paths_(paths) {}
   virtual ~ConversionReport() = default;
 
   // From the probing thread, in input order, mostly well before the file starts.
@@ -25,10 +25,15 @@ class ConversionReport {
   virtual void fileNotConverted(int /*row*/) {}
 
  protected:
-  const std::string& inputPath(int row) const { return files_.at(row).path; }
+  std::size_t fileCount() const { return paths_.fileCount(); }
+  // The names as the lines show them; names come from outside and are never written raw.
+  std::string shownInput(int row) const { return printable(paths_.input(row)); }
+  std::string shownOutput(const std::string& outputPath) const {
+    return printable(paths_.output(outputPath));
+  }
 
  private:
-  const std::vector<core::AddedFile>& files_;
+  const ShownPaths& paths_;
 };
 
 }  // namespace cli

@@ -15,6 +15,7 @@
 #include "cli/preset_choice.h"
 #include "cli/printable_text.h"
 #include "cli/progress_display.h"
+#include "cli/shown_paths.h"
 #include "core/conversion_batch.h"
 #include "core/encoder_command.h"
 #include "core/file_conversion.h"
@@ -108,6 +109,12 @@ struct RunCounts {
   int notStarted = 0;
 };
 
+// The first line of a conversion run that is not quiet.
+std::string startLine(std::size_t fileCount, const std::string& outputFolder) {
+  return "Converting " + std::to_string(fileCount) + (fileCount == 1 ? " file" : " files") +
+         " into " + printable(outputFolder);
+}
+
 // The last line of every conversion run.
 std::string summaryLine(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
@@ -185,12 +192,17 @@ int convert(const CommandLine& line) {
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
 
+  const std::string outputFolder = core::folderWithSeparator(line.outputFolder);
+
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay progress(stdout, columns, files);
-  FailureLines failures(stdout, files);
+  const ShownPaths paths(files, outputFolder);
+  ProgressDisplay progress(stdout, columns, paths);
+  FailureLines failures(stdout, paths);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
+  // The lines name outputs within the folder: it is said here once, in full.
+  if (!line.quiet) std::printf("%s\n", startLine(files.size(), outputFolder).c_str());
 
   auto rows = std::make_shared<CommandLineRows>(files, prober, named.preset->displayName);
   core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows,
@@ -212,8 +224,7 @@ int convert(const CommandLine& line) {
   rows->startProbing(
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
-  batch.start({encoder, core::folderWithSeparator(line.outputFolder), jobs, line.keepStructure,
-               line.ifExists});
+  batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close(report);

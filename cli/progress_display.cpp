@@ -16,17 +16,16 @@ constexpr const char* kStartingText = "0.00%";
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                                 const std::vector<core::AddedFile>& files)
-    : ConversionReport(files), out_(out), columns_(std::move(columns)), durations_(files.size()) {
+                                 const ShownPaths& paths)
+    : ConversionReport(paths), out_(out), columns_(std::move(columns)), durations_(fileCount()) {
   // Durations come as the files are probed; until then a file weighs the average.
-  for (std::size_t row = 0; row < files.size(); ++row) {
+  for (std::size_t row = 0; row < fileCount(); ++row) {
     overall_.plan(static_cast<int>(row), std::nullopt);
   }
 }
 
 std::string ProgressDisplay::withOutput(int row, const std::string& outputPath) const {
-  // Names and reasons come from outside: never written raw.
-  return printable(inputPath(row)) + " -> " + printable(outputPath);
+  return shownInput(row) + " -> " + shownOutput(outputPath);
 }
 
 void ProgressDisplay::fileProbed(int row, std::optional<double> durationSeconds) {
@@ -53,15 +52,14 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
     case Kind::Failed:
     case Kind::Skipped:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowFailed(row); });
-      finish(row, printable(inputPath(row)) + ": ERROR: " + printable(event.text));
+      finish(row, shownInput(row) + ": ERROR: " + printable(event.text));
       break;
     case Kind::Stopped:
-      finish(row, printable(inputPath(row)) + ": stopped");
+      finish(row, shownInput(row) + ": stopped");
       break;
     case Kind::OutputExists:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowLeft(row); });
-      finish(row,
-             printable(inputPath(row)) + ": skipped, " + printable(event.outputPath) + " exists");
+      finish(row, shownInput(row) + ": skipped, " + shownOutput(event.outputPath) + " exists");
       break;
     case Kind::Ended:
       break;
@@ -102,7 +100,7 @@ void ProgressDisplay::noteEnd(Change change) {
 }
 
 void ProgressDisplay::fileNotConverted(int row) {
-  finish(row, printable(inputPath(row)) + ": not converted");
+  finish(row, shownInput(row) + ": not converted");
 }
 
 void ProgressDisplay::finish(int row, const std::string& line) {

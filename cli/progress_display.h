@@ -19,9 +19,8 @@ namespace cli {
 class ProgressDisplay : public ConversionReport {
  public:
   // `columns` gives the terminal's current width (0 when unknown); null for plain lines.
-  // `files` are the files the run converts.
-  ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                  const std::vector<core::AddedFile>& files);
+  // `paths` names the files the run converts.
+  ProgressDisplay(std::FILE* out, std::function<int()> columns, const ShownPaths& paths);
 
   void fileProbed(int row, std::optional<double> durationSeconds) override;
   void show(const core::BatchEvent& event) override;
