@@ -57,6 +57,8 @@ class Reader {
       line.action = CommandLine::Action::ListPresets;
     } else if (argument == "-q" || argument == "--quiet") {
       line.quiet = true;
+    } else if (argument == "--verbose") {
+      line.verbose = true;
     } else if (argument == "--all") {
       line.allPresets = true;
     } else if (argument == "-r" || argument == "--recursive") {
@@ -132,6 +134,8 @@ class Reader {
         result_.error = "the output folder (-o) is empty";
       } else if (line.keepStructure && !line.recursive) {
         result_.error = "--keep-structure goes with -r";
+      } else if (line.quiet && line.verbose) {
+        result_.error = "-q and --verbose cannot go together";
       }
     }
   }
@@ -150,8 +154,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r [--keep-structure]]
-                       [--if-exists number|skip|overwrite] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]
+                       [-r [--keep-structure]] [--if-exists number|skip|overwrite]
+                       [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -165,6 +170,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
   -q, --quiet           print only the files that failed and the summary
+      --verbose         after an interrupt, a line "FILE: not converted" for each file
+                        not started, instead of one line that counts them
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
                         converted, sorted by path (hidden files and folders, and files
                         that hold no sound, such as cover images, are left out)
@@ -189,7 +196,8 @@ found with -r by its path below the folder given, any other FILE as given, and t
 path inside the output folder. A file that fails
 or is interrupted leaves no partial output behind. The last line sums up, e.g. "12 converted,
 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
---if-exists skip, because the output exists).
+--if-exists skip, because the output exists). After an interrupt one line counts the files
+not started, e.g. "22 files not started".
 
 Exit status: 0 when every file was converted or skipped as asked, 1 when any failed, 2 for wrong arguments,
 130 when interrupted with Ctrl+C (128 + the signal's number for other signals).

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string outputFolder = ".";  // -o
   int jobs = 0;                    // -j; 0 for one per core
   bool quiet = false;              // -q: only failures and the summary
+  bool verbose = false;            // --verbose: a line for each file a stop kept from starting
   bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
   bool keepStructure = false;      // --keep-structure: outputs below each folder's name (with -r)
   core::ExistingOutputPolicy ifExists = core::ExistingOutputPolicy::Number;  // --if-exists

@@ -31,6 +31,8 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
   EXPECT_EQ(convert.commandLine.outputFolder, ".");
   EXPECT_EQ(convert.commandLine.jobs, 0);  // one per core
   EXPECT_FALSE(convert.commandLine.quiet);
+  EXPECT_FALSE(convert.commandLine.verbose);
+  EXPECT_TRUE(parseCommandLine({"-p", "x", "--verbose", "a.wav"}).commandLine.verbose);
   EXPECT_EQ(convert.commandLine.files, (std::vector<std::string>{"-", "a.wav"}));
   EXPECT_FALSE(convert.commandLine.recursive);
   for (const char* recursive : {"-r", "--recursive"})

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/printable_text.h"
 #include "cli/shown_paths.h"
@@ -21,8 +22,8 @@ class ConversionReport {
   virtual void fileProbed(int /*row*/, std::optional<double> /*durationSeconds*/) {}
   // The batch's news, from its threads (several at once).
   virtual void show(const core::BatchEvent& event) = 0;
-  // A stop came before the file started; told once the run has ended, in input order.
-  virtual void fileNotConverted(int /*row*/) {}
+  // The files a stop came before, in input order; told once the run has ended.
+  virtual void filesNotStarted(const std::vector<int>& /*rows*/) {}
 
  protected:
   std::size_t fileCount() const { return paths_.fileCount(); }

@@ -106,7 +106,7 @@ FilesToConvert filesToConvert(const CommandLine& line,
 // How the run's files ended: the batch's counts, and the files a stop kept from starting.
 struct RunCounts {
   core::BatchCounts batch;
-  int notStarted = 0;
+  std::vector<int> notStarted;  // rows, in input order
 };
 
 // The first line of a conversion run that is not quiet.
@@ -118,15 +118,17 @@ std::string startLine(std::size_t fileCount, const std::string& outputFolder) {
 // The last line of every conversion run.
 std::string summaryLine(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
+  const std::size_t skipped =
+      static_cast<std::size_t>(batch.stopped + batch.outputExists) + counts.notStarted.size();
   return std::to_string(batch.converted) + " converted, " +
-         std::to_string(batch.failed + batch.skipped) + " failed, " +
-         std::to_string(batch.stopped + counts.notStarted + batch.outputExists) + " skipped";
+         std::to_string(batch.failed + batch.skipped) + " failed, " + std::to_string(skipped) +
+         " skipped";
 }
 
 void reportInterruption(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
-  int total = batch.converted + batch.failed + batch.skipped + batch.stopped + counts.notStarted +
-              batch.outputExists;
+  int total = batch.converted + batch.failed + batch.skipped + batch.stopped +
+              static_cast<int>(counts.notStarted.size()) + batch.outputExists;
   std::fprintf(stderr,
                "%s: interrupted: %d of %d files converted; the running conversions were stopped "
                "and their partial output removed.\n",
@@ -154,14 +156,12 @@ class RunLedger {
     }
   }
 
-  // Tells `report` of each row that never started, in input order, and counts them.
-  RunCounts close(ConversionReport& report) {
+  // The end's counts, with the rows that never started.
+  RunCounts close() {
     std::lock_guard lock(mutex_);
-    RunCounts counts{counts_, 0};
+    RunCounts counts{counts_, {}};
     for (std::size_t row = 0; row < ended_.size(); ++row) {
-      if (ended_[row]) continue;
-      ++counts.notStarted;
-      report.fileNotConverted(static_cast<int>(row));
+      if (!ended_[row]) counts.notStarted.push_back(static_cast<int>(row));
     }
     return counts;
   }
@@ -198,7 +198,9 @@ int convert(const CommandLine& line) {
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
   const ShownPaths paths(files, outputFolder);
-  ProgressDisplay progress(stdout, columns, paths);
+  ProgressDisplay progress(stdout, columns, paths,
+                           line.verbose ? ProgressDisplay::NotStartedLines::EachFile
+                                        : ProgressDisplay::NotStartedLines::Count);
   FailureLines failures(stdout, paths);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
   // The lines name outputs within the folder: it is said here once, in full.
@@ -227,10 +229,11 @@ int convert(const CommandLine& line) {
   batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists});
   batch.waitUntilIdle();
   rows->stopProbing();
-  const RunCounts counts = ledger.close(report);
+  const RunCounts counts = ledger.close();
+  report.filesNotStarted(counts.notStarted);
   progress.end();
 
-  bool interrupted = counts.batch.stopped > 0 || counts.notStarted > 0;
+  bool interrupted = counts.batch.stopped > 0 || !counts.notStarted.empty();
   int interruptSignal = interrupted ? interrupts.signal() : 0;
   if (interruptSignal != 0) reportInterruption(counts);
   std::printf("%s\n", summaryLine(counts).c_str());

@@ -136,10 +136,9 @@ TEST_P(EndingSignalTest, StopsTheEncoderAndRemovesItsPartialFile) {
   EXPECT_EQ(run.status, 128 + ending.signal) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(out())) << *fileNamesIn(out()).begin();
   EXPECT_TRUE(processEnded(encoder));
-  EXPECT_EQ(
-      linesOf(run.out),
-      (std::vector<std::string>{"Converting 2 files into " + out() + "/", input + ": stopped",
-                                waiting + ": not converted", "0 converted, 0 failed, 2 skipped"}));
+  EXPECT_EQ(linesOf(run.out),
+            (std::vector<std::string>{"Converting 2 files into " + out() + "/", input + ": stopped",
+                                      "1 file not started", "0 converted, 0 failed, 2 skipped"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

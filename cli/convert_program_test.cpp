@@ -84,11 +84,13 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
 TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
-                           "[--keep-structure]]\n                       [--if-exists "
-                           "number|skip|overwrite] [--] FILE...\n",
-                           0),
-            0u)
+  EXPECT_EQ(
+      help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]\n"
+                     "                       [-r [--keep-structure]] [--if-exists "
+                     "number|skip|overwrite]\n"
+                     "                       [--] FILE...\n",
+                     0),
+      0u)
       << help.out;
 
   ProgramRun version = runProgram({"--version"});
@@ -169,6 +171,7 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
                 "--if-exists takes number, skip or overwrite, not \"sometimes\""},
            Case{{"-p", kMp3, "--if-exists"}, "option --if-exists needs a value"},
            Case{{"-p", kMp3, "--keep-structure", input}, "--keep-structure goes with -r"},
+           Case{{"-p", kMp3, "-q", "--verbose", input}, "-q and --verbose cannot go together"},
        }) {
     ProgramRun run = runProgram(bad.arguments);
     EXPECT_EQ(run.status, 2) << bad.message;
@@ -451,15 +454,55 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
 
   EXPECT_EQ(run.status, 130) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(out())) << run.out;
-  // The stopped files in either order; after them, the file that never started.
+  // The stopped files in either order; after them, the count of those that never started.
   std::vector<std::string> printed = linesOf(run.out);
   ASSERT_EQ(printed.size(), 5u) << run.out;
   std::sort(printed.begin() + 1, printed.begin() + 3);
-  EXPECT_EQ(printed, (std::vector<std::string>{
-                         startLine(3, out()), folder_.file("long1.wav") + ": stopped",
-                         folder_.file("long2.wav") + ": stopped",
-                         folder_.file("long3.wav") + ": not converted", summary(0, 0, 3)}));
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{startLine(3, out()), folder_.file("long1.wav") + ": stopped",
+                                      folder_.file("long2.wav") + ": stopped", "1 file not started",
+                                      summary(0, 0, 3)}));
   EXPECT_NE(run.err.find("interrupted: 0 of 3 files converted"), std::string::npos) << run.err;
+}
+
+TEST_F(ConvertProgramTest, FilesAStopKeptFromStartingAreCountedOrListedWithVerbose) {
+  // Two encoders that never end hold back the two files after them.
+  std::vector<std::string> inputs;
+  for (std::string name : {"held1.wav", "held2.wav", "waiting1.wav", "waiting2.wav"}) {
+    inputs.push_back(folder_.file(name));
+    ASSERT_TRUE(testing_support::writeStandInInput(inputs.back(),
+                                                   "duration=100\nsteps=1\nreach=50\nhang=1\n"));
+  }
+  struct Case {
+    std::vector<std::string> flags;
+    std::vector<std::string> notStartedLines;
+  };
+  for (const Case& c :
+       {Case{{}, {"2 files not started"}},
+        Case{{"--verbose"}, {inputs[2] + ": not converted", inputs[3] + ": not converted"}}}) {
+    SCOPED_TRACE(c.flags.empty() ? "without --verbose" : "with --verbose");
+    fs::remove_all(out());
+    std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    RunningProgram running(arguments, besideFakeEncoder(folder_));
+    ASSERT_TRUE(testing_support::waitFor([&] {
+      return fs::exists(core::partialPathFor(out("held1.MP3"))) &&
+             fs::exists(core::partialPathFor(out("held2.MP3")));
+    }));
+    kill(running.pid(), SIGINT);
+    ProgramRun run = running.finish();
+    EXPECT_EQ(run.status, 130) << run.err;
+
+    std::vector<std::string> expected{startLine(4, out()), inputs[0] + ": stopped",
+                                      inputs[1] + ": stopped"};
+    expected.insert(expected.end(), c.notStartedLines.begin(), c.notStartedLines.end());
+    expected.push_back(summary(0, 0, 4));
+    std::vector<std::string> printed = linesOf(run.out);
+    ASSERT_EQ(printed.size(), expected.size()) << run.out;
+    std::sort(printed.begin() + 1, printed.begin() + 3);  // the stopped files in either order
+    EXPECT_EQ(printed, expected);
+  }
 }
 
 TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
@@ -590,6 +633,8 @@ TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
   // The last stopped file's line with the overall line below it, then that line taken back and
   // cleared before the summary.
   EXPECT_NE(run.out.find(": stopped\r\nOverall: 0/3 files - "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\x1b[J1 file not started\r\nOverall: 0/3 files - "), std::string::npos)
+      << run.out;
   const std::string cleared = "\x1b[1F\x1b[J" + summary(0, 0, 3) + "\r\n";
   ASSERT_GE(run.out.size(), cleared.size());
   EXPECT_EQ(run.out.substr(run.out.size() - cleared.size()), cleared) << run.out;

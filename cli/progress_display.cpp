@@ -16,8 +16,12 @@ constexpr const char* kStartingText = "0.00%";
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                                 const ShownPaths& paths)
-    : ConversionReport(paths), out_(out), columns_(std::move(columns)), durations_(fileCount()) {
+                                 const ShownPaths& paths, NotStartedLines notStartedLines)
+    : ConversionReport(paths),
+      out_(out),
+      columns_(std::move(columns)),
+      notStartedLines_(notStartedLines),
+      durations_(fileCount()) {
   // Durations come as the files are probed; until then a file weighs the average.
   for (std::size_t row = 0; row < fileCount(); ++row) {
     overall_.plan(static_cast<int>(row), std::nullopt);
@@ -99,18 +103,30 @@ void ProgressDisplay::noteEnd(Change change) {
   change(overall_);
 }
 
-void ProgressDisplay::fileNotConverted(int row) {
-  finish(row, shownInput(row) + ": not converted");
+void ProgressDisplay::filesNotStarted(const std::vector<int>& rows) {
+  if (notStartedLines_ == NotStartedLines::EachFile) {
+    for (int row : rows) finish(row, shownInput(row) + ": not converted");
+    return;
+  }
+  // A stop early in a big library leaves thousands unstarted: one line rather than a screenful.
+  if (rows.empty()) return;
+  std::lock_guard lock(mutex_);
+  writeFinishedLine(std::to_string(rows.size()) + (rows.size() == 1 ? " file" : " files") +
+                    " not started");
 }
 
 void ProgressDisplay::finish(int row, const std::string& line) {
   std::lock_guard lock(mutex_);
+  std::erase_if(running_, [&](const RunningFile& running) { return running.row == row; });
+  writeFinishedLine(line);
+}
+
+void ProgressDisplay::writeFinishedLine(const std::string& line) {
   if (!redrawsInPlace()) {
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
     return;
   }
-  std::erase_if(running_, [&](const RunningFile& running) { return running.row == row; });
   redraw(line);
 }
 
