@@ -123,9 +123,7 @@ class Reader {
     if (help_) {
       line.action = CommandLine::Action::Help;
     } else if (line.action == CommandLine::Action::Convert) {
-      if (line.allPresets) {
-        result_.error = "--all goes with --list-presets";
-      } else if (!presetGiven_) {
+      if (!presetGiven_) {
         result_.error = "no preset given (-p PRESET; " + std::string(kProgramName) +
                         " --list-presets shows them)";
       } else if (line.files.empty()) {
@@ -156,7 +154,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
   return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]
                        [-r [--keep-structure]] [--if-exists number|skip|overwrite]
-                       [--] FILE...
+                       [--all] [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -165,7 +163,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
 
   -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
-                        them; letter case does not matter
+                        them; letter case does not matter; a video preset only
+                        with --all
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
@@ -184,7 +183,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         existing file once the conversion has succeeded, but never the
                         input itself nor another output of this run (those are numbered)
       --list-presets    print the audio presets, one a line: number, short name, full name
-      --all             with --list-presets: the video presets too
+      --all             with --list-presets: the video presets too; with -p: let a
+                        video preset be chosen
   -h, --help            print this text
       --version         print the program's version
   --                    everything after it is a FILE, even when it begins with "-"

@@ -13,7 +13,7 @@ inline constexpr const char* kProgramName = "tarnvox-convert";
 struct CommandLine {
   enum class Action { Convert, ListPresets, Help, Version };
   Action action = Action::Convert;
-  bool allPresets = false;         // --all: the video presets too
+  bool allPresets = false;         // --all: the video presets too, listed or named by -p
   std::string presetName;          // -p, as given: a full name, a number or a short name
   std::string outputFolder = ".";  // -o
   int jobs = 0;                    // -j; 0 for one per core

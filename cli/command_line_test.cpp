@@ -40,8 +40,10 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
 
   EXPECT_EQ(parseCommandLine({"--list-presets", "--all"}).commandLine.allPresets, true);
   EXPECT_EQ(parseCommandLine({"-p", "x", "--help"}).commandLine.action, CommandLine::Action::Help);
-  EXPECT_EQ(parseCommandLine({"--all", "-p", "x", "a.wav"}).error,
-            "--all goes with --list-presets");
+  // --all lets -p name a video preset.
+  ParsedCommandLine video = parseCommandLine({"--all", "-p", "48", "a.wav"});
+  EXPECT_EQ(video.error, "");
+  EXPECT_TRUE(video.commandLine.allPresets);
   EXPECT_EQ(parseCommandLine({"-p", "x", "-j", "2x", "a.wav"}).error,
             "-j needs a whole number of at least 1, not \"2x\"");
 }

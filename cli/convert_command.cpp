@@ -47,8 +47,10 @@ struct NamedPreset {
   int status = kAllConverted;
 };
 
-NamedPreset findNamedPreset(const std::string& spelling) {
-  PresetChoice choice = choosePreset(core::presetCatalogue(), spelling);
+NamedPreset findNamedPreset(const std::string& spelling, bool videoToo) {
+  PresetChoice choice =
+      choosePreset(core::presetCatalogue(), spelling,
+                   videoToo ? PresetKinds::AudioAndVideo : PresetKinds::AudioOnly);
   if (choice.preset) return {choice.preset};
   return {nullptr,
           badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
@@ -173,7 +175,7 @@ class RunLedger {
 };
 
 int convert(const CommandLine& line) {
-  const NamedPreset named = findNamedPreset(line.presetName);
+  const NamedPreset named = findNamedPreset(line.presetName, line.allPresets);
   if (!named.preset) return named.status;
   std::string encoder = core::encoderProgram();
   if (core::encoderIsMissing(encoder)) {

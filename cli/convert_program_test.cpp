@@ -88,7 +88,7 @@ TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
       help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]\n"
                      "                       [-r [--keep-structure]] [--if-exists "
                      "number|skip|overwrite]\n"
-                     "                       [--] FILE...\n",
+                     "                       [--all] [--] FILE...\n",
                      0),
       0u)
       << help.out;
@@ -162,6 +162,9 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   for (const Case& bad : {
            Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\""},
            Case{{"-p", "0", "-o", out(), input}, "no preset has the number 0"},
+           Case{{"-p", "48", "-o", out(), input},
+                "preset 48, \"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)\", is a video preset; "
+                "add --all to convert with it"},
            Case{{"-p", kMp3, "-o", out()}, "no files to convert"},
            Case{{"-o", out(), input}, "no preset given"},
            Case{{"-p", kMp3, "-j", "0", input}, "-j needs a whole number of at least 1, not \"0\""},
@@ -180,6 +183,13 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(ConvertProgramTest, AVideoPresetIsTakenWithAll) {
+  // Refused without --all (above); with it the run goes ahead, whatever ffmpeg makes of the preset.
+  ProgramRun run = runProgram({"-p", "48", "--all", "-o", out(), tone("tone.wav")});
+  EXPECT_NE(run.status, 2) << run.err;
+  EXPECT_EQ(run.out.rfind(startLine(1, out()) + "\n", 0), 0u) << run.out << run.err;
 }
 
 TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {

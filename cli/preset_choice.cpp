@@ -28,26 +28,37 @@ const core::FormatPreset* rowNamed(std::span<const core::FormatPreset> catalogue
   return nullptr;
 }
 
+// `preset`, or why it may not be taken.
+PresetChoice allowedChoice(std::span<const core::FormatPreset> catalogue,
+                           const core::FormatPreset& preset, PresetKinds kinds) {
+  if (preset.kind == core::PresetKind::Video && kinds == PresetKinds::AudioOnly) {
+    const std::size_t number = static_cast<std::size_t>(&preset - catalogue.data()) + 1;
+    return {nullptr, "preset " + std::to_string(number) + ", \"" + preset.displayName +
+                         "\", is a video preset; add --all to convert with it"};
+  }
+  return {&preset, ""};
+}
+
 }  // namespace
 
-PresetChoice choosePreset(std::span<const core::FormatPreset> catalogue,
-                          std::string_view spelling) {
+PresetChoice choosePreset(std::span<const core::FormatPreset> catalogue, std::string_view spelling,
+                          PresetKinds kinds) {
   // Digits only: "-5" or "+5" would be no number a user means.
   bool digits = !spelling.empty() && std::all_of(spelling.begin(), spelling.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; });
   if (digits) {
     std::optional<int> number = wholeNumber(spelling);
     if (number && *number >= 1 && static_cast<std::size_t>(*number) <= catalogue.size())
-      return {&catalogue[static_cast<std::size_t>(*number - 1)], ""};
+      return allowedChoice(catalogue, catalogue[static_cast<std::size_t>(*number - 1)], kinds);
     return {nullptr, "no preset has the number " + std::string(spelling) + " (they run from 1 to " +
                          std::to_string(catalogue.size()) + ")"};
   }
   if (const core::FormatPreset* preset =
           rowNamed(catalogue, spelling, &core::FormatPreset::shortName))
-    return {preset, ""};
+    return allowedChoice(catalogue, *preset, kinds);
   if (const core::FormatPreset* preset =
           rowNamed(catalogue, spelling, &core::FormatPreset::displayName))
-    return {preset, ""};
+    return allowedChoice(catalogue, *preset, kinds);
   return {nullptr, "unknown preset \"" + std::string(spelling) + "\""};
 }
 

@@ -18,7 +18,7 @@ TEST(ChoosePreset, EachSpellingFindsItsPreset) {
       {"MP3 CD Quality(128 Kbps)", 1},
       {"mp3 cd quality(128 KBPS)", 1},
       {"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)", 48},
-      // Catalogue numbers, video presets too.
+      // Catalogue numbers.
       {"1", 1},
       {"9", 9},
       {"07", 7},
@@ -40,7 +40,7 @@ TEST(ChoosePreset, EachSpellingFindsItsPreset) {
   };
   const std::span<const core::FormatPreset> catalogue = core::presetCatalogue();
   for (const Case& each : cases) {
-    PresetChoice choice = choosePreset(catalogue, each.spelling);
+    PresetChoice choice = choosePreset(catalogue, each.spelling, PresetKinds::AudioAndVideo);
     EXPECT_EQ(choice.preset, &catalogue[each.number - 1]) << each.spelling;
     EXPECT_EQ(choice.error, "") << each.spelling;
   }
@@ -64,10 +64,29 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
       {"", "unknown preset \"\""},
   };
   for (const Case& each : cases) {
-    PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling);
+    PresetChoice choice =
+        choosePreset(core::presetCatalogue(), each.spelling, PresetKinds::AudioAndVideo);
     EXPECT_EQ(choice.preset, nullptr) << each.spelling;
     EXPECT_EQ(choice.error, each.error);
   }
+}
+
+TEST(ChoosePreset, AVideoPresetOnlyWhenVideoIsAskedFor) {
+  const std::span<const core::FormatPreset> catalogue = core::presetCatalogue();
+  const std::string refused =
+      "preset 48, \"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)\", is a video preset; add "
+      "--all to convert with it";
+  // By its number and by its full name alike.
+  for (const char* spelling : {"48", "creative zen (MP4 H.264; 30 fps; 480x272; AAC)"}) {
+    SCOPED_TRACE(spelling);
+    PresetChoice audioOnly = choosePreset(catalogue, spelling, PresetKinds::AudioOnly);
+    EXPECT_EQ(audioOnly.preset, nullptr);
+    EXPECT_EQ(audioOnly.error, refused);
+    EXPECT_EQ(choosePreset(catalogue, spelling, PresetKinds::AudioAndVideo).preset, &catalogue[47]);
+  }
+  // The neighbours of a video row are audio rows, and stay open.
+  EXPECT_EQ(choosePreset(catalogue, "9", PresetKinds::AudioOnly).preset, &catalogue[8]);
+  EXPECT_EQ(choosePreset(catalogue, "49", PresetKinds::AudioOnly).preset, &catalogue[48]);
 }
 
 // A small catalogue: an audio preset with a short name, a video one, and an audio one without.
@@ -79,9 +98,9 @@ const std::vector<core::FormatPreset> kSmallCatalogue = {
 
 TEST(ChoosePreset, ShortNameOfAPresetTheCatalogueLacksIsUnknown) {
   const std::vector<core::FormatPreset>& catalogue = kSmallCatalogue;
-  EXPECT_EQ(choosePreset(catalogue, "ogg").preset, &catalogue[0]);
-  EXPECT_EQ(choosePreset(catalogue, "mp3").error, "unknown preset \"mp3\"");
-  EXPECT_EQ(choosePreset(catalogue, "4").error,
+  EXPECT_EQ(choosePreset(catalogue, "ogg", PresetKinds::AudioOnly).preset, &catalogue[0]);
+  EXPECT_EQ(choosePreset(catalogue, "mp3", PresetKinds::AudioOnly).error, "unknown preset \"mp3\"");
+  EXPECT_EQ(choosePreset(catalogue, "4", PresetKinds::AudioOnly).error,
             "no preset has the number 4 (they run from 1 to 3)");
 }
 
