@@ -160,7 +160,7 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   };
   std::string input = tone("tone.wav");
   for (const Case& bad : {
-           Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\""},
+           Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\"; did you mean mp3?"},
            Case{{"-p", "0", "-o", out(), input}, "no preset has the number 0"},
            Case{{"-p", "48", "-o", out(), input},
                 "preset 48, \"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)\", is a video preset; "

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <vector>
 
+#include "cli/spelling_distance.h"
 #include "platform/ascii_case.h"
 
 namespace cli {
@@ -28,10 +30,74 @@ const core::FormatPreset* rowNamed(std::span<const core::FormatPreset> catalogue
   return nullptr;
 }
 
+// A name allows one slip, a longer one about one in three characters; more than that and the
+// spelling is more likely another word than that name mistyped.
+constexpr std::size_t kCharactersPerSlip = 3;
+// A full name cut short ("MP3 CD Quality") counts as one slip once it says this much.
+constexpr std::size_t kShortestCutName = 3;
+constexpr std::size_t kMostSuggestions = 3;
+
+// How many slips away `spelling` is from `name`; none when it is too far to be a slip of it.
+std::optional<std::size_t> slipsFrom(std::string_view spelling, std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  if (spelling.size() >= kShortestCutName && platform::startsWithIgnoringAsciiCase(name, spelling))
+    return 1;
+  const std::size_t distance = spellingDistance(spelling, name);
+  const std::size_t allowed =
+      std::max<std::size_t>(1, std::max(spelling.size(), name.size()) / kCharactersPerSlip);
+  if (distance <= allowed) return distance;
+  return std::nullopt;
+}
+
+bool mayBeTaken(const core::FormatPreset& preset, PresetKinds kinds) {
+  return preset.kind == core::PresetKind::Audio || kinds == PresetKinds::AudioAndVideo;
+}
+
+// The presets `spelling` may have been meant for, nearest first and in catalogue order among
+// equals, each as the user would type it: its short name, or its full name in quotes. The full
+// names share most of their words, so a near one brings far ones along: those more than twice as
+// far as the nearest are left out.
+std::vector<std::string> nearestPresets(std::span<const core::FormatPreset> catalogue,
+                                        std::string_view spelling, PresetKinds kinds) {
+  struct Near {
+    std::size_t slips;
+    const core::FormatPreset* preset;
+  };
+  std::vector<Near> near;
+  for (const core::FormatPreset& preset : catalogue) {
+    if (!mayBeTaken(preset, kinds)) continue;
+    std::optional<std::size_t> slips;
+    for (const std::string* name : {&preset.shortName, &preset.displayName}) {
+      std::optional<std::size_t> from = slipsFrom(spelling, *name);
+      if (from && (!slips || *from < *slips)) slips = from;
+    }
+    if (slips) near.push_back({*slips, &preset});
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const Near& a, const Near& b) { return a.slips < b.slips; });
+  std::vector<std::string> names;
+  for (const Near& each : near) {
+    if (names.size() == kMostSuggestions || each.slips > 2 * near.front().slips) break;
+    const core::FormatPreset& preset = *each.preset;
+    names.push_back(preset.shortName.empty() ? "\"" + preset.displayName + "\"" : preset.shortName);
+  }
+  return names;
+}
+
+// "a", "a or b", "a, b or c".
+std::string eitherOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index > 0) text += index + 1 == names.size() ? " or " : ", ";
+    text += names[index];
+  }
+  return text;
+}
+
 // `preset`, or why it may not be taken.
 PresetChoice allowedChoice(std::span<const core::FormatPreset> catalogue,
                            const core::FormatPreset& preset, PresetKinds kinds) {
-  if (preset.kind == core::PresetKind::Video && kinds == PresetKinds::AudioOnly) {
+  if (!mayBeTaken(preset, kinds)) {
     const std::size_t number = static_cast<std::size_t>(&preset - catalogue.data()) + 1;
     return {nullptr, "preset " + std::to_string(number) + ", \"" + preset.displayName +
                          "\", is a video preset; add --all to convert with it"};
@@ -59,7 +125,12 @@ PresetChoice choosePreset(std::span<const core::FormatPreset> catalogue, std::st
   if (const core::FormatPreset* preset =
           rowNamed(catalogue, spelling, &core::FormatPreset::displayName))
     return allowedChoice(catalogue, *preset, kinds);
-  return {nullptr, "unknown preset \"" + std::string(spelling) + "\""};
+  std::string error = "unknown preset \"" + std::string(spelling) + "\"";
+  if (std::vector<std::string> nearest = nearestPresets(catalogue, spelling, kinds);
+      !nearest.empty()) {
+    error += "; did you mean " + eitherOf(nearest) + "?";
+  }
+  return {nullptr, error};
 }
 
 std::string presetListing(std::span<const core::FormatPreset> catalogue, bool all) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace cli {
@@ -58,9 +59,9 @@ TEST(ChoosePreset, SpellingsThatNameNoPresetSayWhy) {
        "no preset has the number 99999999999999999999 (they run from 1 "
        "to 51)"},
       {"-1", "unknown preset \"-1\""},
-      {"mp4", "unknown preset \"mp4\""},
-      {"mp3 ", "unknown preset \"mp3 \""},
-      {"MP3 CD Quality", "unknown preset \"MP3 CD Quality\""},
+      {"mp4", "unknown preset \"mp4\"; did you mean mp3?"},
+      {"mp3 ", "unknown preset \"mp3 \"; did you mean mp3 or mp3-160?"},
+      {"MP3 CD Quality", "unknown preset \"MP3 CD Quality\"; did you mean mp3?"},
       {"", "unknown preset \"\""},
   };
   for (const Case& each : cases) {
@@ -87,6 +88,40 @@ TEST(ChoosePreset, AVideoPresetOnlyWhenVideoIsAskedFor) {
   // The neighbours of a video row are audio rows, and stay open.
   EXPECT_EQ(choosePreset(catalogue, "9", PresetKinds::AudioOnly).preset, &catalogue[8]);
   EXPECT_EQ(choosePreset(catalogue, "49", PresetKinds::AudioOnly).preset, &catalogue[48]);
+}
+
+TEST(ChoosePreset, AnUnknownSpellingGetsTheNearestPresetsOrNone) {
+  struct Case {
+    const char* spelling;
+    PresetKinds kinds;
+    const char* suggested;  // what follows "did you mean "; empty for no suggestion
+  };
+  constexpr PresetKinds kAudio = PresetKinds::AudioOnly;
+  const Case cases[] = {
+      {"flca", kAudio, "flac?"},  // neighbours swapped
+      {"WAVE", kAudio, "wav?"},
+      {"mpe3", kAudio, "mp3 or mpeg?"},  // as near to both, in catalogue order
+      {"mp3-320", kAudio, "mp3-160?"},
+      // A near full name, although many full names are only a few more slips away.
+      {"Opus High Quality(128Kbps)", kAudio, "opus?"},
+      {"FLAC Lossy", kAudio, "flac?"},
+      {"vorbis", kAudio, ""},
+      {"aac", kAudio, ""},
+      {"", kAudio, ""},
+      // Video presets by their full names, only when they may be taken; three at most.
+      {"zune", kAudio, ""},
+      {"zune", PresetKinds::AudioAndVideo,
+       "\"Zune WMV(WMV2; 25 fps; 320x240; wma)\", \"Zune MPEG Video(29.97 fps; 320x240; AAC)\" or "
+       "\"Zune H.264 Video(29.97 fps; 320x240; AAC)\"?"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.spelling);
+    PresetChoice choice = choosePreset(core::presetCatalogue(), each.spelling, each.kinds);
+    EXPECT_EQ(choice.preset, nullptr);
+    std::string expected = "unknown preset \"" + std::string(each.spelling) + "\"";
+    if (*each.suggested) expected += std::string("; did you mean ") + each.suggested;
+    EXPECT_EQ(choice.error, expected);
+  }
 }
 
 // A small catalogue: an audio preset with a short name, a video one, and an audio one without.
