@@ -163,8 +163,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
 
   -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
-                        them; letter case does not matter; a video preset only
-                        with --all
+                        them; letter case does not matter; a video preset only with
+                        --all
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
@@ -189,15 +189,15 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
       --version         print the program's version
   --                    everything after it is a FILE, even when it begins with "-"
 
-The run starts by naming the output folder ("Converting 24 files into /home/u/Converted/").
-Each file gets one line: its percentage while it converts (on a terminal), then "done" or
-"ERROR: " and the reason, or "skipped, OUTPUT exists" with --if-exists skip. A line names a file
-found with -r by its path below the folder given, any other FILE as given, and the output by its
-path inside the output folder. A file that fails
-or is interrupted leaves no partial output behind. The last line sums up, e.g. "12 converted,
+Unless -q is given, the run starts by naming the output folder ("Converting 24 files into
+/home/u/Converted/"). Each file gets one line: its percentage while it converts (on a
+terminal), then "done" or "ERROR: " and the reason, or "skipped, OUTPUT exists" with
+--if-exists skip. A line names a file found with -r by its path below the folder given, any
+other FILE as given, and the output by its path inside the output folder. A file that fails or
+is interrupted leaves no partial output behind. After an interrupt one line counts the files
+not started, e.g. "22 files not started". The last line sums up, e.g. "12 converted,
 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
---if-exists skip, because the output exists). After an interrupt one line counts the files
-not started, e.g. "22 files not started".
+--if-exists skip, because the output exists).
 
 Exit status: 0 when every file was converted or skipped as asked, 1 when any failed, 2 for wrong arguments,
 130 when interrupted with Ctrl+C (128 + the signal's number for other signals).
