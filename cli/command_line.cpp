@@ -62,6 +62,8 @@ class Reader {
       line.action = CommandLine::Action::ListPresets;
     } else if (argument == "-q" || argument == "--quiet") {
       line.quiet = true;
+    } else if (argument == "--verbose") {
+      line.verbose = true;
     } else if (argument == "--all") {
       line.allPresets = true;
     } else if (argument == "-r" || argument == "--recursive") {
@@ -171,9 +173,7 @@ class Reader {
                line.adjustment.changesAnything()) {
       result_.error = "--bitrate, --vbr, --quality, --rate and --mono go with -p";
     } else if (line.action == CommandLine::Action::Convert) {
-      if (line.allPresets) {
-        result_.error = "--all goes with --list-presets";
-      } else if (!presetGiven_) {
+      if (!presetGiven_) {
         result_.error = "no preset given (-p PRESET; " + std::string(kProgramName) +
                         " --list-presets shows them)";
       } else if (line.files.empty()) {
@@ -186,6 +186,8 @@ class Reader {
         result_.error = "--bitrate goes with neither --vbr nor --quality";
       } else if (line.adjustment.vbrLevel && line.adjustment.quality) {
         result_.error = "--vbr and --quality do not go together";
+      } else if (line.quiet && line.verbose) {
+        result_.error = "-q and --verbose cannot go together";
       }
     }
   }
@@ -204,10 +206,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r [--keep-structure]]
-                       [--if-exists number|skip|overwrite] [--name PATTERN]
-                       [--safe-names] [--lower-case-extension] [--bitrate KBITS]
-                       [--vbr LEVEL | --quality Q] [--rate HZ] [--mono] [--] FILE...
+  return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]
+                       [-r [--keep-structure]] [--if-exists number|skip|overwrite]
+                       [--all] [--name PATTERN] [--safe-names] [--lower-case-extension]
+                       [--bitrate KBITS] [--vbr LEVEL | --quality Q] [--rate HZ] [--mono]
+                       [--] FILE...
        tarnvox-convert --list-presets [--all]
 
 Converts every FILE with the preset PRESET, using ffmpeg, the way Tarnvox Audio Converter
@@ -216,7 +219,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
 
   -p, --preset PRESET   the preset: its short name ("mp3", "ogg", ...), its number or its
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
-                        them; letter case does not matter. The user's presets
+                        them; letter case does not matter; a video preset only with
+                        --all. The user's presets
                         (kept in presets.ini in the data folder) follow the
                         built-in ones and are named by their full name
       --bitrate KBITS   this run's bit rate, for MP3 (96 to 320: 96, 112, 128,
@@ -236,6 +240,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         when not given
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
   -q, --quiet           print only the files that failed and the summary
+      --verbose         after an interrupt, a line "FILE: not converted" for each file
+                        not started, instead of one line that counts them
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
                         converted, sorted by path (hidden files and folders, and files
                         that hold no sound, such as cover images, are left out)
@@ -263,14 +269,19 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
       --lower-case-extension
                         write the extension in lower case (".mp3", not ".MP3")
       --list-presets    print the audio presets, one a line: number, short name, full name
-      --all             with --list-presets: the video presets too
+      --all             with --list-presets: the video presets too; with -p: let a
+                        video preset be chosen
   -h, --help            print this text
       --version         print the program's version
   --                    everything after it is a FILE, even when it begins with "-"
 
-Each file gets one line: its percentage while it converts (on a terminal), then "done" or
-"ERROR: " and the reason, or "skipped, OUTPUT exists" with --if-exists skip. A file that fails
-or is interrupted leaves no partial output behind. The last line sums up, e.g. "12 converted,
+Unless -q is given, the run starts by naming the output folder ("Converting 24 files into
+/home/u/Converted/"). Each file gets one line: its percentage while it converts (on a
+terminal), then "done" or "ERROR: " and the reason, or "skipped, OUTPUT exists" with
+--if-exists skip. A line names a file found with -r by its path below the folder given, any
+other FILE as given, and the output by its path inside the output folder. A file that fails or
+is interrupted leaves no partial output behind. After an interrupt one line counts the files
+not started, e.g. "22 files not started". The last line sums up, e.g. "12 converted,
 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
 --if-exists skip, because the output exists).
 

@@ -15,11 +15,12 @@ inline constexpr const char* kProgramName = "tarnvox-convert";
 struct CommandLine {
   enum class Action { Convert, ListPresets, Help, Version };
   Action action = Action::Convert;
-  bool allPresets = false;         // --all: the video presets too
+  bool allPresets = false;         // --all: the video presets too, listed or named by -p
   std::string presetName;          // -p, as given: a full name, a number or a short name
   std::string outputFolder = ".";  // -o
   int jobs = 0;                    // -j; 0 for one per core
   bool quiet = false;              // -q: only failures and the summary
+  bool verbose = false;            // --verbose: a line for each file a stop kept from starting
   bool recursive = false;          // -r: a folder stands for the audio files of its whole tree
   bool keepStructure = false;      // --keep-structure: outputs below each folder's name (with -r)
   core::ExistingOutputPolicy ifExists = core::ExistingOutputPolicy::Number;  // --if-exists

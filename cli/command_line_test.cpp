@@ -31,6 +31,8 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
   EXPECT_EQ(convert.commandLine.outputFolder, ".");
   EXPECT_EQ(convert.commandLine.jobs, 0);  // one per core
   EXPECT_FALSE(convert.commandLine.quiet);
+  EXPECT_FALSE(convert.commandLine.verbose);
+  EXPECT_TRUE(parseCommandLine({"-p", "x", "--verbose", "a.wav"}).commandLine.verbose);
   EXPECT_EQ(convert.commandLine.files, (std::vector<std::string>{"-", "a.wav"}));
   EXPECT_FALSE(convert.commandLine.recursive);
   for (const char* recursive : {"-r", "--recursive"})
@@ -38,8 +40,10 @@ TEST(CommandLine, DefaultsAndTheActionsThatNeedNoFiles) {
 
   EXPECT_EQ(parseCommandLine({"--list-presets", "--all"}).commandLine.allPresets, true);
   EXPECT_EQ(parseCommandLine({"-p", "x", "--help"}).commandLine.action, CommandLine::Action::Help);
-  EXPECT_EQ(parseCommandLine({"--all", "-p", "x", "a.wav"}).error,
-            "--all goes with --list-presets");
+  // --all lets -p name a video preset.
+  ParsedCommandLine video = parseCommandLine({"--all", "-p", "48", "a.wav"});
+  EXPECT_EQ(video.error, "");
+  EXPECT_TRUE(video.commandLine.allPresets);
   EXPECT_EQ(parseCommandLine({"-p", "x", "-j", "2x", "a.wav"}).error,
             "-j needs a whole number of at least 1, not \"2x\"");
 }

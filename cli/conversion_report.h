@@ -6,29 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "cli/printable_text.h"
+#include "cli/shown_paths.h"
 #include "core/batch_event.h"
-#include "core/folder_tree.h"
 
 namespace cli {
 
 class ConversionReport {
  public:
-  // `files` are the run's inputs, by row; they must outlive the report.
-  explicit ConversionReport(const std::vector<core::AddedFile>& files) : files_(files) {}
+  // `paths` names the run's files; it must outlive the report.
+  explicit ConversionReport(const ShownPaths& paths) : paths_(paths) {}
   virtual ~ConversionReport() = default;
 
   // From the probing thread, in input order, mostly well before the file starts.
   virtual void fileProbed(int /*row*/, std::optional<double> /*durationSeconds*/) {}
   // The batch's news, from its threads (several at once).
   virtual void show(const core::BatchEvent& event) = 0;
-  // A stop came before the file started; told once the run has ended, in input order.
-  virtual void fileNotConverted(int /*row*/) {}
+  // The files a stop came before, in input order; told once the run has ended.
+  virtual void filesNotStarted(const std::vector<int>& /*rows*/) {}
 
  protected:
-  const std::string& inputPath(int row) const { return files_.at(row).path; }
+  std::size_t fileCount() const { return paths_.fileCount(); }
+  // The names as the lines show them; names come from outside and are never written raw.
+  std::string shownInput(int row) const { return printable(paths_.input(row)); }
+  std::string shownOutput(const std::string& outputPath) const {
+    return printable(paths_.output(outputPath));
+  }
 
  private:
-  const std::vector<core::AddedFile>& files_;
+  const ShownPaths& paths_;
 };
 
 }  // namespace cli

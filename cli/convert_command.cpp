@@ -17,6 +17,7 @@
 #include "cli/preset_choice.h"
 #include "cli/printable_text.h"
 #include "cli/progress_display.h"
+#include "cli/shown_paths.h"
 #include "core/conversion_batch.h"
 #include "core/encoder_command.h"
 #include "core/file_conversion.h"
@@ -50,8 +51,9 @@ struct NamedPreset {
 };
 
 NamedPreset findNamedPreset(std::span<const core::FormatPreset> presets,
-                            const std::string& spelling) {
-  PresetChoice choice = choosePreset(presets, spelling);
+                            const std::string& spelling, bool videoToo) {
+  PresetChoice choice = choosePreset(
+      presets, spelling, videoToo ? PresetKinds::AudioAndVideo : PresetKinds::AudioOnly);
   if (choice.preset) return {choice.preset};
   return {nullptr,
           badArguments(choice.error, "The presets are listed by: " + std::string(kProgramName) +
@@ -109,16 +111,23 @@ FilesToConvert filesToConvert(const CommandLine& line,
 // How the run's files ended: the batch's counts, and the files a stop kept from starting.
 struct RunCounts {
   core::BatchCounts batch;
-  int notStarted = 0;
+  std::vector<int> notStarted;  // rows, in input order
 };
+
+// The first line of a conversion run that is not quiet.
+std::string startLine(std::size_t fileCount, const std::string& outputFolder) {
+  return "Converting " + std::to_string(fileCount) + (fileCount == 1 ? " file" : " files") +
+         " into " + printable(outputFolder);
+}
 
 // The last line of every conversion run.
 std::string summaryLine(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
+  const std::size_t skipped =
+      static_cast<std::size_t>(batch.stopped + batch.outputExists) + counts.notStarted.size();
   std::string line = std::to_string(batch.converted) + " converted, " +
                      std::to_string(batch.failed + batch.skipped) + " failed, " +
-                     std::to_string(batch.stopped + counts.notStarted + batch.outputExists) +
-                     " skipped";
+                     std::to_string(skipped) + " skipped";
   // Said only when there is one, so that the usual line stays as it was.
   if (batch.endedEarly > 0)
     line += ", " + std::to_string(batch.endedEarly) +
@@ -128,8 +137,8 @@ std::string summaryLine(const RunCounts& counts) {
 
 void reportInterruption(const RunCounts& counts) {
   const core::BatchCounts& batch = counts.batch;
-  int total = batch.converted + batch.failed + batch.skipped + batch.stopped + counts.notStarted +
-              batch.outputExists;
+  int total = batch.converted + batch.failed + batch.skipped + batch.stopped +
+              static_cast<int>(counts.notStarted.size()) + batch.outputExists;
   std::fprintf(stderr,
                "%s: interrupted: %d of %d files converted; the running conversions were stopped "
                "and their partial output removed.\n",
@@ -157,14 +166,12 @@ class RunLedger {
     }
   }
 
-  // Tells `report` of each row that never started, in input order, and counts them.
-  RunCounts close(ConversionReport& report) {
+  // The end's counts, with the rows that never started.
+  RunCounts close() {
     std::lock_guard lock(mutex_);
-    RunCounts counts{counts_, 0};
+    RunCounts counts{counts_, {}};
     for (std::size_t row = 0; row < ended_.size(); ++row) {
-      if (ended_[row]) continue;
-      ++counts.notStarted;
-      report.fileNotConverted(static_cast<int>(row));
+      if (!ended_[row]) counts.notStarted.push_back(static_cast<int>(row));
     }
     return counts;
   }
@@ -176,7 +183,7 @@ class RunLedger {
 };
 
 int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
-  NamedPreset named = findNamedPreset(presets, line.presetName);
+  const NamedPreset named = findNamedPreset(presets, line.presetName, line.allPresets);
   if (!named.preset) return named.status;
   if (line.adjustment.changesAnything()) {
     // The named row itself changes, for this run only, so the batch finds it by its name.
@@ -201,12 +208,19 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
 
+  const std::string outputFolder = core::folderWithSeparator(line.outputFolder);
+
   platform::useTerminalCharacterSet();
   std::function<int()> columns;
   if (platform::standardOutputIsTerminal()) columns = &platform::standardOutputColumns;
-  ProgressDisplay progress(stdout, columns, files);
-  FailureLines failures(stdout, files);
+  const ShownPaths paths(files, outputFolder);
+  ProgressDisplay progress(stdout, columns, paths,
+                           line.verbose ? ProgressDisplay::NotStartedLines::EachFile
+                                        : ProgressDisplay::NotStartedLines::Count);
+  FailureLines failures(stdout, paths);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
+  // The lines name outputs within the folder: it is said here once, in full.
+  if (!line.quiet) std::printf("%s\n", startLine(files.size(), outputFolder).c_str());
 
   auto rows = std::make_shared<CommandLineRows>(files, prober, named.preset->displayName);
   core::ConversionBatch batch(std::make_shared<core::ConversionSession>(), rows, presets,
@@ -228,14 +242,15 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   rows->startProbing(
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
-  batch.start({encoder, core::folderWithSeparator(line.outputFolder), jobs, line.keepStructure,
-               line.ifExists, line.namePattern, line.safeNames, line.lowerCaseExtension});
+  batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists, line.namePattern,
+               line.safeNames, line.lowerCaseExtension});
   batch.waitUntilIdle();
   rows->stopProbing();
-  const RunCounts counts = ledger.close(report);
+  const RunCounts counts = ledger.close();
+  report.filesNotStarted(counts.notStarted);
   progress.end();
 
-  bool interrupted = counts.batch.stopped > 0 || counts.notStarted > 0;
+  bool interrupted = counts.batch.stopped > 0 || !counts.notStarted.empty();
   int interruptSignal = interrupted ? interrupts.signal() : 0;
   if (interruptSignal != 0) reportInterruption(counts);
   std::printf("%s\n", summaryLine(counts).c_str());

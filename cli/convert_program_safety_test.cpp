@@ -68,7 +68,7 @@ class ConvertProgramSafetyTest : public cli_testing::ConvertProgramFixture {
   }
 };
 
-// Output paths and sizes a run reports as done.
+// Outputs, as the lines name them, and their sizes that a run reports as done.
 std::map<std::string, std::string> doneOutputs(const std::string& out) {
   std::map<std::string, std::string> outputs;
   for (const std::string& line : linesOf(out)) {
@@ -103,8 +103,9 @@ TEST_F(ConvertProgramSafetyTest, TwoRunsIntoOneFolderNeverShareOrLoseAnOutput) {
     ASSERT_EQ(all.size(), 6u) << "an output was handed to both runs";
     // Every output reported is there, whole, as reported; nothing else is.
     std::set<std::string> expected;
-    for (const auto& [path, size] : all) {
-      expected.insert(fs::path(path).filename());
+    for (const auto& [name, size] : all) {
+      const std::string path = fs::path(folder) / name;  // named below the output folder
+      expected.insert(name);
       ASSERT_TRUE(fs::exists(path)) << path;
       EXPECT_EQ(core::sizeText(fs::file_size(path), "Kb"), size) << path;
     }
@@ -136,8 +137,8 @@ TEST_P(EndingSignalTest, StopsTheEncoderAndRemovesItsPartialFile) {
   EXPECT_TRUE(fs::is_empty(out())) << *fileNamesIn(out()).begin();
   EXPECT_TRUE(processEnded(encoder));
   EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{input + ": stopped", waiting + ": not converted",
-                                      "0 converted, 0 failed, 2 skipped"}));
+            (std::vector<std::string>{"Converting 2 files into " + out() + "/", input + ": stopped",
+                                      "1 file not started", "0 converted, 0 failed, 2 skipped"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,10 +176,10 @@ TEST_F(ConvertProgramSafetyTest, InputsThatNeverAnswerDoNotHoldItUp) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", fifo, good});
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> printed = linesOf(run.out);
-  ASSERT_EQ(printed.size(), 3u) << run.out;
-  EXPECT_EQ(printed[0], fifo + ": ERROR: not a regular file");
-  EXPECT_EQ(printed[2], "1 converted, 1 failed, 0 skipped");
-  EXPECT_TRUE(printed[1].ends_with("good.MP3: done (" +
+  ASSERT_EQ(printed.size(), 4u) << run.out;
+  EXPECT_EQ(printed[1], fifo + ": ERROR: not a regular file");
+  EXPECT_EQ(printed[3], "1 converted, 1 failed, 0 skipped");
+  EXPECT_TRUE(printed[2].ends_with("good.MP3: done (" +
                                    core::sizeText(fs::file_size(out("good.MP3")), "Kb") + ")"));
 }
 

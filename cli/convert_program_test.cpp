@@ -42,8 +42,16 @@ std::string codecOf(const std::string& path) {
       testing_support::shellQuoted(path));
 }
 
-std::string doneLine(const std::string& input, const std::string& output) {
-  return input + " -> " + output + ": done (" + core::sizeText(fs::file_size(output), "Kb") + ")";
+// A converted file's line: `input` as the line shows it, `output` below `folder`.
+std::string doneLine(const std::string& input, const std::string& folder,
+                     const std::string& output) {
+  return input + " -> " + output + ": done (" +
+         core::sizeText(fs::file_size(platform::joinPath(folder, output)), "Kb") + ")";
+}
+
+std::string startLine(int files, const std::string& folder) {
+  return "Converting " + std::to_string(files) + (files == 1 ? " file" : " files") + " into " +
+         platform::withTrailingSeparator(folder);
 }
 
 std::string summary(int converted, int failed, int skipped) {
@@ -76,11 +84,14 @@ TEST_F(ConvertProgramTest, ListsThePresetsWithTheirNumbersAndShortNames) {
 TEST_F(ConvertProgramTest, HelpAndVersionNeedNothingElse) {
   ProgramRun help = runProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q] [-r "
-                           "[--keep-structure]]\n                       [--if-exists "
-                           "number|skip|overwrite] [--name PATTERN]\n",
-                           0),
-            0u)
+  EXPECT_EQ(
+      help.out.rfind("Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]\n"
+                     "                       [-r [--keep-structure]] [--if-exists "
+                     "number|skip|overwrite]\n"
+                     "                       [--all] [--name PATTERN] [--safe-names] "
+                     "[--lower-case-extension]\n",
+                     0),
+      0u)
       << help.out;
 
   ProgramRun version = runProgram({"--version"});
@@ -105,7 +116,8 @@ TEST_F(ConvertProgramTest, ConvertsWithThePresetSpelledEachWayIntoAFolderItCreat
     std::string output = platform::joinPath(folder, target.output);
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
-    EXPECT_EQ(run.out, doneLine(input, output) + "\n" + summary(1, 0, 0) + "\n");
+    EXPECT_EQ(run.out, startLine(1, folder) + "\n" + doneLine(input, folder, target.output) + "\n" +
+                           summary(1, 0, 0) + "\n");
     EXPECT_EQ(codecOf(output), target.codec);
   }
 }
@@ -136,7 +148,8 @@ TEST_F(ConvertProgramTest, NumbersTheOutputPastExistingFiles) {
   std::string input = tone("tone.wav");
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, doneLine(input, out("tone-2.MP3")) + "\n" + summary(1, 0, 0) + "\n");
+  EXPECT_EQ(run.out, startLine(1, out()) + "\n" + doneLine(input, out(), "tone-2.MP3") + "\n" +
+                         summary(1, 0, 0) + "\n");
   EXPECT_EQ(fs::file_size(out("tone.MP3")), 4u);
   EXPECT_EQ(fs::file_size(out("tone-1.MP3")), 8u);
 }
@@ -256,8 +269,11 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   };
   std::string input = tone("tone.wav");
   for (const Case& bad : {
-           Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\""},
+           Case{{"-p", "mp4", "-o", out(), input}, "unknown preset \"mp4\"; did you mean mp3?"},
            Case{{"-p", "0", "-o", out(), input}, "no preset has the number 0"},
+           Case{{"-p", "48", "-o", out(), input},
+                "preset 48, \"Creative ZEN (MP4 H.264; 30 fps; 480x272; AAC)\", is a video preset; "
+                "add --all to convert with it"},
            Case{{"-p", kMp3, "-o", out()}, "no files to convert"},
            Case{{"-o", out(), input}, "no preset given"},
            Case{{"-p", kMp3, "-j", "0", input}, "-j needs a whole number of at least 1, not \"0\""},
@@ -269,6 +285,7 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
            Case{{"-p", kMp3, "--keep-structure", input}, "--keep-structure goes with -r"},
            Case{{"-p", kMp3, "--name", "{band}", input}, "--name \"{band}\": unknown field {band}"},
            Case{{"-p", kMp3, "--name", "../{title}", input}, "names stay in the output folder"},
+           Case{{"-p", kMp3, "-q", "--verbose", input}, "-q and --verbose cannot go together"},
        }) {
     ProgramRun run = runProgram(bad.arguments);
     EXPECT_EQ(run.status, 2) << bad.message;
@@ -279,6 +296,13 @@ TEST_F(ConvertProgramTest, BadArgumentsAreRefusedWithAPointerToHelp) {
   EXPECT_FALSE(fs::exists(out()));
 }
 
+TEST_F(ConvertProgramTest, AVideoPresetIsTakenWithAll) {
+  // Refused without --all (above); with it the run goes ahead, whatever ffmpeg makes of the preset.
+  ProgramRun run = runProgram({"-p", "48", "--all", "-o", out(), tone("tone.wav")});
+  EXPECT_NE(run.status, 2) << run.err;
+  EXPECT_EQ(run.out.rfind(startLine(1, out()) + "\n", 0), 0u) << run.out << run.err;
+}
+
 TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
   std::string text = folder_.write("notes.txt", "not a sound\n");
   std::string first = tone("first.wav");
@@ -287,9 +311,9 @@ TEST_F(ConvertProgramTest, FileThatIsNotMediaFailsAloneWithTheReason) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{
-                doneLine(first, out("first.MP3")),
+                startLine(3, out()), doneLine(first, out(), "first.MP3"),
                 text + ": ERROR: " + text + ": Invalid data found when processing input",
-                doneLine(last, out("last.MP3")), summary(2, 1, 0)}));
+                doneLine(last, out(), "last.MP3"), summary(2, 1, 0)}));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"first.MP3", "last.MP3"}));
 }
@@ -307,20 +331,20 @@ TEST_F(ConvertProgramTest, EncoderThatFailsHalfWayLeavesNoPartialOutput) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), failing, good}, besideFakeEncoder(folder_));
   EXPECT_EQ(run.status, 1);
   std::vector<std::string> printed = linesOf(run.out);
-  ASSERT_FALSE(printed.empty());
+  ASSERT_EQ(printed.size(), 4u) << run.out;
+  EXPECT_EQ(printed.front(), startLine(2, out()));
   EXPECT_EQ(printed.back(), summary(1, 1, 0));
-  printed.pop_back();
-  std::sort(printed.begin(), printed.end());
-  EXPECT_EQ(printed,
+  std::sort(printed.begin() + 1, printed.end() - 1);
+  EXPECT_EQ(std::vector<std::string>(printed.begin() + 1, printed.end() - 1),
             (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
-                                      doneLine(good, out("good.MP3"))}));
+                                      doneLine(good, out(), "good.MP3")}));
   EXPECT_EQ(fileNamesIn(out()), std::set<std::string>{"good.MP3"});
 }
 
 TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
-  std::string first = tone("library/Artist A/x.wav");
-  std::string second = tone("library/Artist B/1.wav");
-  std::string third = tone("library/Artist B/2.wav");
+  tone("library/Artist A/x.wav");
+  tone("library/Artist B/1.wav");
+  tone("library/Artist B/2.wav");
   tone("library/.hidden/h.wav");
   tone("library/Artist B/.h.wav");
   EXPECT_EQ(testing_support::commandOutput(
@@ -330,12 +354,14 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
   folder_.write("library/Artist B/album.cue", "FILE \"1.wav\" WAVE\n");
   fs::create_directories(folder_.file("library/Artist C"));
 
+  // Each file is named by its path below the folder given.
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", folder_.file("library")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{doneLine(first, out("x.MP3")), doneLine(second, out("1.MP3")),
-                                      doneLine(third, out("2.MP3")),
-                                      "3 converted, 0 failed, 0 skipped"}));
+            (std::vector<std::string>{
+                startLine(3, out()), doneLine("Artist A/x.wav", out(), "x.MP3"),
+                doneLine("Artist B/1.wav", out(), "1.MP3"),
+                doneLine("Artist B/2.wav", out(), "2.MP3"), "3 converted, 0 failed, 0 skipped"}));
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.MP3", "1.MP3", "2.MP3"}));
 
   // A folder that holds no sound is named, and with nothing else to do that is a failure.
@@ -353,9 +379,9 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
 }
 
 TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
-  std::string first = tone("library/Artist/Album 1/t.wav");
-  std::string second = tone("library/Artist/Album 2/t.wav");
-  std::string live = tone("other/Live/t.wav");
+  tone("library/Artist/Album 1/t.wav");
+  tone("library/Artist/Album 2/t.wav");
+  tone("other/Live/t.wav");
   std::string single = tone("single/t.wav");
   // Numbering counts within the folder the output goes to.
   fs::create_directories(out("Artist/Album 1"));
@@ -364,11 +390,13 @@ TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", "--keep-structure",
                                folder_.file("library/Artist/"), folder_.file("other"), single});
   EXPECT_EQ(run.status, 0) << run.err;
+  // Inputs below the folder given (a file given by itself as typed), outputs below out().
   EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{doneLine(first, out("Artist/Album 1/t-1.MP3")),
-                                      doneLine(second, out("Artist/Album 2/t.MP3")),
-                                      doneLine(live, out("other/Live/t.MP3")),
-                                      doneLine(single, out("t.MP3")), summary(4, 0, 0)}));
+            (std::vector<std::string>{startLine(4, out()),
+                                      doneLine("Album 1/t.wav", out(), "Artist/Album 1/t-1.MP3"),
+                                      doneLine("Album 2/t.wav", out(), "Artist/Album 2/t.MP3"),
+                                      doneLine("Live/t.wav", out(), "other/Live/t.MP3"),
+                                      doneLine(single, out(), "t.MP3"), summary(4, 0, 0)}));
   EXPECT_EQ(fs::file_size(out("Artist/Album 1/t.MP3")), 4u);
 
   // Without it, the same names share the output folder.
@@ -435,12 +463,12 @@ TEST_F(ConvertProgramTest, EachPolicyForAnOutputThatExists) {
                 {"tone.MP3", "tone-1.MP3", "tone-2.MP3", "fresh.MP3", "fresh-1.MP3"},
                 "4 converted, 0 failed, 0 skipped",
                 true},
-           Case{"skip",
-                {inputs[0] + ": skipped, " + out("tone.MP3") + " exists",
-                 inputs[1] + ": skipped, " + out("tone.MP3") + " exists"},
-                {"tone.MP3", "fresh.MP3", "fresh-1.MP3"},
-                "2 converted, 0 failed, 2 skipped",
-                true},
+           Case{
+               "skip",
+               {inputs[0] + ": skipped, tone.MP3 exists", inputs[1] + ": skipped, tone.MP3 exists"},
+               {"tone.MP3", "fresh.MP3", "fresh-1.MP3"},
+               "2 converted, 0 failed, 2 skipped",
+               true},
            // Another output of the run is never replaced: the second "tone" is numbered.
            Case{"overwrite",
                 {},
@@ -552,7 +580,8 @@ TEST_F(ConvertProgramTest, OverwriteLeavesTheFileWhenTheConversionFails) {
                               besideFakeEncoder(folder_));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{failing + ": ERROR: Error while decoding stream #0:0",
+            (std::vector<std::string>{startLine(1, out()),
+                                      failing + ": ERROR: Error while decoding stream #0:0",
                                       summary(0, 1, 0)}));
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"failing.MP3"}));
   EXPECT_EQ(fs::file_size(out("failing.MP3")), 3u);
@@ -611,16 +640,55 @@ TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
 
   EXPECT_EQ(run.status, 130) << run.out << run.err;
   EXPECT_TRUE(fs::is_empty(out())) << run.out;
+  // The stopped files in either order; after them, the count of those that never started.
   std::vector<std::string> printed = linesOf(run.out);
-  ASSERT_FALSE(printed.empty());
-  EXPECT_EQ(printed.back(), summary(0, 0, 3));
-  printed.pop_back();
-  std::sort(printed.begin(), printed.end());
-  // The file that never started gets its line too.
-  EXPECT_EQ(printed, (std::vector<std::string>{folder_.file("long1.wav") + ": stopped",
-                                               folder_.file("long2.wav") + ": stopped",
-                                               folder_.file("long3.wav") + ": not converted"}));
+  ASSERT_EQ(printed.size(), 5u) << run.out;
+  std::sort(printed.begin() + 1, printed.begin() + 3);
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{startLine(3, out()), folder_.file("long1.wav") + ": stopped",
+                                      folder_.file("long2.wav") + ": stopped", "1 file not started",
+                                      summary(0, 0, 3)}));
   EXPECT_NE(run.err.find("interrupted: 0 of 3 files converted"), std::string::npos) << run.err;
+}
+
+TEST_F(ConvertProgramTest, FilesAStopKeptFromStartingAreCountedOrListedWithVerbose) {
+  // Two encoders that never end hold back the two files after them.
+  std::vector<std::string> inputs;
+  for (std::string name : {"held1.wav", "held2.wav", "waiting1.wav", "waiting2.wav"}) {
+    inputs.push_back(folder_.file(name));
+    ASSERT_TRUE(testing_support::writeStandInInput(inputs.back(),
+                                                   "duration=100\nsteps=1\nreach=50\nhang=1\n"));
+  }
+  struct Case {
+    std::vector<std::string> flags;
+    std::vector<std::string> notStartedLines;
+  };
+  for (const Case& c :
+       {Case{{}, {"2 files not started"}},
+        Case{{"--verbose"}, {inputs[2] + ": not converted", inputs[3] + ": not converted"}}}) {
+    SCOPED_TRACE(c.flags.empty() ? "without --verbose" : "with --verbose");
+    fs::remove_all(out());
+    std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    RunningProgram running(arguments, besideFakeEncoder(folder_));
+    ASSERT_TRUE(testing_support::waitFor([&] {
+      return fs::exists(core::partialPathFor(out("held1.MP3"))) &&
+             fs::exists(core::partialPathFor(out("held2.MP3")));
+    }));
+    kill(running.pid(), SIGINT);
+    ProgramRun run = running.finish();
+    EXPECT_EQ(run.status, 130) << run.err;
+
+    std::vector<std::string> expected{startLine(4, out()), inputs[0] + ": stopped",
+                                      inputs[1] + ": stopped"};
+    expected.insert(expected.end(), c.notStartedLines.begin(), c.notStartedLines.end());
+    expected.push_back(summary(0, 0, 4));
+    std::vector<std::string> printed = linesOf(run.out);
+    ASSERT_EQ(printed.size(), expected.size()) << run.out;
+    std::sort(printed.begin() + 1, printed.begin() + 3);  // the stopped files in either order
+    EXPECT_EQ(printed, expected);
+  }
 }
 
 TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
@@ -639,14 +707,11 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
     for (const std::string& name : fileNamesIn(folder))
       codecsByJobs[jobs - 1][name] = codecOf(platform::joinPath(folder, name));
     std::vector<std::string> printed = linesOf(run.out);
-    ASSERT_FALSE(printed.empty());
+    ASSERT_EQ(printed.size(), 6u) << run.out;
+    EXPECT_EQ(printed.front(), startLine(4, folder));
     EXPECT_EQ(printed.back(), summary(4, 0, 0));
-    printed.pop_back();
-    for (const std::string& line : printed) {
-      std::string withoutFolder = line.substr(0, line.find(" -> ")) + " -> " +
-                                  line.substr(line.find(folder) + folder.size() + 1);
-      linesByJobs[jobs - 1].insert(withoutFolder.substr(0, withoutFolder.find(": done")));
-    }
+    for (std::size_t line = 1; line + 1 < printed.size(); ++line)
+      linesByJobs[jobs - 1].insert(printed[line].substr(0, printed[line].find(": done")));
   }
   EXPECT_EQ(
       codecsByJobs[0],
@@ -670,7 +735,7 @@ TEST_F(ConvertProgramTest, OddFileNameConvertsAndKeepsItsBaseName) {
   std::string output = out(name + ".MP3");
   ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
   EXPECT_EQ(codecOf(output), "mp3\n");
-  EXPECT_EQ(run.out, name + ".wav -> out/" + name + ".MP3: done (" +
+  EXPECT_EQ(run.out, "Converting 1 file into out/\n" + name + ".wav -> " + name + ".MP3: done (" +
                          core::sizeText(fs::file_size(output), "Kb") + ")\n" + summary(1, 0, 0) +
                          "\n");
 }
@@ -681,12 +746,15 @@ TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
   terminal.terminalOutput = true;
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), input}, terminal);
   EXPECT_EQ(run.status, 0) << run.err;
-  std::string running = input + " -> " + out("tone.MP3") + ": 0.00%";
+  std::string running = input + " -> tone.MP3: 0.00%";
   // Drawn as it starts with the overall line below it, then taken back up ("\x1b[2F"), cleared
   // and replaced by the last line; with every file done the overall line is gone.
   std::string expectedEnd =
-      "\x1b[2F\x1b[J" + doneLine(input, out("tone.MP3")) + "\r\n" + summary(1, 0, 0) + "\r\n";
-  EXPECT_EQ(run.out.rfind("\x1b[J" + running + "\r\nOverall: 0/1 files - 0%\r\n", 0), 0u)
+      "\x1b[2F\x1b[J" + doneLine(input, out(), "tone.MP3") + "\r\n" + summary(1, 0, 0) + "\r\n";
+  EXPECT_EQ(
+      run.out.rfind(
+          startLine(1, out()) + "\r\n\x1b[J" + running + "\r\nOverall: 0/1 files - 0%\r\n", 0),
+      0u)
       << run.out;
   ASSERT_GE(run.out.size(), expectedEnd.size());
   EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
@@ -715,7 +783,7 @@ TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
   EXPECT_EQ(overall.front(), "Overall: 0/2 files - 0%");
   // As the short file is done it is a quarter of the run (the long file's duration is known from
   // its probe by then), and with a rate there is a time left.
-  const std::string shortDone = doneLine(shortFile, out("short.MP3")) + "\r\n";
+  const std::string shortDone = doneLine(shortFile, out(), "short.MP3") + "\r\n";
   const std::size_t afterShort = run.out.find(shortDone);
   ASSERT_NE(afterShort, std::string::npos) << run.out;
   EXPECT_TRUE(std::regex_search(run.out.substr(afterShort + shortDone.size()),
@@ -723,7 +791,7 @@ TEST_F(ConvertProgramTest, OnATerminalTheOverallLineWeighsFilesByDuration) {
                                 std::regex_constants::match_continuous))
       << run.out;
   std::string expectedEnd =
-      doneLine(longFile, out("long.MP3")) + "\r\n" + summary(2, 0, 0) + "\r\n";
+      doneLine(longFile, out(), "long.MP3") + "\r\n" + summary(2, 0, 0) + "\r\n";
   ASSERT_GE(run.out.size(), expectedEnd.size());
   EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
 }
@@ -751,6 +819,8 @@ TEST_F(ConvertProgramTest, OnATerminalAnInterruptedRunClearsItsOverallLine) {
   // The last stopped file's line with the overall line below it, then that line taken back and
   // cleared before the summary.
   EXPECT_NE(run.out.find(": stopped\r\nOverall: 0/3 files - "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\x1b[J1 file not started\r\nOverall: 0/3 files - "), std::string::npos)
+      << run.out;
   const std::string cleared = "\x1b[1F\x1b[J" + summary(0, 0, 3) + "\r\n";
   ASSERT_GE(run.out.size(), cleared.size());
   EXPECT_EQ(run.out.substr(run.out.size() - cleared.size()), cleared) << run.out;

@@ -9,7 +9,7 @@ void FailureLines::show(const core::BatchEvent& event) {
   if (event.kind != core::BatchEventKind::Failed) return;
   std::lock_guard lock(mutex_);
   // The same line as without --quiet.
-  std::fprintf(out_, "%s: ERROR: %s\n", printable(inputPath(event.row)).c_str(),
+  std::fprintf(out_, "%s: ERROR: %s\n", shownInput(event.row).c_str(),
                printable(event.text).c_str());
   std::fflush(out_);
 }

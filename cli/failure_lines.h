@@ -11,8 +11,7 @@ namespace cli {
 
 class FailureLines : public ConversionReport {
  public:
-  FailureLines(std::FILE* out, const std::vector<core::AddedFile>& files)
-      : ConversionReport(files), out_(out) {}
+  FailureLines(std::FILE* out, const ShownPaths& paths) : ConversionReport(paths), out_(out) {}
 
   void show(const core::BatchEvent& event) override;
 

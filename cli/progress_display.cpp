@@ -26,17 +26,20 @@ std::string earlyEndNote(const core::BatchEvent& event) {
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                                 const std::vector<core::AddedFile>& files)
-    : ConversionReport(files), out_(out), columns_(std::move(columns)), durations_(files.size()) {
+                                 const ShownPaths& paths, NotStartedLines notStartedLines)
+    : ConversionReport(paths),
+      out_(out),
+      columns_(std::move(columns)),
+      notStartedLines_(notStartedLines),
+      durations_(fileCount()) {
   // Durations come as the files are probed; until then a file weighs the average.
-  for (std::size_t row = 0; row < files.size(); ++row) {
+  for (std::size_t row = 0; row < fileCount(); ++row) {
     overall_.plan(static_cast<int>(row), std::nullopt);
   }
 }
 
 std::string ProgressDisplay::withOutput(int row, const std::string& outputPath) const {
-  // Names and reasons come from outside: never written raw.
-  return printable(inputPath(row)) + " -> " + printable(outputPath);
+  return shownInput(row) + " -> " + shownOutput(outputPath);
 }
 
 void ProgressDisplay::fileProbed(int row, std::optional<double> durationSeconds) {
@@ -63,15 +66,14 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
     case Kind::Failed:
     case Kind::Skipped:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowFailed(row); });
-      finish(row, printable(inputPath(row)) + ": ERROR: " + printable(event.text));
+      finish(row, shownInput(row) + ": ERROR: " + printable(event.text));
       break;
     case Kind::Stopped:
-      finish(row, printable(inputPath(row)) + ": stopped");
+      finish(row, shownInput(row) + ": stopped");
       break;
     case Kind::OutputExists:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowLeft(row); });
-      finish(row,
-             printable(inputPath(row)) + ": skipped, " + printable(event.outputPath) + " exists");
+      finish(row, shownInput(row) + ": skipped, " + shownOutput(event.outputPath) + " exists");
       break;
     case Kind::Ended:
       break;
@@ -111,18 +113,30 @@ void ProgressDisplay::noteEnd(Change change) {
   change(overall_);
 }
 
-void ProgressDisplay::fileNotConverted(int row) {
-  finish(row, printable(inputPath(row)) + ": not converted");
+void ProgressDisplay::filesNotStarted(const std::vector<int>& rows) {
+  if (notStartedLines_ == NotStartedLines::EachFile) {
+    for (int row : rows) finish(row, shownInput(row) + ": not converted");
+    return;
+  }
+  // A stop early in a big library leaves thousands unstarted: one line rather than a screenful.
+  if (rows.empty()) return;
+  std::lock_guard lock(mutex_);
+  writeFinishedLine(std::to_string(rows.size()) + (rows.size() == 1 ? " file" : " files") +
+                    " not started");
 }
 
 void ProgressDisplay::finish(int row, const std::string& line) {
   std::lock_guard lock(mutex_);
+  std::erase_if(running_, [&](const RunningFile& running) { return running.row == row; });
+  writeFinishedLine(line);
+}
+
+void ProgressDisplay::writeFinishedLine(const std::string& line) {
   if (!redrawsInPlace()) {
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);
     return;
   }
-  std::erase_if(running_, [&](const RunningFile& running) { return running.row == row; });
   redraw(line);
 }
 

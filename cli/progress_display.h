@@ -18,14 +18,17 @@ namespace cli {
 
 class ProgressDisplay : public ConversionReport {
  public:
+  // How the files a stop kept from starting are told: one line that counts them, or a line each.
+  enum class NotStartedLines { Count, EachFile };
+
   // `columns` gives the terminal's current width (0 when unknown); null for plain lines.
-  // `files` are the files the run converts.
-  ProgressDisplay(std::FILE* out, std::function<int()> columns,
-                  const std::vector<core::AddedFile>& files);
+  // `paths` names the files the run converts.
+  ProgressDisplay(std::FILE* out, std::function<int()> columns, const ShownPaths& paths,
+                  NotStartedLines notStartedLines);
 
   void fileProbed(int row, std::optional<double> durationSeconds) override;
   void show(const core::BatchEvent& event) override;
-  void fileNotConverted(int row) override;
+  void filesNotStarted(const std::vector<int>& rows) override;
 
   // The run is over: the lines still drawn in place (those of an interrupted run) are cleared.
   void end();
@@ -47,6 +50,8 @@ class ProgressDisplay : public ConversionReport {
   void noteEnd(Change change);
   // `row` has ended: `line` is written for good and the file leaves the running ones.
   void finish(int row, const std::string& line);
+  // With the lock held: `line` is written for good, above the lines redrawn in place.
+  void writeFinishedLine(const std::string& line);
   // Redraws the running files' lines and the overall line below the finished ones;
   // `finishedLine` is written first.
   void redraw(const std::string& finishedLine);
@@ -55,6 +60,7 @@ class ProgressDisplay : public ConversionReport {
 
   std::FILE* out_;
   std::function<int()> columns_;
+  const NotStartedLines notStartedLines_;
   std::mutex mutex_;
   std::vector<RunningFile> running_;              // in the order they started
   std::vector<std::optional<double>> durations_;  // by row, as probed

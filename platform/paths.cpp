@@ -47,4 +47,15 @@ std::string joinPath(std::string_view folder, std::string_view name) {
   return withTrailingSeparator(folder) + std::string(name);
 }
 
+std::optional<std::string> pathBelow(std::string_view folder, std::string_view path) {
+  if (folder.empty()) return std::nullopt;
+  const std::string prefix = withTrailingSeparator(withoutTrailingSeparators(folder));
+  if (!path.starts_with(prefix)) return std::nullopt;
+  path.remove_prefix(prefix.size());
+  // "/music//a.wav" lies below "/music" as much as "/music/a.wav" does.
+  while (!path.empty() && isPathSeparator(path.front())) path.remove_prefix(1);
+  if (path.empty()) return std::nullopt;
+  return std::string(path);
+}
+
 }  // namespace platform

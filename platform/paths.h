@@ -2,6 +2,7 @@
 // Taking paths apart and putting them together. Only this file's system-specific half knows which
 // character separates a folder from what is in it, so that code above it never spells one.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ std::string withoutTrailingSeparators(std::string_view path);
 
 // `name` inside `folder`, with one separator between them; an empty folder gives `name` alone.
 std::string joinPath(std::string_view folder, std::string_view name);
+
+// What follows `folder` in `path`, without the separators between them: "Artist/a.wav" for
+// "/music/Artist/a.wav" below "/music" or "/music/". None when `path` is not spelt inside
+// `folder` (links and ".." are not followed) or names `folder` itself.
+std::optional<std::string> pathBelow(std::string_view folder, std::string_view path);
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -54,6 +57,32 @@ TEST(Paths, PutsSeparatorsWhereNamesMeet) {
     EXPECT_EQ(withoutTrailingSeparators(each.given), each.withoutSeparators);
     // A name joins a folder after exactly the separator the folder has or is given.
     EXPECT_EQ(joinPath(each.given, "a.wav"), std::string(each.withSeparator) + "a.wav");
+  }
+}
+
+TEST(Paths, TellsWhatLiesBelowAFolder) {
+  struct Case {
+    const char* folder;
+    const char* path;
+    std::optional<std::string> below;
+  };
+  const Case cases[] = {
+      {"/music", "/music/Artist/Album/01.flac", "Artist/Album/01.flac"},
+      {"/music/", "/music/a.wav", "a.wav"},
+      {"/music//", "/music//a.wav", "a.wav"},
+      {"music", "music/a.wav", "a.wav"},
+      {".", "./a.wav", "a.wav"},
+      {"/", "/a.wav", "a.wav"},
+      {"/music", "/musical/a.wav", std::nullopt},  // a longer name, not a folder below
+      {"/music", "/music", std::nullopt},
+      {"/music", "/music/", std::nullopt},
+      {"/music", "/other/a.wav", std::nullopt},
+      {"/music", "music/a.wav", std::nullopt},  // spelt from elsewhere
+      {"", "a.wav", std::nullopt},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(std::string(each.folder) + " | " + each.path);
+    EXPECT_EQ(pathBelow(each.folder, each.path), each.below);
   }
 }
 
