@@ -430,10 +430,10 @@ TEST_F(ConvertProgramTest, NamesOutputsByTheirTagsInFoldersItMakes) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(linesOf(run.out),
             (std::vector<std::string>{
-                doneLine(first, out("Nina/Blue/1966 03 - Lilac_ Wine.mp3")),
-                doneLine(second, out("Nina/Blue/1966 03 - Lilac_ Wine-1.mp3")),
-                doneLine(hostile, out(".._x/Unknown Album/Unknown Year 00 - a_b.mp3")),
-                doneLine(untagged, out("Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3")),
+                startLine(4, out()), doneLine(first, out(), "Nina/Blue/1966 03 - Lilac_ Wine.mp3"),
+                doneLine(second, out(), "Nina/Blue/1966 03 - Lilac_ Wine-1.mp3"),
+                doneLine(hostile, out(), ".._x/Unknown Album/Unknown Year 00 - a_b.mp3"),
+                doneLine(untagged, out(), "Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3"),
                 summary(4, 0, 0)}));
   std::set<std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(out()))
@@ -601,14 +601,15 @@ TEST_F(ConvertProgramTest, ASourceShorterThanItSaysConvertsWithAWarning) {
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", cut, fine});
   EXPECT_EQ(run.status, 1) << run.err;
   const std::vector<std::string> lines = linesOf(run.out);
-  ASSERT_EQ(lines.size(), 3u) << run.out;
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0], startLine(2, out()));
   EXPECT_TRUE(std::regex_match(
-      lines[0],
+      lines[1],
       std::regex(".*cut\\.MP3: done \\(.*\\), but the source ended at 00:00:[0-3][0-9] of "
                  "00:00:42")))
-      << lines[0];
-  EXPECT_EQ(lines[1], doneLine(fine, out("fine.MP3")));
-  EXPECT_EQ(lines[2], summary(2, 0, 0) + ", 1 source ended early");
+      << lines[1];
+  EXPECT_EQ(lines[2], doneLine(fine, out(), "fine.MP3"));
+  EXPECT_EQ(lines[3], summary(2, 0, 0) + ", 1 source ended early");
 }
 
 TEST_F(ConvertProgramTest, AFolderWithoutRecursiveIsRefused) {
