@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "platform/paths.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
 // After the window headers: weakref.h does not include what it needs itself.
