@@ -87,6 +87,8 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"OutputChoices", "ID_ExistsSkip", "Skip"},
     {"OutputChoices", "ID_ExistsOverwrite", "Overwrite"},
     {"OutputChoices", "ID_OutputExists", "Skipped: the output exists"},
+    {"StopConvert", "ID_DesNotFullPath",
+     "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
 };
 // clang-format on
 

@@ -100,6 +100,7 @@ inline constexpr TextKey kAddFolderPickerText{"StopConvert", "ID_AddFolderInfo",
 inline constexpr TextKey kFolderPickerText{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
 inline constexpr TextKey kNoOutputFolderText{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
 inline constexpr TextKey kCannotCreateFolderText{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};
+inline constexpr TextKey kFolderNotFullPathText{"StopConvert", "ID_DesNotFullPath", 260, "output folder typed as a relative path (the text follows)"};
 inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
 inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
 inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};

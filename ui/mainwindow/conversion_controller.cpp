@@ -13,7 +13,6 @@
 #include "core/output_folder.h"
 #include "core/progress_monitor.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/application_title.h"
@@ -73,8 +72,8 @@ void ConversionController::start() {
     return;
   }
   wxTextCtrl& field = controls_.outputFolder;
-  std::string folder = toUtf8(field.GetValue());
-  if (folder.empty()) {
+  const std::string typed = toUtf8(field.GetValue());
+  if (typed.empty()) {
     prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kNoOutputFolderText),
                           kApplicationTitle, MessageIcon::None);
     const std::string stored = appfiles::readStoredOutputFolder(files_);
@@ -83,8 +82,17 @@ void ConversionController::start() {
     field.SetFocus();
     return;
   }
-  if (!platform::endsWithSeparator(folder))
-    field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
+  const std::optional<std::string> full = core::fullOutputFolder(typed);
+  if (!full) {
+    prompter_.showMessage(
+        appfiles::readInterfaceText(files_, appfiles::texts::kFolderNotFullPathText) + typed,
+        kApplicationTitle, MessageIcon::None);
+    field.SetFocus();
+    return;
+  }
+  // The field shows the folder the outputs go to, "~" read.
+  std::string folder = *full;
+  field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
   // Every row would fail in a folder that cannot be made, so no batch starts.
   if (!platform::createFolders(folder)) {
     prompter_.showMessage(

@@ -101,6 +101,32 @@ TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
   EXPECT_EQ(toUtf8(outputField()->GetValue()), platform::withTrailingSeparator(typed));
 }
 
+TEST_F(TrustTest, AFolderTypedFromHomeIsTheHomesAndARelativeOneIsRefused) {
+  addTones(1, 1.0);
+  formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
+  outputField()->ChangeValue("~/Converted");
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  const std::string converted = platform::withTrailingSeparator(home.path() + "/Converted");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), converted);
+  EXPECT_TRUE(std::filesystem::exists(converted + "tone 1.MP3"));
+  EXPECT_EQ(appfiles::readStoredOutputFolder(files), converted);
+  EXPECT_FALSE(std::filesystem::exists("~")) << "a folder named ~ in the working folder";
+
+  // Relative to a working folder the user never chose: refused, and left for the user to mend.
+  chooseMenu(ID_EDIT_CHECK_ALL);
+  prompter.messages.clear();
+  outputField()->ChangeValue("Converted/mp3");
+  pressButton(IDC_CONVERT);
+  EXPECT_FALSE(session->converting);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kFolderNotFullPathText) + "Converted/mp3");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), "Converted/mp3");
+  EXPECT_FALSE(std::filesystem::exists("Converted"));
+  EXPECT_EQ(appfiles::readStoredOutputFolder(files), converted);
+  EXPECT_TRUE(fileList()->IsItemChecked(0));
+}
+
 TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {
   addTones(1, 1.0);
   const std::string nested = folder.file("out/a/b/c");
