@@ -162,7 +162,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         full name ("MP3 CD Quality(128 Kbps)"), as --list-presets shows
                         them; letter case does not matter
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
-                        when not given
+                        when not given. A relative FOLDER is taken from the current
+                        folder, and the full path is printed before the files
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
   -q, --quiet           print only the files that failed and the summary
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are

@@ -169,10 +169,15 @@ int convert(const CommandLine& line) {
   FilesToConvert toConvert = filesToConvert(line, prober);
   if (toConvert.files.empty()) return toConvert.status;
   const std::vector<core::AddedFile>& files = toConvert.files;
-  if (!platform::createFolders(line.outputFolder)) {
+  const std::string outputFolder = core::commandLineOutputFolder(line.outputFolder);
+  if (!platform::createFolders(outputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
-                 printable(line.outputFolder).c_str());
+                 printable(outputFolder).c_str());
     return kSomeFailed;
+  }
+  // Said once where the folder given does not say it: a relative one, or "~" left by the shell.
+  if (!line.quiet && outputFolder != line.outputFolder) {
+    std::printf("Output folder: %s\n", printable(core::folderWithSeparator(outputFolder)).c_str());
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
 
@@ -203,8 +208,8 @@ int convert(const CommandLine& line) {
   rows->startProbing(
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
-  batch.start({encoder, core::folderWithSeparator(line.outputFolder), jobs, line.keepStructure,
-               line.ifExists});
+  batch.start(
+      {encoder, core::folderWithSeparator(outputFolder), jobs, line.keepStructure, line.ifExists});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close(report);
