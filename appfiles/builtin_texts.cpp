@@ -89,6 +89,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"OutputChoices", "ID_OutputExists", "Skipped: the output exists"},
     {"StopConvert", "ID_DesNotFullPath",
      "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
+    {"StopConvert", "ID_StatusStopped", "Stopped"},
 };
 // clang-format on
 

@@ -40,7 +40,7 @@ std::vector<TextKey> everyTextKey() {
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
                kStopQuestionCaption, kStoppedText, kOptionsNotSavedText, kAddFolderPickerText,
-               kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText});
+               kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText, kStoppedStatusText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());

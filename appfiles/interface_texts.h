@@ -103,7 +103,8 @@ inline constexpr TextKey kCannotCreateFolderText{"StopConvert", "ID_CreatDesFals
 inline constexpr TextKey kFolderNotFullPathText{"StopConvert", "ID_DesNotFullPath", 260, "output folder typed as a relative path (the text follows)"};
 inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
 inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
-inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
+inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop"};
+inline constexpr TextKey kStoppedStatusText{"StopConvert", "ID_StatusStopped", 50, "status of a row stopped while it converted"};
 inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
 inline constexpr TextKey kEncoderMissingText{"StopConvert", "ID_NoFfmpeg", 260, "Convert when ffmpeg is not installed"};
 inline constexpr TextKey kOptionsNotSavedText{"StopConvert", "ID_SaveOptionsFalse", 260, "options.ini cannot be written (path follows)"};

@@ -370,7 +370,7 @@ void FileListBatchView::rowOutputExists(int row, const std::string& outputPath) 
 void FileListBatchView::rowStopped(int row) {
   setOutput(row, "");
   setOutputSize(row, std::nullopt);
-  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
+  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedStatusText));
 }
 
 }  // namespace ui

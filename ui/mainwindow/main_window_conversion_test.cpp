@@ -57,7 +57,8 @@ TEST_F(StandInWindowTest, TheRunningRowShowsHowFarItHasCome) {
       << cell(0, kProgressColumn);
   EXPECT_EQ(cell(1, kProgressColumn), text(texts::kWaitingStatusText));
   stopBatch();
-  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedText); }));
+  EXPECT_TRUE(
+      pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedStatusText); }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
 }
 
@@ -125,7 +126,8 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedStatusText); }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);

@@ -146,7 +146,8 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   stopBatch();
   // The two rows end one after the other, each as its encoder is gone.
   ASSERT_TRUE(pumpUntil([&] {
-    return status(1) == text(texts::kStoppedText) && status(2) == text(texts::kStoppedText);
+    return status(1) == text(texts::kStoppedStatusText) &&
+           status(2) == text(texts::kStoppedStatusText);
   }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   ASSERT_TRUE(pumpUntilSettled());
@@ -154,7 +155,7 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   EXPECT_EQ(title(), kPlainTitle);
   for (int row : {1, 2}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(status(row), text(texts::kStoppedText));
+    EXPECT_EQ(status(row), text(texts::kStoppedStatusText));
     EXPECT_TRUE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, kOutputColumn), "");
     EXPECT_EQ(cell(row, kOutputSizeColumn), "");
@@ -228,8 +229,8 @@ TEST_F(ParallelWindowTest, TheChineseTitleSaysTheTimeLeftInChinese) {
   const std::regex midBatch(std::string(kPlainTitle) + " - 0/2 - 25% - 剩余 [0-9]+ (秒|分钟)");
   EXPECT_TRUE(pumpUntil([&] { return std::regex_match(title(), midBatch); })) << title();
   stopBatch();
-  ASSERT_TRUE(
-      pumpUntil([&] { return !session->converting && status(0) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return !session->converting && status(0) == text(texts::kStoppedStatusText); }));
   EXPECT_EQ(title(), kPlainTitle);
 }
 
