@@ -105,6 +105,7 @@ void ConversionController::start() {
   // A folder typed in the field is the user's choice as much as a browsed one.
   appfiles::storeOutputFolder(files_, folder);
 
+  fileList_.showRowsQueued();
   overview_.batchStarted();
   batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce(),
                  controls_.outputChoices.keepFolderStructure(),

@@ -307,6 +307,18 @@ std::optional<std::string> FileListBatchView::selectedPresetName() {
   return toUtf8(formatList_.GetStringSelection());
 }
 
+void FileListBatchView::showRowsQueued() {
+  const std::string waiting =
+      appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
+  for (Row& row : rows_) {
+    if (!row.checked || row.unreadable) continue;
+    row.statusText = waiting;
+    row.outputPath.clear();
+    row.outputBytes.reset();
+  }
+  list_.Refresh();
+}
+
 void FileListBatchView::show(const core::BatchEvent& event) {
   using Kind = core::BatchEventKind;
   const int row = event.row;

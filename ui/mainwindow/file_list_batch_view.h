@@ -84,6 +84,10 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::optional<core::BatchRow> row(int row) override;
   std::optional<std::string> selectedPresetName() override;
 
+  // A batch starts: each row it will convert (checked and readable) says it waits, its output
+  // cells emptied of an earlier batch's, so that the list shows what is queued.
+  void showRowsQueued();
+
   // Shows one of the batch's events in its row; the end gives the window its idle controls back.
   void show(const core::BatchEvent& event);
 

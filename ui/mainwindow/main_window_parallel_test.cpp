@@ -176,6 +176,36 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(ParallelWindowTest, ASecondBatchShowsItsRowsWaitingWithoutTheLastBatchsOutputs) {
+  addStandIns({{"quick.wav", kQuick},
+               {"fails.wav", "duration=100\nsteps=1\nexit=1\nreason=broken\n"},
+               {"kept.wav", kQuick}});
+  startBatch();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  ASSERT_EQ(status(0), text(texts::kFinishedStatusText));
+  ASSERT_EQ(status(1), "ERROR: broken");
+  const std::string keptOutput = cell(2, kOutputColumn);
+  const std::string keptSize = cell(2, kOutputSizeColumn);
+  ASSERT_FALSE(keptSize.empty());
+
+  // The converted first row again; the failed row kept its check, the last row is left out.
+  fileList()->CheckItem(0, true);
+  startBatch();
+  // As the batch starts, before any news of it has been shown.
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(status(row), text(texts::kWaitingStatusText));
+    EXPECT_EQ(cell(row, kOutputColumn), "");
+    EXPECT_EQ(cell(row, kOutputSizeColumn), "");
+  }
+  EXPECT_EQ(status(2), text(texts::kFinishedStatusText));
+  EXPECT_EQ(cell(2, kOutputColumn), keptOutput);
+  EXPECT_EQ(cell(2, kOutputSizeColumn), keptSize);
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  EXPECT_EQ(status(0), text(texts::kFinishedStatusText));
+  EXPECT_EQ(cell(0, kOutputColumn), "quick-1.MP3");
+}
+
 TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
   chooseMenu(ID_FILES_AT_ONCE_2);
   const std::string slow = "duration=100\nsteps=20\ninterval_ms=20\n";
