@@ -24,7 +24,7 @@ wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
   return new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition, wxDefaultSize, style);
 }
 
-wxMenuItem* appendItem(wxMenu* menu, int command, const char* text,
+wxMenuItem* appendItem(wxMenu* menu, int command, const wxString& text,
                        wxItemKind kind = wxITEM_NORMAL) {
   return menu->Append(menuItemId(command), text, wxEmptyString, kind);
 }
@@ -118,7 +118,7 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(file, ID_FILE_ADD, "Add Files");
   appendItem(file, ID_FILE_ADD_FOLDER, "Add Folder");
   appendItem(file, ID_FILE_REMOVE, "Remove Files");
-  appendItem(file, ID_FILE_EXIT, "Exit");
+  appendItem(file, ID_FILE_EXIT, wxString("Exit") + kExitShortcut);
 
   auto* edit = new wxMenu;
   appendItem(edit, ID_EDIT_CLEAR_ALL, "Clear All");
@@ -204,19 +204,7 @@ void CMyIDEDlg::bindCommands() {
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { rememberFormatSelection(); }, IDC_FORMAT_LIST);
   Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
 
-  Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMyIDEDlg::onClose, this);
-  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-    ++openPopups_;
-    event.Skip();
-  });
-  Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
-    openPopups_ = std::max(openPopups_ - 1, 0);
-    event.Skip();
-  });
-  formatList_->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { ++openPopups_; });
-  formatList_->Bind(wxEVT_COMBOBOX_CLOSEUP,
-                    [this](wxCommandEvent&) { openPopups_ = std::max(openPopups_ - 1, 0); });
   fileList_->Bind(wxEVT_LIST_COL_CLICK,
                   [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
 }
@@ -296,16 +284,6 @@ void CMyIDEDlg::applyListStyle() {
   if (state_.gridLinesShown) style |= wxLC_HRULES | wxLC_VRULES;
   fileList_->SetWindowStyleFlag(style);
   fileList_->Refresh();  // or the old lines stay on screen
-}
-
-void CMyIDEDlg::onKeyHook(wxKeyEvent& event) {
-  // Escape closes the window, as a dialog's Cancel does, unless it closes an open menu or
-  // drop-down; Enter does nothing.
-  if (event.GetKeyCode() == WXK_ESCAPE && openPopups_ == 0) {
-    Close();
-    return;
-  }
-  event.Skip();
 }
 
 void CMyIDEDlg::onClose(wxCloseEvent& event) {
