@@ -62,12 +62,20 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
 
 // A batch still running ends with the window; its encoders finish their files.
 CMyIDEDlg::~CMyIDEDlg() {
+  // A close that never asked, as on a signal, stores the placement here.
+  storePlacement();
+}
+
+void CMyIDEDlg::storePlacement() {
+  if (!state_.windowReady || placementStored_) return;
+  placementStored_ = true;
   // A maximised or minimised window's rectangle is not the one to come back to.
-  if (state_.windowReady && !IsMaximized() && !IsIconized()) {
+  std::optional<appfiles::WindowRect> normal;
+  if (!IsMaximized() && !IsIconized()) {
     const wxRect outer = GetRect();
-    settings_->windowClosing({outer.x, outer.y, outer.width, outer.height},
-                             columnWidthsOf(*fileList_));
+    normal = appfiles::WindowRect{outer.x, outer.y, outer.width, outer.height};
   }
+  settings_->windowClosing(normal, IsMaximized(), columnWidthsOf(*fileList_));
 }
 
 void CMyIDEDlg::toggleConversion() {
@@ -264,6 +272,8 @@ bool CMyIDEDlg::OnInitDialog() {
   }
   setUpColumns(remembered.columnWidths);
   placeMainWindow(remembered.window);
+  // Maximized over the remembered rectangle, which un-maximizing gives back.
+  if (remembered.maximized.value_or(false)) Maximize();
   state_.windowReady = true;
   outputFolder_->SetFocus();
   return true;
@@ -292,6 +302,8 @@ void CMyIDEDlg::onClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
+  // Now, while the window is whole and shown as the user left it.
+  storePlacement();
   Destroy();
 }
 

@@ -120,6 +120,8 @@ class CMyIDEDlg : public wxFrame {
   void bindCommands();
   void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
   void onClose(wxCloseEvent& event);
+  // Stores the window's place, size, maximized state and column widths, once, as it goes.
+  void storePlacement();
   void onListKey(FileListKeyCommand command);
   void setButtonImage(int buttonId, int imageNumber);
   void setPictureImage(int imageNumber);
@@ -142,6 +144,7 @@ class CMyIDEDlg : public wxFrame {
   wxStaticBitmap* kindPicture_ = nullptr;
   wxSizer* toolbarRow_ = nullptr;
   std::unique_ptr<WindowDragger> dragger_;
+  bool placementStored_ = false;
   std::unique_ptr<WindowSettings> settings_;
   std::unique_ptr<FileListKeys> listKeys_;
   std::unique_ptr<FileListMenu> listMenu_;
