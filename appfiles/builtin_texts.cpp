@@ -90,6 +90,9 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"StopConvert", "ID_DesNotFullPath",
      "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
     {"StopConvert", "ID_StatusStopped", "Stopped"},
+    {"StopConvert", "ID_QuitUnconverted",
+     "Some checked files have not been converted yet, and the list is not kept. Quit anyway?"},
+    {"StopConvert", "ID_DontAskAgain", "Don't ask again"},
 };
 // clang-format on
 

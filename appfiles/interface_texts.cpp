@@ -40,7 +40,8 @@ std::vector<TextKey> everyTextKey() {
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
                kStopQuestionCaption, kStoppedText, kOptionsNotSavedText, kAddFolderPickerText,
-               kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText, kStoppedStatusText});
+               kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText, kStoppedStatusText,
+               kQuitUnconvertedText, kDontAskAgainText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());

@@ -106,6 +106,8 @@ inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 
 inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop"};
 inline constexpr TextKey kStoppedStatusText{"StopConvert", "ID_StatusStopped", 50, "status of a row stopped while it converted"};
 inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
+inline constexpr TextKey kQuitUnconvertedText{"StopConvert", "ID_QuitUnconverted", 260, "question when the window is closed with checked files not converted"};
+inline constexpr TextKey kDontAskAgainText{"StopConvert", "ID_DontAskAgain", 50, "check box under that question"};
 inline constexpr TextKey kEncoderMissingText{"StopConvert", "ID_NoFfmpeg", 260, "Convert when ffmpeg is not installed"};
 inline constexpr TextKey kOptionsNotSavedText{"StopConvert", "ID_SaveOptionsFalse", 260, "options.ini cannot be written (path follows)"};
 

@@ -116,6 +116,10 @@ std::vector<int> FileListBatchView::checkedRows() const {
   return checked;
 }
 
+int FileListBatchView::rowsToConvert() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), willBeConverted));
+}
+
 std::vector<FileListBatchView::RowId> FileListBatchView::selectedIds() const {
   std::vector<RowId> ids;
   for (long item = list_.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
@@ -311,7 +315,7 @@ void FileListBatchView::showRowsQueued() {
   const std::string waiting =
       appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
   for (Row& row : rows_) {
-    if (!row.checked || row.unreadable) continue;
+    if (!willBeConverted(row)) continue;
     row.statusText = waiting;
     row.outputPath.clear();
     row.outputBytes.reset();

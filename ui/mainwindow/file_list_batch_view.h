@@ -51,6 +51,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::vector<RowId> rowIds() const;
   // The rows that are checked, in list order.
   std::vector<int> checkedRows() const;
+  // How many rows a batch started now would convert: checked and not found unreadable.
+  int rowsToConvert() const;
   // Removes the rows, whatever their order, and gives their ids, which are never seen again. The
   // rows that stay keep their selection.
   std::vector<RowId> removeRows(const std::vector<int>& rows);
@@ -106,6 +108,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void setChecked(long row, bool checked) override;
 
   RowId appendRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
+  static bool willBeConverted(const Row& row) { return row.checked && !row.unreadable; }
   void applyProbe(Row& row, const core::MediaProbe& probe);
   Row* rowAt(int row);
   const Row* rowAt(int row) const;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
@@ -88,7 +87,7 @@ TEST_F(RememberedWindowTest, EveryWayOfQuittingStoresThePlaceSizeAndColumnsAsThe
   } ways[] = {
       {"close box", [this] { window->Close(); }},
       {"File > Exit", [this] { chooseMenu(ID_FILE_EXIT); }},
-      {"Ctrl+Q", [] { wxUIActionSimulator().Char('q', wxMOD_CONTROL); }},
+      {"Ctrl+Q", [this] { typeIntoWindow('q', wxMOD_CONTROL); }},
   };
   int step = 0;
   for (const Way& way : ways) {

@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, CtrlQQuitsInEitherLanguage) {
       SetUp();
     }
     window->selectLanguage(language);
-    wxUIActionSimulator().Char('q', wxMOD_CONTROL);
+    typeIntoWindow('q', wxMOD_CONTROL);
     EXPECT_TRUE(pumpUntil([this] { return closing(); }));
     ASSERT_TRUE(pumpUntil([this] { return !window; }));
   }

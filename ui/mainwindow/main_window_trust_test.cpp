@@ -41,7 +41,8 @@ class TrustTest : public ConversionWindowTest {
   }
 
   // Escape typed as the user types it, and taken by whatever has the keyboard: an open menu or
-  // drop-down, or else the window, whose key hook sees it.
+  // drop-down, or else the window, whose key hook sees it. The pointer stays where it is, over
+  // the menu that is open.
   void typeEscape() { wxUIActionSimulator().Char(WXK_ESCAPE); }
 
   // A batch of long tones, with the first row's encoder writing its output.
@@ -69,7 +70,7 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
   // as the folder field that had it is disabled while the batch runs.
   fileList()->SetFocus();
   const int keysBefore = keysSeen;
-  typeEscape();
+  typeIntoWindow(WXK_ESCAPE);
   ASSERT_TRUE(pumpUntil([&] { return keysSeen > keysBefore; }));
   ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(closing());
@@ -93,6 +94,55 @@ TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) 
   EXPECT_FALSE(std::filesystem::exists(partial));
   EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
   ASSERT_TRUE(pumpUntil([this] { return !window; }));
+}
+
+TEST_F(TrustTest, QuittingWithFilesStillToConvertAsksAndDontAskAgainIsKept) {
+  addTones(2, 1.0);
+  fileList()->CheckItem(0, false);
+  const wxRect placed(70, 40, 720, 500);
+  window->SetSize(placed);
+  ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
+
+  // No: the window stays, with its list.
+  prompter.checkedAnswers.push_back({false, true});
+  typeIntoWindow('q', wxMOD_CONTROL);
+  ASSERT_TRUE(pumpUntil([&] { return prompter.messages.size() == 1; }));
+  ASSERT_TRUE(pumpUntilSettled());
+  EXPECT_FALSE(closing());
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kQuitUnconvertedText));
+  EXPECT_EQ(prompter.checkBoxLabels, std::vector<std::string>{text(texts::kDontAskAgainText)});
+  // A No with the box ticked is no answer for every quit.
+  EXPECT_NE(appfiles::readRememberedChoices(files).askBeforeQuitting, false);
+
+  // Yes with "don't ask again": the window goes, its placement stored, and the choice kept.
+  prompter.checkedAnswers.push_back({true, true});
+  window->Close();
+  EXPECT_TRUE(closing());
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  const appfiles::RememberedChoices stored = appfiles::readRememberedChoices(files);
+  EXPECT_EQ(stored.window, (appfiles::WindowRect{placed.x, placed.y, placed.width, placed.height}));
+  EXPECT_EQ(stored.askBeforeQuitting, false);
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+
+  files = appfiles::ApplicationFiles{};
+  SetUp();
+  addTones(1, 1.0);
+  chooseMenu(ID_FILE_EXIT);
+  EXPECT_TRUE(closing());
+  EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST_F(TrustTest, QuittingAsksNothingWhenNoFileIsLeftToConvert) {
+  // Converted rows are unchecked, and a row the probe cannot read would never convert.
+  addTones(1, 1.0);
+  convert("MP3 CD Quality(128 Kbps)");
+  addFiles({folder.write("notes.txt", "just a few words\n")});
+  ASSERT_TRUE(fileList()->IsItemChecked(1));
+  prompter.messages.clear();
+  window->Close();
+  EXPECT_TRUE(closing());
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(TrustTest, EscapeTwiceOverAnOpenMenuLeavesTheWindowOpen) {

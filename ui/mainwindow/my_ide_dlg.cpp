@@ -49,6 +49,8 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   settings_ = std::make_unique<WindowSettings>(files_, [this](const std::string& text) {
     prompter_.showMessage(text, kApplicationTitle, MessageIcon::Warning);
   });
+  quitQuestion_ = std::make_unique<QuitQuestion>(
+      files_, prompter_, [this] { settings_->askBeforeQuittingChosen(false); });
   listKeys_ = std::make_unique<FileListKeys>(
       *fileList_, [this](FileListKeyCommand command) { onListKey(command); });
   listMenu_ = std::make_unique<FileListMenu>(*fileList_, files_);
@@ -297,14 +299,21 @@ void CMyIDEDlg::applyListStyle() {
 }
 
 void CMyIDEDlg::onClose(wxCloseEvent& event) {
-  // During a batch the user is asked first; a close that cannot be refused stops the batch too.
-  if (conversion_->isConverting() && !conversion_->stopToQuit() && event.CanVeto()) {
+  // A close that cannot be refused (the desktop session ends) asks nothing, and stops the batch.
+  if (!event.CanVeto()) {
+    conversion_->stopWithoutAsking();
+  } else if (!userAgreesToQuit()) {
     event.Veto();
     return;
   }
   // Now, while the window is whole and shown as the user left it.
   storePlacement();
   Destroy();
+}
+
+bool CMyIDEDlg::userAgreesToQuit() {
+  if (conversion_->isConverting()) return conversion_->stopToQuit();
+  return quitQuestion_->mayQuit(conversion_->fileList().rowsToConvert());
 }
 
 bool CMyIDEDlg::refuseWhileConverting() {

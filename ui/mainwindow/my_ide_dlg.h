@@ -29,6 +29,7 @@
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/output_choices_menu.h"
 #include "ui/mainwindow/prompter.h"
+#include "ui/mainwindow/quit_question.h"
 #include "ui/mainwindow/window_dragger.h"
 #include "ui/mainwindow/window_settings.h"
 
@@ -120,6 +121,8 @@ class CMyIDEDlg : public wxFrame {
   void bindCommands();
   void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
   void onClose(wxCloseEvent& event);
+  // Asks what a quit needs asked: the stop of a running batch, or files still to convert.
+  bool userAgreesToQuit();
   // Stores the window's place, size, maximized state and column widths, once, as it goes.
   void storePlacement();
   void onListKey(FileListKeyCommand command);
@@ -146,6 +149,7 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<WindowDragger> dragger_;
   bool placementStored_ = false;
   std::unique_ptr<WindowSettings> settings_;
+  std::unique_ptr<QuitQuestion> quitQuestion_;
   std::unique_ptr<FileListKeys> listKeys_;
   std::unique_ptr<FileListMenu> listMenu_;
   std::unique_ptr<FileListPathTips> listTips_;

@@ -30,6 +30,10 @@ void WindowSettings::gridLinesChosen(bool shown) {
   check(appfiles::storeGridLinesShown(files_, shown));
 }
 
+void WindowSettings::askBeforeQuittingChosen(bool ask) {
+  check(appfiles::storeAskBeforeQuitting(files_, ask));
+}
+
 void WindowSettings::windowClosing(const std::optional<appfiles::WindowRect>& window,
                                    bool maximized, const std::vector<int>& columnWidths) {
   bool stored = !window || appfiles::storeWindowRect(files_, *window);

@@ -26,6 +26,7 @@ class WindowSettings {
   void languageChosen(appfiles::Language language);
   void toolbarChosen(bool shown);
   void gridLinesChosen(bool shown);
+  void askBeforeQuittingChosen(bool ask);
 
   // As the window goes no message can be shown any more, so a failure goes to the log. `window`
   // is the rectangle to come back to, none when the window is maximized or minimized now (the

@@ -3,6 +3,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/richmsgdlg.h>
 
 #include "ui/mainwindow/ui_text.h"
 
@@ -18,6 +19,15 @@ void WxPrompter::showMessage(const std::string& text, const std::string& caption
 bool WxPrompter::askYesNo(const std::string& text, const std::string& caption) {
   wxMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption), wxYES_NO | wxICON_EXCLAMATION);
   return dialog.ShowModal() == wxID_YES;
+}
+
+CheckedAnswer WxPrompter::askYesNoWithCheckBox(const std::string& text, const std::string& caption,
+                                               const std::string& checkBoxLabel) {
+  wxRichMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption),
+                             wxYES_NO | wxICON_EXCLAMATION);
+  dialog.ShowCheckBox(fromUtf8(checkBoxLabel));
+  const bool yes = dialog.ShowModal() == wxID_YES;
+  return {yes, dialog.IsCheckBoxChecked()};
 }
 
 std::vector<std::string> WxPrompter::chooseFiles() {
