@@ -46,6 +46,7 @@ std::vector<TextKey> everyTextKey() {
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
   keys.insert(keys.end(), kOutputChoiceTexts.begin(), kOutputChoiceTexts.end());
+  keys.insert(keys.end(), kStatusLineTexts.begin(), kStatusLineTexts.end());
   return keys;
 }
 

@@ -132,6 +132,20 @@ inline constexpr std::array<TextKey, 8> kBatchTexts{
     kFilesAtOnceMenu,     kOnePerCoreItem,       kSecondsLeftText,    kMinutesLeftText,
     kHoursLeftText,       kOneFileConvertedText, kFilesConvertedText, kFilesFailedText};
 
+// The status line under the file list: how the last batch ended ("%1 converted, %2 failed, %3
+// skipped in %4", %4 the time it took) and its link to the output folder, or why Convert did not
+// start one.
+inline constexpr TextKey kEndSummaryText{"StatusLine", "ID_EndSummary", 50, "status line at a batch's end (%1 converted, %2 failed, %3 skipped, %4 time taken)"};
+inline constexpr TextKey kStoppedSummaryText{"StatusLine", "ID_StoppedSummary", 50, "the same for a stopped batch (%1 is the summary)"};
+inline constexpr TextKey kTookSecondsText{"StatusLine", "ID_TookSeconds", 50, "time taken under a minute (%1 seconds)"};
+inline constexpr TextKey kTookMinutesText{"StatusLine", "ID_TookMinutes", 50, "time taken under an hour (%1 minutes, %2 seconds)"};
+inline constexpr TextKey kTookHoursText{"StatusLine", "ID_TookHours", 50, "time taken (%1 hours, %2 minutes)"};
+inline constexpr TextKey kOpenFolderLinkText{"StatusLine", "ID_OpenFolder", 50, "link to the output folder after a batch"};
+inline constexpr TextKey kNothingCheckedText{"StatusLine", "ID_NothingChecked", 50, "Convert with no checked file"};
+inline constexpr std::array<TextKey, 7> kStatusLineTexts{
+    kEndSummaryText,  kStoppedSummaryText, kTookSecondsText,   kTookMinutesText,
+    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText};
+
 // Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
 // because its output exists.
 inline constexpr TextKey kKeepStructureItem{"OutputChoices", "ID_KeepStructure", 50, "Active > Keep Folder Structure"};

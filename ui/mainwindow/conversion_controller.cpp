@@ -24,7 +24,8 @@ namespace ui {
 ConversionController::ConversionController(ConversionControls controls,
                                            appfiles::ApplicationFiles& files,
                                            std::shared_ptr<core::ConversionSession> session,
-                                           Prompter& prompter)
+                                           Prompter& prompter,
+                                           BatchStatusLine::OpenFolder openFolder)
     : controls_(controls),
       files_(files),
       session_(std::move(session)),
@@ -33,6 +34,7 @@ ConversionController::ConversionController(ConversionControls controls,
       fileListShown_(windowEvents_.subscribe(
           [this](const core::BatchEvent& event) { fileList_.show(event); })),
       overview_(controls.window, controls.fileList, fileList_, files, *session_, windowEvents_),
+      statusLine_(controls.window, files, *session_, windowEvents_, std::move(openFolder)),
       workerView_(std::make_shared<UiThreadBatchView>(
           fileList_, [this](const core::BatchEvent& event) { windowEvents_.publish(event); })),
       batch_(
@@ -63,7 +65,11 @@ void ConversionController::toggle() {
 }
 
 void ConversionController::start() {
-  if (controls_.fileList.GetItemCount() == 0) return;
+  // Said where the user looks for a batch's end, rather than doing nothing.
+  if (fileList_.checkedRows().empty()) {
+    statusLine_.nothingChecked();
+    return;
+  }
   const std::string encoder = core::encoderProgram();
   // Every row would fail alike: say it once, with how to get the encoder.
   if (core::encoderIsMissing(encoder)) {
@@ -107,6 +113,7 @@ void ConversionController::start() {
 
   fileList_.showRowsQueued();
   overview_.batchStarted();
+  statusLine_.batchStarted(folder);
   batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce(),
                  controls_.outputChoices.keepFolderStructure(),
                  controls_.outputChoices.existingOutputPolicy()});
@@ -122,6 +129,7 @@ void ConversionController::stop() {
   if (!stop || !isConverting()) return;
   batch_->stop();
   overview_.batchStopped();
+  statusLine_.batchStopped();
   showIdle();
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText),
                         kApplicationTitle, MessageIcon::None);

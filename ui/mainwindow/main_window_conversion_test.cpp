@@ -194,6 +194,26 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
 }
 
+TEST_F(ConversionWindowTest, ConvertWithNoCheckedFileSaysSoInTheStatusLine) {
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(statusLine(), "No file is checked.");
+  EXPECT_FALSE(session->converting);
+
+  addTones(1, 1.0);
+  convert("MP3 CD Quality(128 Kbps)");
+  ASSERT_FALSE(fileList()->IsItemChecked(0));
+  ASSERT_TRUE(statusLink()->IsShown());
+  // The last batch's line gives way, and its link with it.
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(statusLine(), "No file is checked.");
+  EXPECT_FALSE(statusLink()->IsShown());
+  EXPECT_FALSE(session->converting);
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_EQ(statusLine(), "没有勾选任何文件。");
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(ConversionWindowTest, WithoutFfmpegConvertSaysSoOnceAndStartsNothing) {
   addTones(2, 1.0);
   testing_support::ScopedEnvironmentVariable path("PATH", folder.path());

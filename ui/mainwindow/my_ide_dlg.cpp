@@ -43,7 +43,7 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   conversion_ = std::make_unique<ui::ConversionController>(
       ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_,
                              *outputChoices_},
-      files_, session_, prompter_);
+      files_, session_, prompter_, [this](const std::string& folder) { folderOpener_(folder); });
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });
   settings_ = std::make_unique<WindowSettings>(files_, [this](const std::string& text) {

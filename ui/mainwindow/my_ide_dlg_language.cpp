@@ -79,6 +79,7 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
       ->SetItemLabel(interfaceText(files_, texts::kExitItem) + kExitShortcut);
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
+  conversion_->statusLine().showTexts();
   filesAtOnce_->showTexts();
   outputChoices_->showTexts();
 
