@@ -18,4 +18,13 @@ BatchTexts readBatchTexts(const ApplicationFiles& files) {
   };
 }
 
+StatusLineTexts readStatusLineTexts(const ApplicationFiles& files) {
+  using namespace texts;
+  return {
+      readInterfaceText(files, kEndSummaryText),  readInterfaceText(files, kStoppedSummaryText),
+      readInterfaceText(files, kTookSecondsText), readInterfaceText(files, kTookMinutesText),
+      readInterfaceText(files, kTookHoursText),
+  };
+}
+
 }  // namespace appfiles

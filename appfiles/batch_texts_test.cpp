@@ -16,6 +16,7 @@ TEST(ReadBatchTexts, FromTheLanguageFileAndEnglishWhereItHasNone) {
   EXPECT_EQ(chinese.filesAtOnceMenu, "同时转换的文件数");
   EXPECT_EQ(chinese.minutesLeft, "剩余 %1 分钟");
   EXPECT_EQ(chinese.filesFailed, "，%1 个失败");
+  EXPECT_EQ(readStatusLineTexts(files).tookMinutes, "%1 分 %2 秒");
 
   // A language file from before these texts: the English ones stand in.
   testing_support::TemporaryFolder folder;

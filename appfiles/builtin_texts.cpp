@@ -87,6 +87,19 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"OutputChoices", "ID_ExistsSkip", "Skip"},
     {"OutputChoices", "ID_ExistsOverwrite", "Overwrite"},
     {"OutputChoices", "ID_OutputExists", "Skipped: the output exists"},
+    {"StopConvert", "ID_DesNotFullPath",
+     "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
+    {"StopConvert", "ID_StatusStopped", "Stopped"},
+    {"StopConvert", "ID_QuitUnconverted",
+     "Some checked files have not been converted yet, and the list is not kept. Quit anyway?"},
+    {"StopConvert", "ID_DontAskAgain", "Don't ask again"},
+    {"StatusLine", "ID_EndSummary", "%1 converted, %2 failed, %3 skipped in %4"},
+    {"StatusLine", "ID_StoppedSummary", "Stopped: %1"},
+    {"StatusLine", "ID_TookSeconds", "%1 s"},
+    {"StatusLine", "ID_TookMinutes", "%1 min %2 s"},
+    {"StatusLine", "ID_TookHours", "%1 h %2 min"},
+    {"StatusLine", "ID_OpenFolder", "Open Folder"},
+    {"StatusLine", "ID_NothingChecked", "No file is checked."},
 };
 // clang-format on
 

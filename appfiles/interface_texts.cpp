@@ -40,11 +40,13 @@ std::vector<TextKey> everyTextKey() {
               {kWaitingStatusText, kNoDurationText, kFinishedStatusText, kBusyConvertingText,
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
                kStopQuestionCaption, kStoppedText, kOptionsNotSavedText, kAddFolderPickerText,
-               kQuitQuestionText, kEncoderMissingText});
+               kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText, kStoppedStatusText,
+               kQuitUnconvertedText, kDontAskAgainText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
   keys.insert(keys.end(), kOutputChoiceTexts.begin(), kOutputChoiceTexts.end());
+  keys.insert(keys.end(), kStatusLineTexts.begin(), kStatusLineTexts.end());
   return keys;
 }
 

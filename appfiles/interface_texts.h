@@ -100,10 +100,14 @@ inline constexpr TextKey kAddFolderPickerText{"StopConvert", "ID_AddFolderInfo",
 inline constexpr TextKey kFolderPickerText{"StopConvert", "ID_BrowseInfo", 50, "instruction of the folder picker"};
 inline constexpr TextKey kNoOutputFolderText{"StopConvert", "ID_DesInfo", 260, "Convert with an empty output folder"};
 inline constexpr TextKey kCannotCreateFolderText{"StopConvert", "ID_CreatDesFalse", 260, "output folder cannot be created (path follows)"};
+inline constexpr TextKey kFolderNotFullPathText{"StopConvert", "ID_DesNotFullPath", 260, "output folder typed as a relative path (the text follows)"};
 inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "question of the stop confirmation"};
 inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
-inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop; status of the stopped file"};
+inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop"};
+inline constexpr TextKey kStoppedStatusText{"StopConvert", "ID_StatusStopped", 50, "status of a row stopped while it converted"};
 inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
+inline constexpr TextKey kQuitUnconvertedText{"StopConvert", "ID_QuitUnconverted", 260, "question when the window is closed with checked files not converted"};
+inline constexpr TextKey kDontAskAgainText{"StopConvert", "ID_DontAskAgain", 50, "check box under that question"};
 inline constexpr TextKey kEncoderMissingText{"StopConvert", "ID_NoFfmpeg", 260, "Convert when ffmpeg is not installed"};
 inline constexpr TextKey kOptionsNotSavedText{"StopConvert", "ID_SaveOptionsFalse", 260, "options.ini cannot be written (path follows)"};
 
@@ -127,6 +131,20 @@ inline constexpr TextKey kFilesFailedText{"BatchProgress", "ID_FilesFailed", 50,
 inline constexpr std::array<TextKey, 8> kBatchTexts{
     kFilesAtOnceMenu,     kOnePerCoreItem,       kSecondsLeftText,    kMinutesLeftText,
     kHoursLeftText,       kOneFileConvertedText, kFilesConvertedText, kFilesFailedText};
+
+// The status line under the file list: how the last batch ended ("%1 converted, %2 failed, %3
+// skipped in %4", %4 the time it took) and its link to the output folder, or why Convert did not
+// start one.
+inline constexpr TextKey kEndSummaryText{"StatusLine", "ID_EndSummary", 50, "status line at a batch's end (%1 converted, %2 failed, %3 skipped, %4 time taken)"};
+inline constexpr TextKey kStoppedSummaryText{"StatusLine", "ID_StoppedSummary", 50, "the same for a stopped batch (%1 is the summary)"};
+inline constexpr TextKey kTookSecondsText{"StatusLine", "ID_TookSeconds", 50, "time taken under a minute (%1 seconds)"};
+inline constexpr TextKey kTookMinutesText{"StatusLine", "ID_TookMinutes", 50, "time taken under an hour (%1 minutes, %2 seconds)"};
+inline constexpr TextKey kTookHoursText{"StatusLine", "ID_TookHours", 50, "time taken (%1 hours, %2 minutes)"};
+inline constexpr TextKey kOpenFolderLinkText{"StatusLine", "ID_OpenFolder", 50, "link to the output folder after a batch"};
+inline constexpr TextKey kNothingCheckedText{"StatusLine", "ID_NothingChecked", 50, "Convert with no checked file"};
+inline constexpr std::array<TextKey, 7> kStatusLineTexts{
+    kEndSummaryText,  kStoppedSummaryText, kTookSecondsText,   kTookMinutesText,
+    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText};
 
 // Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
 // because its output exists.

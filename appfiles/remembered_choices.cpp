@@ -19,6 +19,8 @@ constexpr const char* kHeightKey = "Height";
 constexpr const char* kColumnWidthsKey = "ColumnWidths";
 constexpr const char* kToolbarKey = "Toolbar";
 constexpr const char* kGridLinesKey = "GridLines";
+constexpr const char* kMaximizedKey = "Maximized";
+constexpr const char* kAskBeforeQuittingKey = "AskBeforeQuitting";
 
 constexpr const char* kEnglishValue = "English";
 constexpr const char* kChineseValue = "Chinese";
@@ -88,6 +90,8 @@ RememberedChoices readRememberedChoices(const ApplicationFiles& files) {
   }
   choices.toolbarShown = flagAt(files, kToolbarKey);
   choices.gridLinesShown = flagAt(files, kGridLinesKey);
+  choices.maximized = flagAt(files, kMaximizedKey);
+  choices.askBeforeQuitting = flagAt(files, kAskBeforeQuittingKey);
   return choices;
 }
 
@@ -122,6 +126,14 @@ bool storeToolbarShown(const ApplicationFiles& files, bool shown) {
 
 bool storeGridLinesShown(const ApplicationFiles& files, bool shown) {
   return store(files, kGridLinesKey, shown ? "1" : "0");
+}
+
+bool storeWindowMaximized(const ApplicationFiles& files, bool maximized) {
+  return store(files, kMaximizedKey, maximized ? "1" : "0");
+}
+
+bool storeAskBeforeQuitting(const ApplicationFiles& files, bool ask) {
+  return store(files, kAskBeforeQuittingKey, ask ? "1" : "0");
 }
 
 Language startLanguage(const RememberedChoices& choices, std::string_view messagesLocale) {

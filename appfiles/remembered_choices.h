@@ -1,7 +1,8 @@
 #pragma once
 // The user's choices that options.ini keeps from one start to the next, beside the output folder:
-// the preset, the interface language, the window's place and size, the column widths and the two
-// View choices. Each is absent until first stored; a value that cannot be read counts as absent.
+// the preset, the interface language, the window's place, size and maximized state, the column
+// widths, the two View choices and whether to ask before quitting with files still to convert.
+// Each is absent until first stored; a value that cannot be read counts as absent.
 
 #include <optional>
 #include <string>
@@ -24,10 +25,12 @@ struct WindowRect {
 struct RememberedChoices {
   std::optional<std::string> presetName;  // the format list's display name
   std::optional<Language> language;
-  std::optional<WindowRect> window;
+  std::optional<WindowRect> window;  // the window's rectangle when it was last not maximized
+  std::optional<bool> maximized;
   std::vector<int> columnWidths;  // left to right; empty when none are stored
   std::optional<bool> toolbarShown;
   std::optional<bool> gridLinesShown;
+  std::optional<bool> askBeforeQuitting;  // false once the user said "don't ask again"
 };
 
 // The choices stored in the options file (optionsFilePath).
@@ -40,6 +43,8 @@ bool storeWindowRect(const ApplicationFiles& files, const WindowRect& window);
 bool storeColumnWidths(const ApplicationFiles& files, const std::vector<int>& widths);
 bool storeToolbarShown(const ApplicationFiles& files, bool shown);
 bool storeGridLinesShown(const ApplicationFiles& files, bool shown);
+bool storeWindowMaximized(const ApplicationFiles& files, bool maximized);
+bool storeAskBeforeQuitting(const ApplicationFiles& files, bool ask);
 
 // The language of a start: the stored one, else Chinese when the desktop's messages locale is
 // Chinese ("zh", "zh_CN.UTF-8", "zh_TW", ...), else English.

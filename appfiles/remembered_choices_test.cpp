@@ -21,6 +21,8 @@ class RememberedChoicesTest : public testing::Test {
     EXPECT_TRUE(choices.columnWidths.empty());
     EXPECT_FALSE(choices.toolbarShown);
     EXPECT_FALSE(choices.gridLinesShown);
+    EXPECT_FALSE(choices.maximized);
+    EXPECT_FALSE(choices.askBeforeQuitting);
   }
 
   testing_support::TemporaryFolder folder;
@@ -44,6 +46,8 @@ TEST_F(RememberedChoicesTest, EveryStoredChoiceReadsBack) {
   ASSERT_TRUE(storeColumnWidths(files, {120, 80, 60, 80, 150, 80}));
   ASSERT_TRUE(storeToolbarShown(files, false));
   ASSERT_TRUE(storeGridLinesShown(files, true));
+  ASSERT_TRUE(storeWindowMaximized(files, true));
+  ASSERT_TRUE(storeAskBeforeQuitting(files, false));
 
   const RememberedChoices choices = readRememberedChoices(files);
   EXPECT_EQ(choices.presetName, "OGG High Quality(128 Kbps)");
@@ -52,17 +56,24 @@ TEST_F(RememberedChoicesTest, EveryStoredChoiceReadsBack) {
   EXPECT_EQ(choices.columnWidths, (std::vector<int>{120, 80, 60, 80, 150, 80}));
   EXPECT_EQ(choices.toolbarShown, false);
   EXPECT_EQ(choices.gridLinesShown, true);
+  EXPECT_EQ(choices.maximized, true);
+  EXPECT_EQ(choices.askBeforeQuitting, false);
 
   ASSERT_TRUE(storeLanguage(files, Language::English));
   ASSERT_TRUE(storeToolbarShown(files, true));
-  EXPECT_EQ(readRememberedChoices(files).language, Language::English);
-  EXPECT_EQ(readRememberedChoices(files).toolbarShown, true);
+  ASSERT_TRUE(storeWindowMaximized(files, false));
+  ASSERT_TRUE(storeAskBeforeQuitting(files, true));
+  const RememberedChoices changed = readRememberedChoices(files);
+  EXPECT_EQ(changed.language, Language::English);
+  EXPECT_EQ(changed.toolbarShown, true);
+  EXPECT_EQ(changed.maximized, false);
+  EXPECT_EQ(changed.askBeforeQuitting, true);
 }
 
 TEST_F(RememberedChoicesTest, ValuesThatCannotBeReadCountAsAbsent) {
   writeOptions(
       "[window]\nPreset=\nLanguage=Klingon\nLeft=10\nTop=x\nWidth=500\nHeight=300\n"
-      "ColumnWidths=80,,60\nToolbar=yes\nGridLines=2\n");
+      "ColumnWidths=80,,60\nToolbar=yes\nGridLines=2\nMaximized=true\nAskBeforeQuitting=\n");
   expectNothingRemembered(readRememberedChoices(files));
 
   for (const char* widths : {"80,0,60", "80,60,", "-5", "80;60", " "}) {
@@ -81,6 +92,8 @@ TEST_F(RememberedChoicesTest, StoresReportAnOptionsFileThatCannotBeWritten) {
   EXPECT_FALSE(storeLanguage(files, Language::English));
   EXPECT_FALSE(storeToolbarShown(files, true));
   EXPECT_FALSE(storeGridLinesShown(files, true));
+  EXPECT_FALSE(storeWindowMaximized(files, true));
+  EXPECT_FALSE(storeAskBeforeQuitting(files, false));
 }
 
 TEST(StartLanguage, StoredChoiceFirstThenTheDesktopLocale) {

@@ -237,7 +237,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         AC-3 presets, and are refused, with the reason, for the
                         others and for what a format cannot take
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
-                        when not given
+                        when not given. A relative FOLDER is taken from the current
+                        folder, and the full path is printed before the files
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
   -q, --quiet           print only the files that failed and the summary
       --verbose         after an interrupt, a line "FILE: not converted" for each file

@@ -201,14 +201,16 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   FilesToConvert toConvert = filesToConvert(line, prober);
   if (toConvert.files.empty()) return toConvert.status;
   const std::vector<core::AddedFile>& files = toConvert.files;
-  if (!platform::createFolders(line.outputFolder)) {
+  // A relative folder, or "~" left by the shell, is made full; the start line below says it.
+  const std::string fullOutputFolder = core::commandLineOutputFolder(line.outputFolder);
+  if (!platform::createFolders(fullOutputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
-                 printable(line.outputFolder).c_str());
+                 printable(fullOutputFolder).c_str());
     return kSomeFailed;
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
 
-  const std::string outputFolder = core::folderWithSeparator(line.outputFolder);
+  const std::string outputFolder = core::folderWithSeparator(fullOutputFolder);
 
   platform::useTerminalCharacterSet();
   std::function<int()> columns;

@@ -736,9 +736,35 @@ TEST_F(ConvertProgramTest, OddFileNameConvertsAndKeepsItsBaseName) {
   std::string output = out(name + ".MP3");
   ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
   EXPECT_EQ(codecOf(output), "mp3\n");
-  EXPECT_EQ(run.out, "Converting 1 file into out/\n" + name + ".wav -> " + name + ".MP3: done (" +
-                         core::sizeText(fs::file_size(output), "Kb") + ")\n" + summary(1, 0, 0) +
-                         "\n");
+  EXPECT_EQ(run.out, "Converting 1 file into " + out() + "/\n" + name + ".wav -> " + name +
+                         ".MP3: done (" + core::sizeText(fs::file_size(output), "Kb") + ")\n" +
+                         summary(1, 0, 0) + "\n");
+}
+
+TEST_F(ConvertProgramTest, AnOutputFolderGivenRelativeOrFromHomeIsPrintedAndUsedInFull) {
+  testing_support::TemporaryHome home;
+  struct Case {
+    const char* given;
+    std::string full;
+  } cases[] = {
+      {"out/relative", out("relative")},
+      {"./out/./dotted", out("dotted")},
+      // Quoted, so the shell left the "~" to the program.
+      {"~/Converted", home.path() + "/Converted"},
+  };
+  std::string input = tone("tone.wav");
+  for (const Case& c : cases) {
+    ProgramRun run = runProgram({"-p", kMp3, "-o", c.given, input}, {.folder = folder_.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string output = c.full + "/tone.MP3";
+    ASSERT_TRUE(fs::exists(output)) << c.given << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out, startLine(1, c.full) + "\n" + doneLine(input, c.full, "tone.MP3") + "\n" +
+                           summary(1, 0, 0) + "\n");
+    // Quiet says nothing but the summary.
+    run = runProgram({"-q", "-p", kMp3, "-o", c.given, input}, {.folder = folder_.path()});
+    EXPECT_EQ(run.out, summary(1, 0, 0) + "\n") << c.given;
+  }
+  EXPECT_FALSE(fs::exists(folder_.file("~")));
 }
 
 TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {

@@ -158,10 +158,19 @@ std::string timeLeftText(double seconds, const TimeLeftTexts& texts) {
 }
 
 std::string withNumbers(std::string_view text, int first, int second) {
+  const std::string numbers[] = {std::to_string(first), std::to_string(second)};
+  return withValues(text, numbers);
+}
+
+std::string withValues(std::string_view text, std::span<const std::string> values) {
   std::string result;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-      result += std::to_string(text[i + 1] == '1' ? first : second);
+    const std::size_t mark =
+        i + 1 < text.size() && text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9'
+            ? static_cast<std::size_t>(text[i + 1] - '1')
+            : values.size();
+    if (mark < values.size()) {
+      result += values[mark];
       ++i;
     } else {
       result += text[i];

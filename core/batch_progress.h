@@ -94,4 +94,7 @@ std::string timeLeftText(double seconds, const TimeLeftTexts& texts);
 // `text` with "%1" replaced by `first` and "%2" by `second`.
 std::string withNumbers(std::string_view text, int first, int second = 0);
 
+// `text` with "%1" to "%9" replaced by the values, in order; a mark without a value stays.
+std::string withValues(std::string_view text, std::span<const std::string> values);
+
 }  // namespace core

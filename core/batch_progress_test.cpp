@@ -153,5 +153,13 @@ TEST(WithNumbers, ReplacesOnlyTheTwoMarks) {
   EXPECT_EQ(withNumbers("100% and %3 and %", 7), "100% and %3 and %");
 }
 
+TEST(WithValues, ReplacesEachMarkThatHasAValue) {
+  const std::string values[] = {"24", "1", "0", "1 min 12 s"};
+  EXPECT_EQ(withValues("%1 converted, %2 failed, %3 skipped in %4", values),
+            "24 converted, 1 failed, 0 skipped in 1 min 12 s");
+  EXPECT_EQ(withValues("%4, %1%", values), "1 min 12 s, 24%");
+  EXPECT_EQ(withValues("%5 %0 %%1", values), "%5 %0 %24");
+}
+
 }  // namespace
 }  // namespace core

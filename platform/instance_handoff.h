@@ -93,7 +93,4 @@ enum class HandoffOutcome {
 HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& paths,
                         std::chrono::milliseconds bound);
 
-// `path` made absolute against the current folder, its bytes otherwise kept ("." and ".." stay).
-std::string absolutePath(const std::string& path);
-
 }  // namespace platform

@@ -375,16 +375,4 @@ HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& 
   return HandoffOutcome::NoAnswer;
 }
 
-std::string absolutePath(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  std::string folder(4096, '\0');
-  while (getcwd(folder.data(), folder.size()) == nullptr) {
-    if (errno != ERANGE) return path;
-    folder.resize(folder.size() * 2);
-  }
-  folder.resize(std::strlen(folder.c_str()));
-  if (folder.back() != '/') folder += '/';
-  return folder + path;
-}
-
 }  // namespace platform

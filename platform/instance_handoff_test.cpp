@@ -312,17 +312,5 @@ TEST(InstanceHandoff, LiesInARuntimeFolderOnlyWhenItIsTheUsersAlone) {
   EXPECT_FALSE(privateFolderProblem(fallback));
 }
 
-TEST(InstanceHandoff, RelativePathsAreMadeAbsoluteAgainstTheCurrentFolder) {
-  testing_support::TemporaryFolder folder;
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder.path().c_str()), 0);
-  const std::string made = absolutePath("sub/caf\xe9.mp3");
-  const std::string kept = absolutePath("/already/here.wav");
-  ASSERT_EQ(chdir(previous), 0);
-  EXPECT_EQ(made, folder.path() + "/sub/caf\xe9.mp3");
-  EXPECT_EQ(kept, "/already/here.wav");
-}
-
 }  // namespace
 }  // namespace platform

@@ -58,4 +58,32 @@ std::optional<std::string> pathBelow(std::string_view folder, std::string_view p
   return std::string(path);
 }
 
+std::string withHomeExpanded(std::string_view path, std::string_view home) {
+  if (home.empty() || !path.starts_with('~')) return std::string(path);
+  if (path.size() > 1 && !isPathSeparator(path[1])) return std::string(path);
+  // "~/" joins the home folder with one separator, whether or not the home ends with one.
+  if (path.size() <= 2) return path.size() == 1 ? std::string(home) : withTrailingSeparator(home);
+  return joinPath(home, path.substr(2));
+}
+
+std::string withoutCurrentFolderSteps(std::string_view path) {
+  std::string result;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !isPathSeparator(path[end])) ++end;
+    const std::string_view step = path.substr(start, end - start);
+    const bool last = end >= path.size();
+    if (step != ".") {
+      result += step;
+      if (!last) result += path[end];
+    }
+    start = end + 1;
+  }
+  // A last "." takes the separator before it with it ("/music/." is "/music"), but not the root.
+  if (path.ends_with(".") && (path.size() == 1 || isPathSeparator(path[path.size() - 2])))
+    result = withoutTrailingSeparators(result);
+  return result.empty() && !path.empty() ? std::string(".") : result;
+}
+
 }  // namespace platform

@@ -45,4 +45,16 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // `folder` (links and ".." are not followed) or names `folder` itself.
 std::optional<std::string> pathBelow(std::string_view folder, std::string_view path);
 
+// `path` with a leading "~", alone or before a separator, read as `home`, as a shell reads it.
+// Any other path, and every path when `home` is empty, stays as it is; so does "~name", since
+// another user's home is not this program's to look up.
+std::string withHomeExpanded(std::string_view path, std::string_view home);
+
+// `path` without its "." steps ("/music/./a" gives "/music/a", "/music/." gives "/music"); ".."
+// steps stay, since through a link they do not lead where cutting the text would.
+std::string withoutCurrentFolderSteps(std::string_view path);
+
+// `path` made absolute against the current folder, its bytes otherwise kept ("." and ".." stay).
+std::string absolutePath(const std::string& path);
+
 }  // namespace platform

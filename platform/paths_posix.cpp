@@ -1,5 +1,10 @@
 #include "platform/paths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
 char pathSeparator() {
@@ -12,6 +17,17 @@ bool isPathSeparator(char c) {
 
 bool isAbsolutePath(std::string_view path) {
   return !path.empty() && isPathSeparator(path.front());
+}
+
+std::string absolutePath(const std::string& path) {
+  if (path.empty() || isAbsolutePath(path)) return path;
+  std::string folder(4096, '\0');
+  while (getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return joinPath(folder, path);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "test_support.h"
 
 #include <optional>
 #include <string>
@@ -92,6 +95,64 @@ TEST(Paths, TellsAbsoluteFromRelative) {
   EXPECT_FALSE(isAbsolutePath("music/a.wav"));
   EXPECT_FALSE(isAbsolutePath("-a.wav"));
   EXPECT_FALSE(isAbsolutePath(""));
+}
+
+TEST(Paths, ReadsALeadingTildeAsTheHomeFolder) {
+  struct Case {
+    const char* path;
+    const char* home;
+    const char* expanded;
+  } cases[] = {
+      {"~", "/home/ann", "/home/ann"},
+      {"~/", "/home/ann", "/home/ann/"},
+      {"~/Converted", "/home/ann", "/home/ann/Converted"},
+      {"~/Converted", "/home/ann/", "/home/ann/Converted"},
+      {"~/音乐/新", "/home/ann", "/home/ann/音乐/新"},
+      {"~ann/Music", "/home/ann", "~ann/Music"},    // another user's home: not looked up
+      {"~~/Music", "/home/ann", "~~/Music"},        // a folder whose name starts with "~"
+      {"/music/~/x", "/home/ann", "/music/~/x"},    // only a leading one
+      {"Converted/~", "/home/ann", "Converted/~"},  // nor at the end
+      {"~/Converted", "", "~/Converted"},           // no home to read it as
+      {"", "/home/ann", ""},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.path);
+    EXPECT_EQ(withHomeExpanded(each.path, each.home), each.expanded);
+  }
+}
+
+TEST(Paths, DropsCurrentFolderStepsButNotParentSteps) {
+  struct Case {
+    const char* path;
+    const char* without;
+  } cases[] = {
+      {"/music/./a.wav", "/music/a.wav"},
+      {"/music/.", "/music"},
+      {"/music/./", "/music/"},
+      {"/.", "/"},
+      {"./out", "out"},
+      {".", "."},
+      {"/music/../out", "/music/../out"},
+      {"/music/.hidden/a.", "/music/.hidden/a."},
+      {"/music/..", "/music/.."},
+      {"", ""},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.path);
+    EXPECT_EQ(withoutCurrentFolderSteps(each.path), each.without);
+  }
+}
+
+TEST(Paths, RelativePathsAreMadeAbsoluteAgainstTheCurrentFolder) {
+  testing_support::TemporaryFolder folder;
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  const std::string made = absolutePath("sub/caf\xe9.mp3");
+  const std::string kept = absolutePath("/already/here.wav");
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(made, folder.path() + "/sub/caf\xe9.mp3");
+  EXPECT_EQ(kept, "/already/here.wav");
 }
 
 }  // namespace

@@ -14,12 +14,6 @@ namespace {
 constexpr std::string_view kDocumentsEntry = "XDG_DOCUMENTS_DIR";
 constexpr std::string_view kHomeVariable = "$HOME";
 
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return {};
-}
-
 // XDG_CONFIG_HOME counts only when it is an absolute path.
 std::string userDirsFile(const std::string& home) {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
@@ -66,6 +60,12 @@ std::optional<std::string> documentsFolderOfLine(std::string_view line, const st
 }
 
 }  // namespace
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return {};
+}
 
 std::string documentsFolder() {
   std::string home = homeFolder();

@@ -7,10 +7,18 @@
 #include <fstream>
 #include <string>
 
+#include "platform/paths.h"
 #include "test_support.h"
 
 namespace platform {
 namespace {
+
+TEST(HomeFolder, IsHomeAndWithoutItTheUsersDatabaseEntry) {
+  testing_support::TemporaryHome home;
+  EXPECT_EQ(homeFolder(), home.path());
+  testing_support::ScopedEnvironmentVariable unset("HOME", std::nullopt);
+  EXPECT_TRUE(isAbsolutePath(homeFolder())) << homeFolder();
+}
 
 TEST(DocumentsFolder, WithoutUserDirsFileIsDocumentsInHome) {
   testing_support::TemporaryHome home;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/hyperlink.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "appfiles/interface_texts.h"
@@ -18,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "stand_in_encoder_on_path.h"
 #include "ui/mainwindow/file_list_batch_view.h"
+#include "ui/mainwindow/ui_text.h"
 
 namespace ui {
 
@@ -43,6 +46,11 @@ class ConversionWindowTest : public MainWindowTest {
     return probe().conversion().fileList().pathShownAt(row, column);
   }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
+  // What the status line under the list says, and its link to the output folder.
+  std::string statusLine() { return toUtf8(window->GetStatusBar()->GetStatusText(0)); }
+  wxHyperlinkCtrl* statusLink() {
+    return static_cast<wxHyperlinkCtrl*>(window->FindWindow(IDC_STATUS_OPEN_FOLDER));
+  }
   std::string out(const std::string& name = "") {
     return platform::withTrailingSeparator(folder.file("out")) + name;
   }

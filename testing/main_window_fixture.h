@@ -109,6 +109,15 @@ class MainWindowTest : public testing::Test {
     ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == where; }));
   }
 
+  // Types a key as the user does. Without a window manager the keyboard goes to the window under
+  // the pointer, so the pointer is put over the file list first.
+  void typeIntoWindow(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator input;
+    const wxRect list = fileList()->GetScreenRect();
+    movePointer(input, list.GetPosition() + wxPoint(list.width / 2, list.height / 2));
+    input.Char(key, modifiers);
+  }
+
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
 
   testing_support::TemporaryHome home;

@@ -21,8 +21,6 @@ class MainWindowProbe {
   FileListMenu& fileListMenu() { return *window_.listMenu_; }
   // The file list as the batch sees it, and convert and stop.
   ConversionController& conversion() { return *window_.conversion_; }
-  // How many menus or drop-downs are open.
-  int openPopups() const { return window_.openPopups_; }
   // How the output folder is shown in the desktop's file manager.
   void setFolderOpener(std::function<void(const std::string& folder)> opener) {
     window_.folderOpener_ = std::move(opener);

@@ -19,6 +19,8 @@ class ScriptedPrompter : public Prompter {
 
   std::vector<Message> messages;  // every message and question, in order
   std::deque<bool> yesNoAnswers;
+  std::deque<CheckedAnswer> checkedAnswers;
+  std::vector<std::string> checkBoxLabels;  // of every question with a check box, in order
   std::deque<std::vector<std::string>> fileChoices;
   std::deque<std::optional<std::string>> folderChoices;
   std::vector<std::string> folderTitles;
@@ -33,6 +35,14 @@ class ScriptedPrompter : public Prompter {
     messages.push_back({text, caption, MessageIcon::Warning});
     if (beforeAnswer) beforeAnswer();
     return takeFront(yesNoAnswers, false);
+  }
+
+  CheckedAnswer askYesNoWithCheckBox(const std::string& text, const std::string& caption,
+                                     const std::string& checkBoxLabel) override {
+    messages.push_back({text, caption, MessageIcon::Warning});
+    checkBoxLabels.push_back(checkBoxLabel);
+    if (beforeAnswer) beforeAnswer();
+    return takeFront(checkedAnswers, CheckedAnswer{});
   }
 
   std::vector<std::string> chooseFiles() override { return takeFront(fileChoices, {}); }

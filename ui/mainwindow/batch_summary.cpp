@@ -1,5 +1,8 @@
 #include "ui/mainwindow/batch_summary.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/mainwindow/application_title.h"
 
 namespace ui {
@@ -22,6 +25,27 @@ std::string batchEndNotice(const core::BatchProgress& progress, const appfiles::
   if (progress.filesFailed > 0)
     notice += core::withNumbers(texts.filesFailed, progress.filesFailed);
   return notice;
+}
+
+std::string batchEndSummary(const core::BatchCounts& counts, double seconds, bool stopped,
+                            const appfiles::StatusLineTexts& texts) {
+  const std::string values[] = {
+      std::to_string(counts.converted), std::to_string(counts.failed + counts.skipped),
+      std::to_string(counts.outputExists + counts.stopped), batchTookText(seconds, texts)};
+  const std::string summary = core::withValues(texts.endSummary, values);
+  if (!stopped) return summary;
+  const std::string whole[] = {summary};
+  return core::withValues(texts.stoppedSummary, whole);
+}
+
+std::string batchTookText(double seconds, const appfiles::StatusLineTexts& texts) {
+  const long total = std::max(0L, std::lround(seconds));
+  const int hours = static_cast<int>(total / 3600);
+  const int minutes = static_cast<int>(total % 3600 / 60);
+  const int rest = static_cast<int>(total % 60);
+  if (hours > 0) return core::withNumbers(texts.tookHours, hours, minutes);
+  if (minutes > 0) return core::withNumbers(texts.tookMinutes, minutes, rest);
+  return core::withNumbers(texts.tookSeconds, rest);
 }
 
 }  // namespace ui

@@ -38,5 +38,34 @@ TEST(BatchSummary, NoticeAtTheEnd) {
   }
 }
 
+const appfiles::StatusLineTexts kEnglishLine{"%1 converted, %2 failed, %3 skipped in %4",
+                                             "Stopped: %1", "%1 s", "%1 min %2 s", "%1 h %2 min"};
+
+TEST(BatchSummary, StatusLineAtTheEnd) {
+  struct Case {
+    core::BatchCounts counts;
+    double seconds;
+    bool stopped;
+    const char* line;
+  } cases[] = {
+      {{24, 1, 0, 0, 0}, 72.4, false, "24 converted, 1 failed, 0 skipped in 1 min 12 s"},
+      // Unreadable rows show ERROR, so they count as failed; rows whose output existed as skipped.
+      {{2, 1, 2, 3, 0}, 9.6, false, "2 converted, 3 failed, 3 skipped in 10 s"},
+      {{3, 0, 0, 0, 1}, 0.2, true, "Stopped: 3 converted, 0 failed, 1 skipped in 0 s"},
+      {{0, 0, 0, 0, 0}, 59.5, false, "0 converted, 0 failed, 0 skipped in 1 min 0 s"},
+      {{900, 0, 0, 0, 0},
+       3 * 3600 + 125.0,
+       false,
+       "900 converted, 0 failed, 0 skipped in 3 h 2 min"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(batchEndSummary(c.counts, c.seconds, c.stopped, kEnglishLine), c.line);
+  }
+  const appfiles::StatusLineTexts chinese{"已转换 %1 个，失败 %2 个，跳过 %3 个，用时 %4",
+                                          "已停止：%1", "%1 秒", "%1 分 %2 秒", "%1 小时 %2 分"};
+  EXPECT_EQ(batchEndSummary({5, 1, 0, 0, 1}, 61, true, chinese),
+            "已停止：已转换 5 个，失败 1 个，跳过 1 个，用时 1 分 1 秒");
+}
+
 }  // namespace
 }  // namespace ui

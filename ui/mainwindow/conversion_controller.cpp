@@ -13,7 +13,6 @@
 #include "core/output_folder.h"
 #include "core/progress_monitor.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "resources/resource_bitmap.h"
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/application_title.h"
@@ -25,7 +24,8 @@ namespace ui {
 ConversionController::ConversionController(ConversionControls controls,
                                            appfiles::ApplicationFiles& files,
                                            std::shared_ptr<core::ConversionSession> session,
-                                           Prompter& prompter)
+                                           Prompter& prompter,
+                                           BatchStatusLine::OpenFolder openFolder)
     : controls_(controls),
       files_(files),
       session_(std::move(session)),
@@ -34,6 +34,7 @@ ConversionController::ConversionController(ConversionControls controls,
       fileListShown_(windowEvents_.subscribe(
           [this](const core::BatchEvent& event) { fileList_.show(event); })),
       overview_(controls.window, controls.fileList, fileList_, files, *session_, windowEvents_),
+      statusLine_(controls.window, files, *session_, windowEvents_, std::move(openFolder)),
       workerView_(std::make_shared<UiThreadBatchView>(
           fileList_, [this](const core::BatchEvent& event) { windowEvents_.publish(event); })),
       batch_(
@@ -64,7 +65,11 @@ void ConversionController::toggle() {
 }
 
 void ConversionController::start() {
-  if (controls_.fileList.GetItemCount() == 0) return;
+  // Said where the user looks for a batch's end, rather than doing nothing.
+  if (fileList_.checkedRows().empty()) {
+    statusLine_.nothingChecked();
+    return;
+  }
   const std::string encoder = core::encoderProgram();
   // Every row would fail alike: say it once, with how to get the encoder.
   if (core::encoderIsMissing(encoder)) {
@@ -73,8 +78,8 @@ void ConversionController::start() {
     return;
   }
   wxTextCtrl& field = controls_.outputFolder;
-  std::string folder = toUtf8(field.GetValue());
-  if (folder.empty()) {
+  const std::string typed = toUtf8(field.GetValue());
+  if (typed.empty()) {
     prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kNoOutputFolderText),
                           kApplicationTitle, MessageIcon::None);
     const std::string stored = appfiles::readStoredOutputFolder(files_);
@@ -83,8 +88,17 @@ void ConversionController::start() {
     field.SetFocus();
     return;
   }
-  if (!platform::endsWithSeparator(folder))
-    field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
+  const std::optional<std::string> full = core::fullOutputFolder(typed);
+  if (!full) {
+    prompter_.showMessage(
+        appfiles::readInterfaceText(files_, appfiles::texts::kFolderNotFullPathText) + typed,
+        kApplicationTitle, MessageIcon::None);
+    field.SetFocus();
+    return;
+  }
+  // The field shows the folder the outputs go to, "~" read.
+  std::string folder = *full;
+  field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
   // Every row would fail in a folder that cannot be made, so no batch starts.
   if (!platform::createFolders(folder)) {
     prompter_.showMessage(
@@ -97,7 +111,9 @@ void ConversionController::start() {
   // A folder typed in the field is the user's choice as much as a browsed one.
   appfiles::storeOutputFolder(files_, folder);
 
+  fileList_.showRowsQueued();
   overview_.batchStarted();
+  statusLine_.batchStarted(folder);
   batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce(),
                  controls_.outputChoices.keepFolderStructure(),
                  controls_.outputChoices.existingOutputPolicy()});
@@ -113,6 +129,7 @@ void ConversionController::stop() {
   if (!stop || !isConverting()) return;
   batch_->stop();
   overview_.batchStopped();
+  statusLine_.batchStopped();
   showIdle();
   prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText),
                         kApplicationTitle, MessageIcon::None);

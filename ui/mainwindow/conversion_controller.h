@@ -14,6 +14,7 @@
 #include "core/conversion_session.h"
 #include "core/publisher.h"
 #include "ui/mainwindow/batch_overview.h"
+#include "ui/mainwindow/batch_status_line.h"
 #include "ui/mainwindow/file_list_batch_view.h"
 #include "ui/mainwindow/file_list_ctrl.h"
 #include "ui/mainwindow/files_at_once_menu.h"
@@ -35,9 +36,11 @@ struct ConversionControls {
 
 class ConversionController {
  public:
-  // Everything passed in must outlive the controller.
+  // Everything passed in must outlive the controller. `openFolder` shows the output folder of
+  // the last batch when the user asks from the status line.
   ConversionController(ConversionControls controls, appfiles::ApplicationFiles& files,
-                       std::shared_ptr<core::ConversionSession> session, Prompter& prompter);
+                       std::shared_ptr<core::ConversionSession> session, Prompter& prompter,
+                       BatchStatusLine::OpenFolder openFolder);
   // A batch still running goes on without the window; its encoders finish their files.
   ~ConversionController();
 
@@ -65,6 +68,7 @@ class ConversionController {
   FileListBatchView& fileList() { return fileList_; }
   const core::ConversionBatch& batch() const { return *batch_; }
   BatchOverview& overview() { return overview_; }
+  BatchStatusLine& statusLine() { return statusLine_; }
 
  private:
   void start();
@@ -81,6 +85,7 @@ class ConversionController {
   FileListBatchView fileList_;
   core::Subscription fileListShown_;  // before the overview's, which reads the rows shown
   BatchOverview overview_;
+  BatchStatusLine statusLine_;
   std::shared_ptr<UiThreadBatchView> workerView_;
   std::unique_ptr<core::ConversionBatch> batch_;
   core::Subscription batchEventsPosted_;

@@ -122,6 +122,10 @@ std::vector<int> FileListBatchView::checkedRows() const {
   return checked;
 }
 
+int FileListBatchView::rowsToConvert() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), willBeConverted));
+}
+
 std::vector<FileListBatchView::RowId> FileListBatchView::selectedIds() const {
   std::vector<RowId> ids;
   for (long item = list_.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
@@ -314,6 +318,18 @@ std::optional<std::string> FileListBatchView::selectedPresetName() {
   return toUtf8(formatList_.GetStringSelection());
 }
 
+void FileListBatchView::showRowsQueued() {
+  const std::string waiting =
+      appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
+  for (Row& row : rows_) {
+    if (!willBeConverted(row)) continue;
+    row.statusText = waiting;
+    row.outputPath.clear();
+    row.outputBytes.reset();
+  }
+  list_.Refresh();
+}
+
 void FileListBatchView::show(const core::BatchEvent& event) {
   using Kind = core::BatchEventKind;
   const int row = event.row;
@@ -377,7 +393,7 @@ void FileListBatchView::rowOutputExists(int row, const std::string& outputPath) 
 void FileListBatchView::rowStopped(int row) {
   setOutput(row, "");
   setOutputSize(row, std::nullopt);
-  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedText));
+  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedStatusText));
 }
 
 }  // namespace ui

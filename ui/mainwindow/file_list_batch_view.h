@@ -51,6 +51,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::vector<RowId> rowIds() const;
   // The rows that are checked, in list order.
   std::vector<int> checkedRows() const;
+  // How many rows a batch started now would convert: checked and not found unreadable.
+  int rowsToConvert() const;
   // Removes the rows, whatever their order, and gives their ids, which are never seen again. The
   // rows that stay keep their selection.
   std::vector<RowId> removeRows(const std::vector<int>& rows);
@@ -84,6 +86,10 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::optional<core::BatchRow> row(int row) override;
   std::optional<std::string> selectedPresetName() override;
 
+  // A batch starts: each row it will convert (checked and readable) says it waits, its output
+  // cells emptied of an earlier batch's, so that the list shows what is queued.
+  void showRowsQueued();
+
   // Shows one of the batch's events in its row; the end gives the window its idle controls back.
   void show(const core::BatchEvent& event);
 
@@ -102,6 +108,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void setChecked(long row, bool checked) override;
 
   RowId appendRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
+  static bool willBeConverted(const Row& row) { return row.checked && !row.unreadable; }
   void applyProbe(Row& row, const core::MediaProbe& probe);
   Row* rowAt(int row);
   const Row* rowAt(int row) const;

@@ -58,7 +58,8 @@ TEST_F(StandInWindowTest, TheRunningRowShowsHowFarItHasCome) {
       << cell(0, kProgressColumn);
   EXPECT_EQ(cell(1, kProgressColumn), text(texts::kWaitingStatusText));
   stopBatch();
-  EXPECT_TRUE(pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedText); }));
+  EXPECT_TRUE(
+      pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kStoppedStatusText); }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
 }
 
@@ -126,7 +127,8 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);
-  ASSERT_TRUE(pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(
+      pumpUntil([&] { return cell(1, ui::kProgressColumn) == text(texts::kStoppedStatusText); }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   expectIdleControls();
   ASSERT_EQ(prompter.messages.size(), 2u);
@@ -218,6 +220,26 @@ TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_EQ(prompter.messages[0].text, text(texts::kNoOutputFolderText));
   EXPECT_EQ(std::string(outputField()->GetValue().utf8_str()), appfiles::defaultOutputFolder());
+}
+
+TEST_F(ConversionWindowTest, ConvertWithNoCheckedFileSaysSoInTheStatusLine) {
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(statusLine(), "No file is checked.");
+  EXPECT_FALSE(session->converting);
+
+  addTones(1, 1.0);
+  convert("MP3 CD Quality(128 Kbps)");
+  ASSERT_FALSE(fileList()->IsItemChecked(0));
+  ASSERT_TRUE(statusLink()->IsShown());
+  // The last batch's line gives way, and its link with it.
+  pressButton(IDC_CONVERT);
+  EXPECT_EQ(statusLine(), "No file is checked.");
+  EXPECT_FALSE(statusLink()->IsShown());
+  EXPECT_FALSE(session->converting);
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_EQ(statusLine(), "没有勾选任何文件。");
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ConversionWindowTest, WithoutFfmpegConvertSaysSoOnceAndStartsNothing) {

@@ -25,6 +25,8 @@ inline constexpr int IDC_HOME_PAGE = 1054;
 inline constexpr int IDC_FOLDER_LABEL = 1089;
 inline constexpr int IDC_FORMAT_LABEL = 1090;
 inline constexpr int IDC_KIND_PICTURE = 1094;
+// The status line's link to the output folder of the last batch.
+inline constexpr int IDC_STATUS_OPEN_FOLDER = 1095;
 
 // Menu commands, numbered as the menu and the language files know them.
 inline constexpr int ID_FILE_ADD = 32793;
@@ -87,6 +89,7 @@ inline constexpr std::array kMainWindowIds{
     IDC_FOLDER_LABEL,
     IDC_FORMAT_LABEL,
     IDC_KIND_PICTURE,
+    IDC_STATUS_OPEN_FOLDER,
     menuItemId(ID_FILE_ADD),
     menuItemId(ID_FILE_REMOVE),
     menuItemId(ID_FILE_EXIT),

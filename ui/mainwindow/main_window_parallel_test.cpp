@@ -7,6 +7,8 @@
 #include <regex>
 #include <set>
 
+#include <wx/uiaction.h>
+
 #include "appfiles/files_at_once.h"
 #include "appfiles/interface_texts.h"
 #include "conversion_window_fixture.h"
@@ -147,7 +149,8 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   stopBatch();
   // The two rows end one after the other, each as its encoder is gone.
   ASSERT_TRUE(pumpUntil([&] {
-    return status(1) == text(texts::kStoppedText) && status(2) == text(texts::kStoppedText);
+    return status(1) == text(texts::kStoppedStatusText) &&
+           status(2) == text(texts::kStoppedStatusText);
   }));
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   ASSERT_TRUE(pumpUntilSettled());
@@ -155,7 +158,7 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
   EXPECT_EQ(title(), kPlainTitle);
   for (int row : {1, 2}) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(status(row), text(texts::kStoppedText));
+    EXPECT_EQ(status(row), text(texts::kStoppedStatusText));
     EXPECT_TRUE(fileList()->IsItemChecked(row));
     EXPECT_EQ(cell(row, kOutputColumn), "");
     EXPECT_EQ(cell(row, kOutputSizeColumn), "");
@@ -174,6 +177,84 @@ TEST_F(ParallelWindowTest, StopWithTwoRowsRunningStopsBothAndTheTitleFollows) {
                           }),
             1);
   EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ParallelWindowTest, ASecondBatchShowsItsRowsWaitingWithoutTheLastBatchsOutputs) {
+  addStandIns({{"quick.wav", kQuick},
+               {"fails.wav", "duration=100\nsteps=1\nexit=1\nreason=broken\n"},
+               {"kept.wav", kQuick}});
+  startBatch();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  ASSERT_EQ(status(0), text(texts::kFinishedStatusText));
+  ASSERT_EQ(status(1), "ERROR: broken");
+  const std::string keptOutput = cell(2, kOutputColumn);
+  const std::string keptSize = cell(2, kOutputSizeColumn);
+  ASSERT_FALSE(keptSize.empty());
+
+  // The converted first row again; the failed row kept its check, the last row is left out.
+  fileList()->CheckItem(0, true);
+  startBatch();
+  // As the batch starts, before any news of it has been shown.
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(status(row), text(texts::kWaitingStatusText));
+    EXPECT_EQ(cell(row, kOutputColumn), "");
+    EXPECT_EQ(cell(row, kOutputSizeColumn), "");
+  }
+  EXPECT_EQ(status(2), text(texts::kFinishedStatusText));
+  EXPECT_EQ(cell(2, kOutputColumn), keptOutput);
+  EXPECT_EQ(cell(2, kOutputSizeColumn), keptSize);
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  EXPECT_EQ(status(0), text(texts::kFinishedStatusText));
+  EXPECT_EQ(cell(0, kOutputColumn), "quick-1.MP3");
+}
+
+TEST_F(ParallelWindowTest, TheStatusLineSaysHowTheBatchEndedAndItsLinkOpensTheFolder) {
+  std::vector<std::string> opened;
+  probe().setFolderOpener([&](const std::string& folder) { opened.push_back(folder); });
+  addStandIns({{"a.wav", kQuick},
+               {"b.wav", "duration=100\nsteps=1\nexit=1\nreason=broken\n"},
+               {"c.wav", kQuick}});
+  EXPECT_FALSE(statusLink()->IsShown());
+  startBatch();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  EXPECT_TRUE(
+      std::regex_match(statusLine(), std::regex("2 converted, 1 failed, 0 skipped in [0-9]+ s")))
+      << statusLine();
+  ASSERT_TRUE(statusLink()->IsShown());
+  EXPECT_EQ(toUtf8(statusLink()->GetLabel()), "Open Folder");
+
+  // The user clicks the link, after typing another folder that no batch has written to.
+  outputField()->ChangeValue("/elsewhere");
+  wxUIActionSimulator mouse;
+  const wxRect link = statusLink()->GetScreenRect();
+  movePointer(mouse, link.GetPosition() + wxPoint(link.width / 2, link.height / 2));
+  mouse.MouseClick();
+  ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+  EXPECT_EQ(opened, std::vector<std::string>{out()});
+
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_TRUE(std::regex_match(statusLine(),
+                               std::regex("已转换 2 个，失败 1 个，跳过 0 个，用时 [0-9]+ 秒")))
+      << statusLine();
+  EXPECT_EQ(toUtf8(statusLink()->GetLabel()), "打开文件夹");
+}
+
+TEST_F(ParallelWindowTest, TheStatusLineIsClearedWhileABatchRunsAndSaysWhenItWasStopped) {
+  addStandIns({{"quick.wav", kQuick}, {"held.wav", heldAt(50)}, {"waiting.wav", kQuick}});
+  startBatch();
+  ASSERT_TRUE(pumpUntil([&] {
+    return status(0) == text(texts::kFinishedStatusText) && runningRows() == std::vector<int>{1};
+  }));
+  EXPECT_EQ(statusLine(), "");
+  EXPECT_FALSE(statusLink()->IsShown());
+  stopBatch();
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown() && !statusLine().empty(); }));
+  // The running row was stopped; the one after it never started.
+  EXPECT_TRUE(std::regex_match(statusLine(),
+                               std::regex("Stopped: 1 converted, 0 failed, 1 skipped in [0-9]+ s")))
+      << statusLine();
+  EXPECT_TRUE(statusLink()->IsShown());
 }
 
 TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
@@ -229,8 +310,8 @@ TEST_F(ParallelWindowTest, TheChineseTitleSaysTheTimeLeftInChinese) {
   const std::regex midBatch(std::string(kPlainTitle) + " - 0/2 - 25% - 剩余 [0-9]+ (秒|分钟)");
   EXPECT_TRUE(pumpUntil([&] { return std::regex_match(title(), midBatch); })) << title();
   stopBatch();
-  ASSERT_TRUE(
-      pumpUntil([&] { return !session->converting && status(0) == text(texts::kStoppedText); }));
+  ASSERT_TRUE(pumpUntil(
+      [&] { return !session->converting && status(0) == text(texts::kStoppedStatusText); }));
   EXPECT_EQ(title(), kPlainTitle);
 }
 

@@ -80,6 +80,42 @@ TEST_F(RememberedWindowTest, EveryChoiceSurvivesARestart) {
   EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(RememberedWindowTest, EveryWayOfQuittingStoresThePlaceSizeAndColumnsAsTheWindowGoes) {
+  struct Way {
+    const char* name;
+    std::function<void()> quit;
+  } ways[] = {
+      {"close box", [this] { window->Close(); }},
+      {"File > Exit", [this] { chooseMenu(ID_FILE_EXIT); }},
+      {"Ctrl+Q", [this] { typeIntoWindow('q', wxMOD_CONTROL); }},
+  };
+  int step = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (!window) {
+      files = appfiles::ApplicationFiles{};
+      SetUp();
+    }
+    ++step;
+    const wxRect placed(60 + 20 * step, 50 + 10 * step, 700 + 10 * step, 480 + 10 * step);
+    window->SetSize(placed);
+    ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
+    fileList()->SetColumnWidth(kFileNameColumn, 150 + 10 * step);
+    const std::vector<int> widths = columnWidthsOf(*fileList());
+
+    way.quit();
+    ASSERT_TRUE(pumpUntil([this] { return closing(); }));
+    // Already stored while the window waits to be destroyed.
+    const appfiles::RememberedChoices stored = appfiles::readRememberedChoices(files);
+    EXPECT_EQ(stored.window,
+              (appfiles::WindowRect{placed.x, placed.y, placed.width, placed.height}));
+    EXPECT_EQ(stored.columnWidths, widths);
+    EXPECT_EQ(stored.maximized, false);
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+  }
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsChosen) {
   testing_support::ScopedEnvironmentVariable chinese("LANG", "zh_CN.UTF-8");
   restart();

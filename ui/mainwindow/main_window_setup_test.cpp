@@ -169,13 +169,26 @@ TEST_F(MainWindowTest, ExitIsRefusedWhileConvertingAndClosesOtherwise) {
   EXPECT_TRUE(closing());
 }
 
-TEST_F(MainWindowTest, EscapeClosesTheWindowAndEnterDoesNothing) {
-  pressKey(WXK_RETURN);
-  ASSERT_TRUE(pumpUntilSettled());
-  EXPECT_FALSE(closing());
-  pressKey(WXK_ESCAPE);
-  EXPECT_TRUE(closing());
+TEST_F(MainWindowTest, NeitherEscapeNorEnterClosesTheWindow) {
+  for (int key : {WXK_RETURN, WXK_ESCAPE, WXK_ESCAPE}) {
+    pressKey(key);
+    ASSERT_TRUE(pumpUntilSettled());
+    EXPECT_FALSE(closing()) << key;
+  }
   EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(MainWindowTest, CtrlQQuitsInEitherLanguage) {
+  for (appfiles::Language language : {appfiles::Language::English, appfiles::Language::Chinese}) {
+    if (!window) {
+      files = appfiles::ApplicationFiles{};
+      SetUp();
+    }
+    window->selectLanguage(language);
+    typeIntoWindow('q', wxMOD_CONTROL);
+    EXPECT_TRUE(pumpUntil([this] { return closing(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+  }
 }
 
 TEST_F(MainWindowTest, DraggingTheBodyMovesTheWindow) {

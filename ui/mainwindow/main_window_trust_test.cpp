@@ -22,6 +22,29 @@ namespace texts = appfiles::texts;
 
 class TrustTest : public ConversionWindowTest {
  protected:
+  void SetUp() override {
+    ConversionWindowTest::SetUp();
+    window->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+      ++keysSeen;
+      event.Skip();
+    });
+    window->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+      ++openPopups;
+      event.Skip();
+    });
+    window->Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+      --openPopups;
+      event.Skip();
+    });
+    formatList()->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { ++openPopups; });
+    formatList()->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { --openPopups; });
+  }
+
+  // Escape typed as the user types it, and taken by whatever has the keyboard: an open menu or
+  // drop-down, or else the window, whose key hook sees it. The pointer stays where it is, over
+  // the menu that is open.
+  void typeEscape() { wxUIActionSimulator().Char(WXK_ESCAPE); }
+
   // A batch of long tones, with the first row's encoder writing its output.
   void startLongBatch(int rows = 2) {
     addTones(rows, 180.0);
@@ -33,54 +56,121 @@ class TrustTest : public ConversionWindowTest {
              std::filesystem::exists(core::partialPathFor(out("tone 1.MP3")));
     }));
   }
+
+  int keysSeen = 0;    // the keys the window's key hook has had
+  int openPopups = 0;  // menus and drop-downs open now
 };
 
 TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) {
-  for (bool closeBox : {true, false}) {
-    SCOPED_TRACE(closeBox ? "close box" : "Escape");
-    auto close = [&] { closeBox ? static_cast<void>(window->Close()) : pressKey(WXK_ESCAPE); };
-    if (!window) SetUp();
-    startLongBatch();
-    // The encoder writes the hidden partial file until it has finished.
-    const std::string partial = core::partialPathFor(out("tone 1.MP3"));
+  startLongBatch();
+  // The encoder writes the hidden partial file until it has finished.
+  const std::string partial = core::partialPathFor(out("tone 1.MP3"));
 
-    prompter.yesNoAnswers.push_back(false);
-    close();
-    ASSERT_TRUE(pumpUntilSettled());
-    EXPECT_FALSE(closing());
-    EXPECT_TRUE(session->converting);
-    EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitQuestionText));
-    EXPECT_EQ(processesMentioning(partial), 1);
+  // Escape is no way to quit: nothing is asked and the batch goes on. The list has the keyboard,
+  // as the folder field that had it is disabled while the batch runs.
+  fileList()->SetFocus();
+  const int keysBefore = keysSeen;
+  typeIntoWindow(WXK_ESCAPE);
+  ASSERT_TRUE(pumpUntil([&] { return keysSeen > keysBefore; }));
+  ASSERT_TRUE(pumpUntilSettled());
+  EXPECT_FALSE(closing());
+  EXPECT_TRUE(prompter.messages.empty());
 
-    prompter.yesNoAnswers.push_back(true);
-    close();
-    EXPECT_TRUE(closing());
-    EXPECT_EQ(processesMentioning(partial), 0);
-    EXPECT_FALSE(std::filesystem::exists(partial));
-    EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
-    ASSERT_TRUE(pumpUntil([this] { return !window; }));
-  }
+  prompter.yesNoAnswers.push_back(false);
+  window->Close();
+  ASSERT_TRUE(pumpUntilSettled());
+  EXPECT_FALSE(closing());
+  EXPECT_TRUE(session->converting);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages.back().text, text(texts::kQuitQuestionText));
+  EXPECT_EQ(processesMentioning(partial), 1);
+
+  prompter.yesNoAnswers.push_back(true);
+  window->Close();
+  EXPECT_TRUE(closing());
+  // The stop question alone: the rows it left unconverted are not asked about again.
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  EXPECT_EQ(processesMentioning(partial), 0);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_FALSE(std::filesystem::exists(out("tone 2.MP3")));
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
 }
 
-TEST_F(TrustTest, EscapeThatClosesAMenuLeavesTheWindowOpen) {
+TEST_F(TrustTest, QuittingWithFilesStillToConvertAsksAndDontAskAgainIsKept) {
+  addTones(2, 1.0);
+  fileList()->CheckItem(0, false);
+  const wxRect placed(70, 40, 720, 500);
+  window->SetSize(placed);
+  ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == placed; }));
+
+  // No: the window stays, with its list.
+  prompter.checkedAnswers.push_back({false, true});
+  typeIntoWindow('q', wxMOD_CONTROL);
+  ASSERT_TRUE(pumpUntil([&] { return prompter.messages.size() == 1; }));
+  ASSERT_TRUE(pumpUntilSettled());
+  EXPECT_FALSE(closing());
+  EXPECT_EQ(fileList()->GetItemCount(), 2);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kQuitUnconvertedText));
+  EXPECT_EQ(prompter.checkBoxLabels, std::vector<std::string>{text(texts::kDontAskAgainText)});
+  // A No with the box ticked is no answer for every quit.
+  EXPECT_NE(appfiles::readRememberedChoices(files).askBeforeQuitting, false);
+
+  // Yes with "don't ask again": the window goes, its placement stored, and the choice kept.
+  prompter.checkedAnswers.push_back({true, true});
+  window->Close();
+  EXPECT_TRUE(closing());
+  EXPECT_EQ(prompter.messages.size(), 2u);
+  const appfiles::RememberedChoices stored = appfiles::readRememberedChoices(files);
+  EXPECT_EQ(stored.window, (appfiles::WindowRect{placed.x, placed.y, placed.width, placed.height}));
+  EXPECT_EQ(stored.askBeforeQuitting, false);
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+
+  files = appfiles::ApplicationFiles{};
+  SetUp();
+  addTones(1, 1.0);
+  chooseMenu(ID_FILE_EXIT);
+  EXPECT_TRUE(closing());
+  EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST_F(TrustTest, QuittingAsksNothingWhenNoFileIsLeftToConvert) {
+  // Converted rows are unchecked, and a row the probe cannot read would never convert.
+  addTones(1, 1.0);
+  convert("MP3 CD Quality(128 Kbps)");
+  addFiles({folder.write("notes.txt", "just a few words\n")});
+  ASSERT_TRUE(fileList()->IsItemChecked(1));
+  prompter.messages.clear();
+  window->Close();
+  EXPECT_TRUE(closing());
+  EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(TrustTest, EscapeTwiceOverAnOpenMenuLeavesTheWindowOpen) {
+  addTones(1, 1.0);
   wxUIActionSimulator input;
   // The File menu's title, at the left end of the menu bar.
   const wxPoint menuTitle = window->GetScreenPosition() + wxPoint(15, 12);
   input.MouseMove(menuTitle);
   input.MouseClick();
-  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
-  input.Char(WXK_ESCAPE);
-  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return openPopups > 0; }));
+  typeEscape();
+  ASSERT_TRUE(pumpUntil([&] { return openPopups == 0; }));
+  // The second one, meant for the menu that is already gone, reaches the window.
+  const int keysBefore = keysSeen;
+  typeEscape();
+  ASSERT_TRUE(pumpUntil([&] { return keysSeen > keysBefore; }));
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(closing());
-  pressKey(WXK_ESCAPE);
-  EXPECT_TRUE(closing());
+  EXPECT_EQ(fileList()->GetItemCount(), 1);
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(TrustTest, EscapeThatClosesTheFormatDropDownLeavesTheWindowOpen) {
   formatList()->Popup();
-  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() > 0; }));
-  wxUIActionSimulator().Char(WXK_ESCAPE);
-  ASSERT_TRUE(pumpUntil([&] { return probe().openPopups() == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return openPopups > 0; }));
+  typeEscape();
+  ASSERT_TRUE(pumpUntil([&] { return openPopups == 0; }));
+  ASSERT_TRUE(pumpUntilSettled());
   EXPECT_FALSE(closing());
 }
 
@@ -99,6 +189,32 @@ TEST_F(TrustTest, BrowsedAndTypedFoldersSurviveARestart) {
   ASSERT_TRUE(pumpUntil([&] { return !session->converting; }));
   restart();
   EXPECT_EQ(toUtf8(outputField()->GetValue()), platform::withTrailingSeparator(typed));
+}
+
+TEST_F(TrustTest, AFolderTypedFromHomeIsTheHomesAndARelativeOneIsRefused) {
+  addTones(1, 1.0);
+  formatList()->SetStringSelection("MP3 CD Quality(128 Kbps)");
+  outputField()->ChangeValue("~/Converted");
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
+  const std::string converted = platform::withTrailingSeparator(home.path() + "/Converted");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), converted);
+  EXPECT_TRUE(std::filesystem::exists(converted + "tone 1.MP3"));
+  EXPECT_EQ(appfiles::readStoredOutputFolder(files), converted);
+  EXPECT_FALSE(std::filesystem::exists("~")) << "a folder named ~ in the working folder";
+
+  // Relative to a working folder the user never chose: refused, and left for the user to mend.
+  chooseMenu(ID_EDIT_CHECK_ALL);
+  prompter.messages.clear();
+  outputField()->ChangeValue("Converted/mp3");
+  pressButton(IDC_CONVERT);
+  EXPECT_FALSE(session->converting);
+  ASSERT_EQ(prompter.messages.size(), 1u);
+  EXPECT_EQ(prompter.messages[0].text, text(texts::kFolderNotFullPathText) + "Converted/mp3");
+  EXPECT_EQ(toUtf8(outputField()->GetValue()), "Converted/mp3");
+  EXPECT_FALSE(std::filesystem::exists("Converted"));
+  EXPECT_EQ(appfiles::readStoredOutputFolder(files), converted);
+  EXPECT_TRUE(fileList()->IsItemChecked(0));
 }
 
 TEST_F(TrustTest, NestedMissingFolderIsMadeAndAnUncreatableOneStartsNoBatch) {

@@ -24,7 +24,7 @@ wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
   return new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition, wxDefaultSize, style);
 }
 
-wxMenuItem* appendItem(wxMenu* menu, int command, const char* text,
+wxMenuItem* appendItem(wxMenu* menu, int command, const wxString& text,
                        wxItemKind kind = wxITEM_NORMAL) {
   return menu->Append(menuItemId(command), text, wxEmptyString, kind);
 }
@@ -43,12 +43,14 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   conversion_ = std::make_unique<ui::ConversionController>(
       ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_,
                              *outputChoices_},
-      files_, session_, prompter_);
+      files_, session_, prompter_, [this](const std::string& folder) { folderOpener_(folder); });
   adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
                                            [this] { conversion_->rowsChanged(); });
   settings_ = std::make_unique<WindowSettings>(files_, [this](const std::string& text) {
     prompter_.showMessage(text, kApplicationTitle, MessageIcon::Warning);
   });
+  quitQuestion_ = std::make_unique<QuitQuestion>(
+      files_, prompter_, [this] { settings_->askBeforeQuittingChosen(false); });
   listKeys_ = std::make_unique<FileListKeys>(
       *fileList_, [this](FileListKeyCommand command) { onListKey(command); });
   listMenu_ = std::make_unique<FileListMenu>(*fileList_, files_);
@@ -62,12 +64,20 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
 
 // A batch still running ends with the window; its encoders finish their files.
 CMyIDEDlg::~CMyIDEDlg() {
+  // A close that never asked, as on a signal, stores the placement here.
+  storePlacement();
+}
+
+void CMyIDEDlg::storePlacement() {
+  if (!state_.windowReady || placementStored_) return;
+  placementStored_ = true;
   // A maximised or minimised window's rectangle is not the one to come back to.
-  if (state_.windowReady && !IsMaximized() && !IsIconized()) {
+  std::optional<appfiles::WindowRect> normal;
+  if (!IsMaximized() && !IsIconized()) {
     const wxRect outer = GetRect();
-    settings_->windowClosing({outer.x, outer.y, outer.width, outer.height},
-                             columnWidthsOf(*fileList_));
+    normal = appfiles::WindowRect{outer.x, outer.y, outer.width, outer.height};
   }
+  settings_->windowClosing(normal, IsMaximized(), columnWidthsOf(*fileList_));
 }
 
 void CMyIDEDlg::toggleConversion() {
@@ -118,7 +128,7 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(file, ID_FILE_ADD, "Add Files");
   appendItem(file, ID_FILE_ADD_FOLDER, "Add Folder");
   appendItem(file, ID_FILE_REMOVE, "Remove Files");
-  appendItem(file, ID_FILE_EXIT, "Exit");
+  appendItem(file, ID_FILE_EXIT, wxString("Exit") + kExitShortcut);
 
   auto* edit = new wxMenu;
   appendItem(edit, ID_EDIT_CLEAR_ALL, "Clear All");
@@ -204,19 +214,7 @@ void CMyIDEDlg::bindCommands() {
       wxEVT_COMBOBOX, [this](wxCommandEvent&) { rememberFormatSelection(); }, IDC_FORMAT_LIST);
   Bind(WM_FILL_FORMAT_LIST, [this](wxCommandEvent& event) { fillFormatList(event.GetInt()); });
 
-  Bind(wxEVT_CHAR_HOOK, &CMyIDEDlg::onKeyHook, this);
   Bind(wxEVT_CLOSE_WINDOW, &CMyIDEDlg::onClose, this);
-  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-    ++openPopups_;
-    event.Skip();
-  });
-  Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
-    openPopups_ = std::max(openPopups_ - 1, 0);
-    event.Skip();
-  });
-  formatList_->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { ++openPopups_; });
-  formatList_->Bind(wxEVT_COMBOBOX_CLOSEUP,
-                    [this](wxCommandEvent&) { openPopups_ = std::max(openPopups_ - 1, 0); });
   fileList_->Bind(wxEVT_LIST_COL_CLICK,
                   [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
 }
@@ -276,6 +274,8 @@ bool CMyIDEDlg::OnInitDialog() {
   }
   setUpColumns(remembered.columnWidths);
   placeMainWindow(remembered.window);
+  // Maximized over the remembered rectangle, which un-maximizing gives back.
+  if (remembered.maximized.value_or(false)) Maximize();
   state_.windowReady = true;
   outputFolder_->SetFocus();
   return true;
@@ -298,23 +298,22 @@ void CMyIDEDlg::applyListStyle() {
   fileList_->Refresh();  // or the old lines stay on screen
 }
 
-void CMyIDEDlg::onKeyHook(wxKeyEvent& event) {
-  // Escape closes the window, as a dialog's Cancel does, unless it closes an open menu or
-  // drop-down; Enter does nothing.
-  if (event.GetKeyCode() == WXK_ESCAPE && openPopups_ == 0) {
-    Close();
-    return;
-  }
-  event.Skip();
-}
-
 void CMyIDEDlg::onClose(wxCloseEvent& event) {
-  // During a batch the user is asked first; a close that cannot be refused stops the batch too.
-  if (conversion_->isConverting() && !conversion_->stopToQuit() && event.CanVeto()) {
+  // A close that cannot be refused (the desktop session ends) asks nothing, and stops the batch.
+  if (!event.CanVeto()) {
+    conversion_->stopWithoutAsking();
+  } else if (!userAgreesToQuit()) {
     event.Veto();
     return;
   }
+  // Now, while the window is whole and shown as the user left it.
+  storePlacement();
   Destroy();
+}
+
+bool CMyIDEDlg::userAgreesToQuit() {
+  if (conversion_->isConverting()) return conversion_->stopToQuit();
+  return quitQuestion_->mayQuit(conversion_->fileList().rowsToConvert());
 }
 
 bool CMyIDEDlg::refuseWhileConverting() {

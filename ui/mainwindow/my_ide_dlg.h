@@ -29,13 +29,15 @@
 #include "ui/mainwindow/main_window_state.h"
 #include "ui/mainwindow/output_choices_menu.h"
 #include "ui/mainwindow/prompter.h"
+#include "ui/mainwindow/quit_question.h"
 #include "ui/mainwindow/window_dragger.h"
 #include "ui/mainwindow/window_settings.h"
 
 namespace ui {
 
-// A frame, since only frames carry a menu bar; it behaves as a dialog: Escape and the close box
-// end it, Enter does nothing, and the program ends when it closes.
+// A frame, since only frames carry a menu bar. The close box, File > Exit and Ctrl+Q end it, and
+// the program ends when it closes; Escape only closes a menu, the drop-down or a dialog, since a
+// second press meant for a menu would otherwise lose the list.
 // The window's names are explained in docs/names.md.
 class CMyIDEDlg : public wxFrame {
  public:
@@ -93,6 +95,10 @@ class CMyIDEDlg : public wxFrame {
   // Tests reach the window's parts through it.
   friend class MainWindowProbe;
 
+  // File > Exit's key, shown beside it in the menu; the label carries it, so every language's
+  // label is given it too.
+  static constexpr const char* kExitShortcut = "\tCtrl+Q";
+
   std::vector<int> selectedRows() const;
   // The format list.
   void switchPresetKind(core::PresetKind kind);
@@ -114,8 +120,11 @@ class CMyIDEDlg : public wxFrame {
   void createMenuBar();
   void bindCommands();
   void bindMenuAndButton(int menuCommand, int buttonId, void (CMyIDEDlg::*handler)());
-  void onKeyHook(wxKeyEvent& event);
   void onClose(wxCloseEvent& event);
+  // Asks what a quit needs asked: the stop of a running batch, or files still to convert.
+  bool userAgreesToQuit();
+  // Stores the window's place, size, maximized state and column widths, once, as it goes.
+  void storePlacement();
   void onListKey(FileListKeyCommand command);
   void setButtonImage(int buttonId, int imageNumber);
   void setPictureImage(int imageNumber);
@@ -138,9 +147,9 @@ class CMyIDEDlg : public wxFrame {
   wxStaticBitmap* kindPicture_ = nullptr;
   wxSizer* toolbarRow_ = nullptr;
   std::unique_ptr<WindowDragger> dragger_;
-  // A menu or the format list's drop-down is open: Escape then closes that, not the window.
-  int openPopups_ = 0;
+  bool placementStored_ = false;
   std::unique_ptr<WindowSettings> settings_;
+  std::unique_ptr<QuitQuestion> quitQuestion_;
   std::unique_ptr<FileListKeys> listKeys_;
   std::unique_ptr<FileListMenu> listMenu_;
   std::unique_ptr<FileListPathTips> listTips_;

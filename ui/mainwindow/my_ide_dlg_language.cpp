@@ -74,8 +74,12 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   for (const MenuTextPlace& place : kMenuTextPlaces) {
     bar->FindItem(menuItemId(place.command))->SetItemLabel(interfaceText(files_, *place.key));
   }
+  // A label without the key would take the key away.
+  bar->FindItem(menuItemId(ID_FILE_EXIT))
+      ->SetItemLabel(interfaceText(files_, texts::kExitItem) + kExitShortcut);
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
+  conversion_->statusLine().showTexts();
   filesAtOnce_->showTexts();
   outputChoices_->showTexts();
 

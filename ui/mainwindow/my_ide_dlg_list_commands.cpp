@@ -55,6 +55,7 @@ void CMyIDEDlg::applyRememberedChoices(const appfiles::RememberedChoices& rememb
   // The language applied next sets both View marks and the list's lines.
   if (remembered.gridLinesShown) state_.gridLinesShown = *remembered.gridLinesShown;
   if (remembered.toolbarShown && !*remembered.toolbarShown) showToolbar(false);
+  quitQuestion_->setAsking(remembered.askBeforeQuitting.value_or(true));
 }
 
 }  // namespace ui

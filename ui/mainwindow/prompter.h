@@ -11,6 +11,12 @@ namespace ui {
 
 enum class MessageIcon { None, Warning };
 
+// The answer to a question with a check box under it ("Don't ask again").
+struct CheckedAnswer {
+  bool yes = false;
+  bool checked = false;
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -20,6 +26,9 @@ class Prompter {
                            MessageIcon icon) = 0;
   // A question with Yes and No buttons and the exclamation icon; true for Yes.
   virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+  // The same with a check box labelled `checkBoxLabel` under the question, unchecked at first.
+  virtual CheckedAnswer askYesNoWithCheckBox(const std::string& text, const std::string& caption,
+                                             const std::string& checkBoxLabel) = 0;
   // The multi-select open dialog for input files ("All Files (*.*)"); the chosen full paths in
   // the dialog's order, or none when the user cancels.
   virtual std::vector<std::string> chooseFiles() = 0;

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 
+#include "platform/paths.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 

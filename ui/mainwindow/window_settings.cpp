@@ -30,9 +30,14 @@ void WindowSettings::gridLinesChosen(bool shown) {
   check(appfiles::storeGridLinesShown(files_, shown));
 }
 
-void WindowSettings::windowClosing(const appfiles::WindowRect& window,
-                                   const std::vector<int>& columnWidths) {
-  bool stored = appfiles::storeWindowRect(files_, window);
+void WindowSettings::askBeforeQuittingChosen(bool ask) {
+  check(appfiles::storeAskBeforeQuitting(files_, ask));
+}
+
+void WindowSettings::windowClosing(const std::optional<appfiles::WindowRect>& window,
+                                   bool maximized, const std::vector<int>& columnWidths) {
+  bool stored = !window || appfiles::storeWindowRect(files_, *window);
+  stored = appfiles::storeWindowMaximized(files_, maximized) && stored;
   stored = appfiles::storeColumnWidths(files_, columnWidths) && stored;
   if (!stored) wxLogWarning("%s", fromUtf8(failureText()));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The window's side of the choices options.ini remembers: each is stored as the user makes it,
-// and the window's place and size and the column widths as the window closes. The first store
-// that fails in a run is shown to the user, naming the file.
+// and the window's place, size and maximized state and the column widths as the window closes. The
+// first store that fails in a run is shown to the user, naming the file.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,13 @@ class WindowSettings {
   void languageChosen(appfiles::Language language);
   void toolbarChosen(bool shown);
   void gridLinesChosen(bool shown);
+  void askBeforeQuittingChosen(bool ask);
 
-  // As the window goes no message can be shown any more, so a failure goes to the log.
-  void windowClosing(const appfiles::WindowRect& window, const std::vector<int>& columnWidths);
+  // As the window goes no message can be shown any more, so a failure goes to the log. `window`
+  // is the rectangle to come back to, none when the window is maximized or minimized now (the
+  // one stored before stays).
+  void windowClosing(const std::optional<appfiles::WindowRect>& window, bool maximized,
+                     const std::vector<int>& columnWidths);
 
  private:
   void check(bool stored);

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 // After msgdlg.h, which it builds on.
 #include <wx/generic/msgdlgg.h>
+#include <wx/richmsgdlg.h>
 
 #include "ui/mainwindow/ui_text.h"
 
@@ -24,6 +25,15 @@ bool WxPrompter::askYesNo(const std::string& text, const std::string& caption) {
   wxGenericMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption),
                                 wxYES_NO | wxICON_EXCLAMATION);
   return dialog.ShowModal() == wxID_YES;
+}
+
+CheckedAnswer WxPrompter::askYesNoWithCheckBox(const std::string& text, const std::string& caption,
+                                               const std::string& checkBoxLabel) {
+  wxRichMessageDialog dialog(parent_, fromUtf8(text), fromUtf8(caption),
+                             wxYES_NO | wxICON_EXCLAMATION);
+  dialog.ShowCheckBox(fromUtf8(checkBoxLabel));
+  const bool yes = dialog.ShowModal() == wxID_YES;
+  return {yes, dialog.IsCheckBoxChecked()};
 }
 
 std::vector<std::string> WxPrompter::chooseFiles() {

@@ -17,6 +17,8 @@ class WxPrompter : public Prompter {
 
   void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
+  CheckedAnswer askYesNoWithCheckBox(const std::string& text, const std::string& caption,
+                                     const std::string& checkBoxLabel) override;
   std::vector<std::string> chooseFiles() override;
   std::optional<std::string> chooseFolder(const std::string& title,
                                           const std::string& startFolder) override;
