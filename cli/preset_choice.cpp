@@ -6,18 +6,11 @@
 #include <vector>
 
 #include "cli/spelling_distance.h"
+#include "core/text.h"
 #include "platform/ascii_case.h"
 
 namespace cli {
 namespace {
-
-std::optional<int> wholeNumber(std::string_view text) {
-  int number = 0;
-  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || problem != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return number;
-}
 
 // The first row whose name of that kind (short or full) is `name`, letter case aside.
 const core::FormatPreset* rowNamed(std::span<const core::FormatPreset> catalogue,
@@ -113,7 +106,7 @@ PresetChoice choosePreset(std::span<const core::FormatPreset> catalogue, std::st
   bool digits = !spelling.empty() && std::all_of(spelling.begin(), spelling.end(),
                                                  [](char c) { return c >= '0' && c <= '9'; });
   if (digits) {
-    std::optional<int> number = wholeNumber(spelling);
+    std::optional<int> number = core::wholeNumber(spelling);
     if (number && *number >= 1 && static_cast<std::size_t>(*number) <= catalogue.size())
       return allowedChoice(catalogue, catalogue[static_cast<std::size_t>(*number - 1)], kinds);
     return {nullptr, "no preset has the number " + std::string(spelling) + " (they run from 1 to " +

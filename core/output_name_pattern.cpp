@@ -141,17 +141,6 @@ std::string fieldValue(const NamePattern::Piece& piece, const std::string& input
   return name;
 }
 
-// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
-std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    std::size_t step = platform::utf8StepLength(std::string_view(text).substr(end));
-    if (end + step > bytes) break;
-    end += step;
-  }
-  return text.substr(0, end);
-}
-
 bool isRefusedElsewhere(char c) {
   return static_cast<unsigned char>(c) < 0x20 || kRefusedElsewhere.find(c) != std::string::npos;
 }
@@ -231,7 +220,7 @@ PatternName NamePattern::expand(const std::string& inputPath, const SourceTags& 
     const std::size_t room =
         isBaseName ? kMaxNameBytes - std::min(kMaxNameBytes, extensionBytes + kNumberRoom)
                    : kMaxNameBytes;
-    part = cutBetweenCharacters(part, room);
+    part = platform::utf8Prefix(part, room);
     if (safeNames) {
       for (auto end = part.rbegin(); end != part.rend() && (*end == '.' || *end == ' '); ++end)
         *end = '_';

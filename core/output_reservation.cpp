@@ -36,17 +36,6 @@ SplitPath splitPath(const std::string& path) {
   return {folder, name.substr(0, dot), name.substr(dot)};
 }
 
-// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
-std::string cutBetweenCharacters(const std::string& text, std::size_t bytes) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    std::size_t step = platform::utf8StepLength(std::string_view(text).substr(end));
-    if (end + step > bytes) break;
-    end += step;
-  }
-  return text.substr(0, end);
-}
-
 // Whether `name` is the shape of a partial file of this program: hidden, with the mark, and with
 // one of the catalogue's output extensions after it.
 bool isPartialName(std::string_view name) {
@@ -72,7 +61,7 @@ std::string partialPathFor(const std::string& outputPath) {
   SplitPath split = splitPath(outputPath);
   std::string tail = std::string(kPartialMark) + split.extension;
   std::size_t room = kMaxFileNameBytes > tail.size() + 1 ? kMaxFileNameBytes - tail.size() - 1 : 0;
-  return split.folder + "." + cutBetweenCharacters(split.stem, room) + tail;
+  return split.folder + "." + platform::utf8Prefix(split.stem, room) + tail;
 }
 
 void removeAbandonedPartials(const std::string& folder) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "core/text.h"
 #include "platform/ascii_case.h"
 
 namespace core {
@@ -43,14 +44,6 @@ constexpr ChannelSpelling kChannelSpellings[] = {
     {ChannelChoice::Mono, "mono"},
 };
 
-std::optional<int> wholeNumber(std::string_view text) {
-  int number = 0;
-  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || problem != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return number;
-}
-
 bool isKey(std::string_view key, std::string_view name) {
   return platform::equalIgnoringAsciiCase(key, name);
 }
@@ -73,13 +66,13 @@ class SectionReader {
         formatGiven = true;
       } else if (isKey(key, kSampleRateKey)) {
         if (isKey(value, kKeep)) continue;
-        std::optional<int> rate = wholeNumber(value);
+        std::optional<int> rate = core::wholeNumber(value);
         if (!rate) return refused("the sample rate \"" + value + "\" is neither keep nor a number");
         preset_.sampleRate = rate;
       } else if (isKey(key, kChannelsKey)) {
         if (!readChannels(value)) return refused("unknown channels \"" + value + "\"");
       } else if (const SettingSpelling* setting = settingKeyed(key)) {
-        std::optional<int> number = wholeNumber(value);
+        std::optional<int> number = core::wholeNumber(value);
         if (!number) return refused(std::string(setting->key) + " \"" + value + "\" is no number");
         preset_.setting = setting->setting;
         preset_.value = *number;

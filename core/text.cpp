@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +87,14 @@ double toReal(std::string_view text) {
     }
   }
   return std::strtod(number.substr(0, end).c_str(), nullptr);
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int number = 0;
+  auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || problem != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return number;
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // The few text operations all parsing of encoder output is built from. Positions and lengths count
 // bytes; a position of -1 means "not found".
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,8 @@ std::string trim(std::string_view text);
 int toInt(std::string_view text);
 // As toInt, with a fraction and an exponent; 0.0 when there is no number.
 double toReal(std::string_view text);
+
+// The whole of `text` read as a decimal int; nothing when anything else stands there.
+std::optional<int> wholeNumber(std::string_view text);
 
 }  // namespace core

@@ -58,4 +58,14 @@ std::string utf8ForDisplay(std::string_view text) {
   return shown;
 }
 
+std::string utf8Prefix(std::string_view text, std::size_t bytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t step = utf8StepLength(text.substr(end));
+    if (end + step > bytes) break;
+    end += step;
+  }
+  return std::string(text.substr(0, end));
+}
+
 }  // namespace platform

@@ -32,4 +32,7 @@ std::size_t utf8StepLength(std::string_view text);
 // uses.
 std::string utf8ForDisplay(std::string_view text);
 
+// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
+std::string utf8Prefix(std::string_view text, std::size_t bytes);
+
 }  // namespace platform
