@@ -23,7 +23,7 @@ StatusLineTexts readStatusLineTexts(const ApplicationFiles& files) {
   return {
       readInterfaceText(files, kEndSummaryText),  readInterfaceText(files, kStoppedSummaryText),
       readInterfaceText(files, kTookSecondsText), readInterfaceText(files, kTookMinutesText),
-      readInterfaceText(files, kTookHoursText),
+      readInterfaceText(files, kTookHoursText),   readInterfaceText(files, kEndedEarlySummaryText),
   };
 }
 

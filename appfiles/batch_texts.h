@@ -31,9 +31,10 @@ struct StatusLineTexts {
   std::string endSummary;      // "%1 converted, %2 failed, %3 skipped in %4"
   std::string stoppedSummary;  // "Stopped: %1", %1 the summary
   // The time the batch took, in one of three units.
-  std::string tookSeconds;  // "%1 s"
-  std::string tookMinutes;  // "%1 min %2 s"
-  std::string tookHours;    // "%1 h %2 min"
+  std::string tookSeconds;        // "%1 s"
+  std::string tookMinutes;        // "%1 min %2 s"
+  std::string tookHours;          // "%1 h %2 min"
+  std::string endedEarlySummary;  // "%1, %2 ended early", %1 the summary
 };
 
 // From the current language file.

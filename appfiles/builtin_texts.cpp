@@ -100,6 +100,8 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"StatusLine", "ID_TookHours", "%1 h %2 min"},
     {"StatusLine", "ID_OpenFolder", "Open Folder"},
     {"StatusLine", "ID_NothingChecked", "No file is checked."},
+    {"StopConvert", "ID_StatusEndedEarly", "Finished, but the source ended at %1 of %2"},
+    {"StatusLine", "ID_EndedEarlySummary", "%1, %2 ended early"},
 };
 // clang-format on
 

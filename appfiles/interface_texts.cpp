@@ -41,7 +41,7 @@ std::vector<TextKey> everyTextKey() {
                kFolderPickerText, kNoOutputFolderText, kCannotCreateFolderText, kStopQuestionText,
                kStopQuestionCaption, kStoppedText, kOptionsNotSavedText, kAddFolderPickerText,
                kQuitQuestionText, kEncoderMissingText, kFolderNotFullPathText, kStoppedStatusText,
-               kQuitUnconvertedText, kDontAskAgainText});
+               kQuitUnconvertedText, kDontAskAgainText, kEndedEarlyStatusText});
   keys.insert(keys.end(),
               {kAboutWebsite, kAboutOk, kAboutCopyright, kAboutProductName, kAboutCaption});
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());

@@ -105,6 +105,7 @@ inline constexpr TextKey kStopQuestionText{"StopConvert", "ID_IfStop", 50, "ques
 inline constexpr TextKey kStopQuestionCaption{"StopConvert", "ID_IfStopPrompt", 50, "caption of the stop confirmation"};
 inline constexpr TextKey kStoppedText{"StopConvert", "ID_Stop", 50, "message after a stop"};
 inline constexpr TextKey kStoppedStatusText{"StopConvert", "ID_StatusStopped", 50, "status of a row stopped while it converted"};
+inline constexpr TextKey kEndedEarlyStatusText{"StopConvert", "ID_StatusEndedEarly", 260, "status of a converted row whose source ended early (%1 where it ended, %2 its stated length)"};
 inline constexpr TextKey kQuitQuestionText{"StopConvert", "ID_QuitConverting", 260, "question when the window is closed during a batch"};
 inline constexpr TextKey kQuitUnconvertedText{"StopConvert", "ID_QuitUnconverted", 260, "question when the window is closed with checked files not converted"};
 inline constexpr TextKey kDontAskAgainText{"StopConvert", "ID_DontAskAgain", 50, "check box under that question"};
@@ -142,9 +143,10 @@ inline constexpr TextKey kTookMinutesText{"StatusLine", "ID_TookMinutes", 50, "t
 inline constexpr TextKey kTookHoursText{"StatusLine", "ID_TookHours", 50, "time taken (%1 hours, %2 minutes)"};
 inline constexpr TextKey kOpenFolderLinkText{"StatusLine", "ID_OpenFolder", 50, "link to the output folder after a batch"};
 inline constexpr TextKey kNothingCheckedText{"StatusLine", "ID_NothingChecked", 50, "Convert with no checked file"};
-inline constexpr std::array<TextKey, 7> kStatusLineTexts{
+inline constexpr TextKey kEndedEarlySummaryText{"StatusLine", "ID_EndedEarlySummary", 260, "the summary when sources ended early (%1 the summary, %2 how many)"};
+inline constexpr std::array<TextKey, 8> kStatusLineTexts{
     kEndSummaryText,  kStoppedSummaryText, kTookSecondsText,   kTookMinutesText,
-    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText};
+    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText, kEndedEarlySummaryText};
 
 // Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
 // because its output exists.

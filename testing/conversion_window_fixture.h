@@ -43,7 +43,7 @@ class ConversionWindowTest : public MainWindowTest {
   }
   // The full path behind the name a cell shows.
   std::string shownPath(int row, int column) {
-    return probe().conversion().fileList().pathShownAt(row, column);
+    return probe().conversion().fileList().tipTextAt(row, column);
   }
   wxTextCtrl* outputField() { return static_cast<wxTextCtrl*>(control(IDC_OUTPUT_FOLDER)); }
   // What the status line under the list says, and its link to the output folder.

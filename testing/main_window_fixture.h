@@ -20,6 +20,7 @@
 #include "main_window_probe.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
+#include "ui/mainwindow/file_list_tips.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 
@@ -119,6 +120,20 @@ class MainWindowTest : public testing::Test {
   }
 
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
+
+  // The tooltip of a list cell with the pointer over it, once it is `expected` or the wait ends.
+  std::string tooltipOver(int row, int column, const std::string& expected) {
+    wxRect cell;
+    EXPECT_TRUE(fileList()->GetSubItemRect(row, column, cell));
+    wxWindow& rows = listRowsWindow(*fileList());
+    // Cell rectangles are given in the list's coordinates.
+    const wxPoint target =
+        fileList()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(target);
+    pumpUntil([&] { return rows.GetToolTipText() == wxString::FromUTF8(expected); });
+    return std::string(rows.GetToolTipText().utf8_str());
+  }
 
   testing_support::TemporaryHome home;
   // The first start's language follows the desktop's locale; the tests start in English.

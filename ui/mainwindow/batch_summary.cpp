@@ -32,7 +32,12 @@ std::string batchEndSummary(const core::BatchCounts& counts, double seconds, boo
   const std::string values[] = {
       std::to_string(counts.converted), std::to_string(counts.failed + counts.skipped),
       std::to_string(counts.outputExists + counts.stopped), batchTookText(seconds, texts)};
-  const std::string summary = core::withValues(texts.endSummary, values);
+  std::string summary = core::withValues(texts.endSummary, values);
+  // Converted, and counted so, but short: the user should look at those files.
+  if (counts.endedEarly > 0) {
+    const std::string withEarly[] = {summary, std::to_string(counts.endedEarly)};
+    summary = core::withValues(texts.endedEarlySummary, withEarly);
+  }
   if (!stopped) return summary;
   const std::string whole[] = {summary};
   return core::withValues(texts.stoppedSummary, whole);

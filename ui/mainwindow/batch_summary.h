@@ -17,9 +17,10 @@ std::string batchTitle(const core::BatchProgress& progress, const appfiles::Batc
 // "40 files converted, 2 failed", "1 file converted", or their Chinese.
 std::string batchEndNotice(const core::BatchProgress& progress, const appfiles::BatchTexts& texts);
 
-// "24 converted, 1 failed, 0 skipped in 1 min 12 s", after "Stopped: " when the user stopped the
-// batch. As tarnvox-convert counts them, failed rows include those the probe could not read (they
-// show ERROR), and skipped ones those whose output existed and those stopped part-way.
+// "24 converted, 1 failed, 0 skipped in 1 min 12 s", with ", 1 ended early" when sources ended
+// before their stated length, after "Stopped: " when the user stopped the batch. As tarnvox-convert
+// counts them, failed rows include those the probe could not read (they show ERROR), and skipped
+// ones those whose output existed and those stopped part-way.
 std::string batchEndSummary(const core::BatchCounts& counts, double seconds, bool stopped,
                             const appfiles::StatusLineTexts& texts);
 

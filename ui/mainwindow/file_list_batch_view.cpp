@@ -5,7 +5,9 @@
 #include <wx/renderer.h>
 
 #include "appfiles/interface_texts.h"
+#include "core/batch_progress.h"
 #include "core/encoder_output.h"
+#include "core/text.h"
 #include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
 
@@ -50,8 +52,8 @@ FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
   added.id = nextId_++;
   added.inputPath = path;
   added.inputBytes = inputBytes;
-  added.durationText = kProbePendingText;
-  added.statusText = appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
+  added.durationText = durationTextOf(added);
+  added.statusText = statusTextOf(added);
   placeOf_[added.id] = rows_.size() - 1;
   list_.SetItemCount(static_cast<long>(rows_.size()));
   // A row added at the end breaks the order the title shows.
@@ -74,6 +76,7 @@ FileListBatchView::RowId FileListBatchView::appendProbedRow(const core::AddedFil
   Row& added = rows_.back();
   added.addedFromFolder = file.addedFromFolder;
   applyProbe(added, probe);
+  if (added.unreadable) fitMessage(static_cast<int>(rows_.size()) - 1, kTimeLengthColumn);
   return id;
 }
 
@@ -81,6 +84,7 @@ bool FileListBatchView::probeAnswered(RowId id, const core::MediaProbe& probe) {
   const std::optional<int> row = rowOf(id);
   if (!row) return false;
   applyProbe(rows_[*row], probe);
+  if (rows_[*row].unreadable) fitMessage(*row, kTimeLengthColumn);
   changed(*row);
   return true;
 }
@@ -98,13 +102,69 @@ void FileListBatchView::applyProbe(Row& row, const core::MediaProbe& probe) {
   row.unreadable = !probe.readable();
   row.facts = probe.sourceFacts();
   row.tags = probe.tags;
-  if (row.unreadable) {
-    row.durationText = appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
-  } else if (probe.durationSeconds) {
-    row.durationText = core::durationText(*probe.durationSeconds);
-  } else {
-    row.durationText = core::kUnknownDurationText;
+  row.durationText = durationTextOf(row);
+}
+
+std::string FileListBatchView::durationTextOf(const Row& row) const {
+  if (row.probePending) return kProbePendingText;
+  if (row.unreadable) return appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
+  if (row.durationSeconds) return core::durationText(*row.durationSeconds);
+  return core::kUnknownDurationText;
+}
+
+std::string FileListBatchView::statusTextOf(const Row& row) const {
+  namespace texts = appfiles::texts;
+  switch (row.state) {
+    case RowState::Waiting:
+      return appfiles::readInterfaceText(files_, texts::kWaitingStatusText);
+    case RowState::Converting:
+      return row.statusText;  // a percentage, the same in every language
+    case RowState::Finished:
+      return appfiles::readInterfaceText(files_, texts::kFinishedStatusText);
+    case RowState::FinishedEarly: {
+      const core::EarlyEnd early = row.endedEarly.value_or(core::EarlyEnd{});
+      const std::string values[] = {core::trim(core::durationText(early.reachedSeconds)),
+                                    core::trim(core::durationText(early.durationSeconds))};
+      return core::withValues(appfiles::readInterfaceText(files_, texts::kEndedEarlyStatusText),
+                              values);
+    }
+    case RowState::Failed:
+      return row.failureReason.empty() ? core::kErrorStatus
+                                       : std::string(core::kErrorStatus) + ": " + row.failureReason;
+    case RowState::Unreadable:
+      return core::kErrorStatus;
+    case RowState::OutputExists:
+      return appfiles::readInterfaceText(files_, texts::kOutputExistsStatusText);
+    case RowState::Stopped:
+      return appfiles::readInterfaceText(files_, texts::kStoppedStatusText);
   }
+  return {};
+}
+
+void FileListBatchView::rewordRows() {
+  for (Row& row : rows_) {
+    row.statusText = statusTextOf(row);
+    row.durationText = durationTextOf(row);
+  }
+  // The widest words decide; each distinct text is measured once.
+  for (const int column : {kTimeLengthColumn, kProgressColumn}) {
+    std::unordered_set<std::string> measured;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+      const Row& held = rows_[row];
+      if (held.state == RowState::Converting && column == kProgressColumn) continue;
+      if (measured.insert(column == kProgressColumn ? held.statusText : held.durationText).second)
+        fitMessage(static_cast<int>(row), column);
+    }
+  }
+  list_.Refresh();
+}
+
+// Messages are longer than the percentages and durations the columns are fitted to; the user
+// should not have to drag a column to read why a file failed.
+void FileListBatchView::fitMessage(int row, int column) {
+  if (!columnTooNarrow_ || column >= list_.GetColumnCount()) return;
+  const int needed = list_.GetTextExtent(cellText(row, column)).x + 2 * list_.GetCharWidth();
+  if (needed > list_.GetColumnWidth(column)) columnTooNarrow_(column, needed);
 }
 
 std::vector<FileListBatchView::RowId> FileListBatchView::rowIds() const {
@@ -212,8 +272,12 @@ void FileListBatchView::setOutput(int row, const std::string& outputPath) {
   changed(row);
 }
 
-void FileListBatchView::setStatus(int row, const std::string& status) {
-  if (Row* held = rowAt(row)) held->statusText = status;
+void FileListBatchView::setState(int row, RowState state) {
+  Row* held = rowAt(row);
+  if (!held) return;
+  held->state = state;
+  held->statusText = statusTextOf(*held);
+  fitMessage(row, kProgressColumn);
   changed(row);
 }
 
@@ -223,11 +287,11 @@ void FileListBatchView::setOutputSize(int row, std::optional<std::uint64_t> byte
   changed(row);
 }
 
-std::string FileListBatchView::pathShownAt(int row, int column) const {
+std::string FileListBatchView::tipTextAt(int row, int column) const {
   const Row* held = rowAt(row);
   const FileListColumnDescription* described = fileListColumn(column);
   if (!held || !described) return {};
-  return described->pathShown(*held);
+  return described->tipText(*held);
 }
 
 void FileListBatchView::sortByColumn(int column) {
@@ -323,6 +387,7 @@ void FileListBatchView::showRowsQueued() {
       appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
   for (Row& row : rows_) {
     if (!willBeConverted(row)) continue;
+    row.state = RowState::Waiting;
     row.statusText = waiting;
     row.outputPath.clear();
     row.outputBytes.reset();
@@ -339,10 +404,14 @@ void FileListBatchView::show(const core::BatchEvent& event) {
       break;
     case Kind::Progress:
       if (event.partialSize) setOutputSize(row, event.partialSize);
-      setStatus(row, event.text);
+      if (Row* held = rowAt(row)) {
+        held->state = RowState::Converting;
+        held->statusText = event.text;
+      }
+      changed(row);
       break;
     case Kind::Converted:
-      rowFinished(row, event.outputSize);
+      rowFinished(row, event.outputSize, event.endedEarly);
       break;
     case Kind::Failed:
       rowFailed(row, event.text);
@@ -362,38 +431,40 @@ void FileListBatchView::show(const core::BatchEvent& event) {
   }
 }
 
-void FileListBatchView::rowFinished(int row, std::uint64_t outputSize) {
+void FileListBatchView::rowFinished(int row, std::uint64_t outputSize,
+                                    const std::optional<core::EarlyEnd>& early) {
   Row* held = rowAt(row);
   if (!held) return;
   held->checked = false;
+  held->endedEarly = early;
   setOutputSize(row, outputSize);
-  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kFinishedStatusText));
+  setState(row, early ? RowState::FinishedEarly : RowState::Finished);
 }
 
 // A failed or stopped row's output was removed, so neither its path nor its size stays.
 void FileListBatchView::rowFailed(int row, const std::string& reason) {
   setOutput(row, "");
   setOutputSize(row, std::nullopt);
-  setStatus(row,
-            reason.empty() ? core::kErrorStatus : std::string(core::kErrorStatus) + ": " + reason);
+  if (Row* held = rowAt(row)) held->failureReason = reason;
+  setState(row, RowState::Failed);
 }
 
 void FileListBatchView::rowSkipped(int row) {
   if (Row* held = rowAt(row)) held->checked = false;
-  setStatus(row, core::kErrorStatus);
+  setState(row, RowState::Unreadable);
 }
 
 // The existing file stays the row's output, so its name and tooltip show which file it is.
 void FileListBatchView::rowOutputExists(int row, const std::string& outputPath) {
   if (Row* held = rowAt(row)) held->checked = false;
   setOutput(row, outputPath);
-  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kOutputExistsStatusText));
+  setState(row, RowState::OutputExists);
 }
 
 void FileListBatchView::rowStopped(int row) {
   setOutput(row, "");
   setOutputSize(row, std::nullopt);
-  setStatus(row, appfiles::readInterfaceText(files_, appfiles::texts::kStoppedStatusText));
+  setState(row, RowState::Stopped);
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/combobox.h>
@@ -63,9 +64,15 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void invertAllChecks();
   void invertChecks(const std::vector<int>& rows);
 
-  // The full path behind the name a cell shows: the output's in the Output column once it has one,
-  // else the input's; empty outside the list.
-  std::string pathShownAt(int row, int column) const;
+  // The whole text behind a cell: the full path of the file it names (the output's in the Output
+  // column once it has one), or the whole message of a row that did not end as asked; empty
+  // outside the list.
+  std::string tipTextAt(int row, int column) const;
+
+  // Called with a column and the width its new message needs, when the column is narrower.
+  void onColumnTooNarrow(std::function<void(int column, int width)> tooNarrow) {
+    columnTooNarrow_ = std::move(tooNarrow);
+  }
 
   // Sorts the rows by a column, each row keeping its checks and what it holds; a second sort by
   // the same column turns the order round. The title shows the order.
@@ -77,6 +84,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void showColumnTitles();
   // Widens each column that is too narrow for its title or a typical cell at the list's font.
   void widenColumnsToText();
+  // The interface language changed: every row's words are made again from its state.
+  void rewordRows();
 
   // The columns that take the list's spare width: Output, then File Name, each no narrower than
   // its title.
@@ -94,7 +103,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void show(const core::BatchEvent& event);
 
  private:
-  void rowFinished(int row, std::uint64_t outputSize);
+  void rowFinished(int row, std::uint64_t outputSize, const std::optional<core::EarlyEnd>& early);
   void rowFailed(int row, const std::string& reason);
   void rowSkipped(int row);
   void rowOutputExists(int row, const std::string& outputPath);
@@ -114,7 +123,11 @@ class FileListBatchView : public core::BatchView, private ListRows {
   const Row* rowAt(int row) const;
   void changed(int row);
   void setOutput(int row, const std::string& outputPath);
-  void setStatus(int row, const std::string& status);
+  // The row's state and the words for it; a message the column cannot hold widens it.
+  void setState(int row, RowState state);
+  std::string statusTextOf(const Row& row) const;
+  std::string durationTextOf(const Row& row) const;
+  void fitMessage(int row, int column);
   void setOutputSize(int row, std::optional<std::uint64_t> bytes);
   int titleWidth(int column) const;
   // The control's count, places and selection after rows were removed or moved.
@@ -129,6 +142,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
 
   std::vector<Row> rows_;                           // in list order
   std::unordered_map<RowId, std::size_t> placeOf_;  // each row's place in rows_
+  std::function<void(int column, int width)> columnTooNarrow_;
   RowId nextId_ = 1;
   std::optional<SortOrder> sortOrder_;
 };

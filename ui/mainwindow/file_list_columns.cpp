@@ -30,6 +30,19 @@ std::string inputPath(const FileListRow& row) {
   return row.inputPath;
 }
 
+// A message says why a row did not end as asked; the path is what the other states leave to say.
+std::string statusTip(const FileListRow& row) {
+  switch (row.state) {
+    case RowState::FinishedEarly:
+    case RowState::Failed:
+    case RowState::Unreadable:
+    case RowState::OutputExists:
+      return row.statusText;
+    default:
+      return row.inputPath;
+  }
+}
+
 constexpr std::array<FileListColumnDescription, kFileListColumnCount> kColumns{{
     {kFileNameColumn, &texts::kFileNameTitle, "File Name", 80, "", inputName,
      [](const FileListRow& row) { return sortText(inputName(row)); }, inputPath},
@@ -38,7 +51,7 @@ constexpr std::array<FileListColumnDescription, kFileListColumnCount> kColumns{{
      [](const FileListRow& row) { return sortNumber(row.durationSeconds); }, inputPath},
     {kProgressColumn, &texts::kProgressTitle, "Progress", 60, "100.00%",
      [](const FileListRow& row) { return row.statusText; },
-     [](const FileListRow& row) { return sortText(row.statusText); }, inputPath},
+     [](const FileListRow& row) { return sortText(row.statusText); }, statusTip},
     // A size below a megabyte takes the most room.
     {kInputSizeColumn, &texts::kInputSizeTitle, "Size", 80, "999.99kb", inputSizeText,
      [](const FileListRow& row) { return sortNumber(row.inputBytes); }, inputPath},

@@ -1,6 +1,6 @@
 #pragma once
 // The file list's columns, described once: each column's title and width, how its cell is made
-// from a row, what a sort by it compares and which path its tooltip shows. The list's cells,
+// from a row, what a sort by it compares and what its tooltip shows. The list's cells,
 // titles, widths, sorting and tooltips all read this table, so a new column is one entry more
 // (and its title in the language files).
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "appfiles/interface_texts.h"
+#include "core/batch_event.h"
 #include "core/source_facts.h"
 #include "core/source_tags.h"
 #include "ui/mainwindow/list_sorting.h"
@@ -27,6 +28,19 @@ enum FileListColumn : int {
   kFileListColumnCount = 6,
 };
 
+// Where a row stands. Its Progress cell is made from this in the interface language, so that a
+// language switch re-words every row.
+enum class RowState {
+  Waiting,        // added, or queued in a running batch
+  Converting,     // the cell holds the encoder's percentage (no words)
+  Finished,       //
+  FinishedEarly,  // converted, but the source ended clearly before its stated length
+  Failed,         // "ERROR: " and the reason
+  Unreadable,     // skipped by a batch: the probe could not read it
+  OutputExists,   // skipped by a batch: the output's name stands on disk
+  Stopped,        //
+};
+
 // A row of the file list: what its cells show and what it knows of its files beyond them.
 struct FileListRow {
   std::uint64_t id = 0;  // the row's own number, also the order rows were added in
@@ -42,7 +56,10 @@ struct FileListRow {
   std::optional<std::uint64_t> inputBytes;
   std::optional<std::uint64_t> outputBytes;  // none while the row has no output to measure
   std::string durationText;
-  std::string statusText;
+  RowState state = RowState::Waiting;
+  std::string failureReason;                 // Failed
+  std::optional<core::EarlyEnd> endedEarly;  // FinishedEarly
+  std::string statusText;  // the Progress cell, made from the state in the interface language
 };
 
 struct FileListColumnDescription {
@@ -55,7 +72,9 @@ struct FileListColumnDescription {
   const char* typicalCell;
   std::string (*cellText)(const FileListRow& row);
   SortValue (*sortValue)(const FileListRow& row);
-  std::string (*pathShown)(const FileListRow& row);  // the full path behind the cell's text
+  // The whole text behind the cell: the full path of the file it names, or a message the column
+  // may be too narrow for.
+  std::string (*tipText)(const FileListRow& row);
 };
 
 // The columns, left to right.

@@ -23,7 +23,7 @@ TEST(FileListColumns, EachColumnShowsItsPartOfTheRow) {
     FileListColumn column;
     const char* cell;
     SortValue sortValue;
-    const char* pathShown;
+    const char* tipText;
   } cases[] = {
       {kFileNameColumn, "live set.wav", std::string("live set.wav"), "/music/live set.wav"},
       {kTimeLengthColumn, " 00:03:00", 180.0, "/music/live set.wav"},
@@ -39,7 +39,7 @@ TEST(FileListColumns, EachColumnShowsItsPartOfTheRow) {
     ASSERT_NE(described, nullptr);
     EXPECT_EQ(described->cellText(row), c.cell);
     EXPECT_EQ(described->sortValue(row), c.sortValue);
-    EXPECT_EQ(described->pathShown(row), c.pathShown);
+    EXPECT_EQ(described->tipText(row), c.tipText);
   }
   EXPECT_EQ(fileListColumn(kFileListColumnCount), nullptr);
   EXPECT_EQ(fileListColumn(-1), nullptr);
@@ -49,7 +49,7 @@ TEST(FileListColumns, ARowWithoutItsOutputShowsAndSortsNoOutput) {
   FileListRow row = convertedRow();
   row.outputPath.clear();  // a size measured before the output was removed stays behind
   EXPECT_EQ(fileListColumn(kOutputColumn)->cellText(row), "");
-  EXPECT_EQ(fileListColumn(kOutputColumn)->pathShown(row), "/music/live set.wav");
+  EXPECT_EQ(fileListColumn(kOutputColumn)->tipText(row), "/music/live set.wav");
   EXPECT_EQ(fileListColumn(kOutputColumn)->sortValue(row), SortValue());
   EXPECT_EQ(fileListColumn(kOutputSizeColumn)->sortValue(row), SortValue());
 }

@@ -26,48 +26,48 @@ wxWindow& listRowsWindow(wxListCtrl& list) {
   return rowsWindowOf(list);
 }
 
-FileListPathTips::FileListPathTips(wxListCtrl& list, PathAt pathAt)
-    : list_(list), rows_(listRowsWindow(list)), pathAt_(std::move(pathAt)) {
-  rows_.Bind(wxEVT_MOTION, &FileListPathTips::onMotion, this);
-  rows_.Bind(wxEVT_LEAVE_WINDOW, &FileListPathTips::onLeave, this);
+FileListTips::FileListTips(wxListCtrl& list, TipAt tipAt)
+    : list_(list), rows_(listRowsWindow(list)), tipAt_(std::move(tipAt)) {
+  rows_.Bind(wxEVT_MOTION, &FileListTips::onMotion, this);
+  rows_.Bind(wxEVT_LEAVE_WINDOW, &FileListTips::onLeave, this);
 }
 
-FileListPathTips::~FileListPathTips() {
-  rows_.Unbind(wxEVT_MOTION, &FileListPathTips::onMotion, this);
-  rows_.Unbind(wxEVT_LEAVE_WINDOW, &FileListPathTips::onLeave, this);
+FileListTips::~FileListTips() {
+  rows_.Unbind(wxEVT_MOTION, &FileListTips::onMotion, this);
+  rows_.Unbind(wxEVT_LEAVE_WINDOW, &FileListTips::onLeave, this);
 }
 
-void FileListPathTips::onMotion(wxMouseEvent& event) {
+void FileListTips::onMotion(wxMouseEvent& event) {
   event.Skip();
   const wxPoint point = event.GetPosition();
   int flags = 0;
   const long row = list_.HitTest(point, flags);
-  std::string path;
+  std::string tip;
   if (row != wxNOT_FOUND) {
     for (int column = 0; column < list_.GetColumnCount(); ++column) {
       wxRect cell;
       if (list_.GetSubItemRect(row, column, cell) && point.x >= cell.GetLeft() &&
           point.x <= cell.GetRight()) {
-        path = pathAt_(static_cast<int>(row), column);
+        tip = tipAt_(static_cast<int>(row), column);
         break;
       }
     }
   }
-  show(path);
+  show(tip);
 }
 
-void FileListPathTips::onLeave(wxMouseEvent& event) {
+void FileListTips::onLeave(wxMouseEvent& event) {
   event.Skip();
   show({});
 }
 
-void FileListPathTips::show(const std::string& path) {
-  if (path == shown_) return;
-  shown_ = path;
-  if (path.empty()) {
+void FileListTips::show(const std::string& tip) {
+  if (tip == shown_) return;
+  shown_ = tip;
+  if (tip.empty()) {
     rows_.UnsetToolTip();
   } else {
-    rows_.SetToolTip(fromUtf8(path));
+    rows_.SetToolTip(fromUtf8(tip));
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A tooltip over the file list that follows the row under the pointer: the full path behind the
-// name the cell shows.
+// A tooltip over the file list that follows the cell under the pointer: the full path behind the
+// name the cell shows, or the whole of a message the column is too narrow for.
 
 #include <functional>
 #include <string>
@@ -14,26 +14,26 @@ namespace ui {
 // list itself.
 wxWindow& listRowsWindow(wxListCtrl& list);
 
-class FileListPathTips {
+class FileListTips {
  public:
-  // The path for a row and column; empty for none.
-  using PathAt = std::function<std::string(int row, int column)>;
+  // The tip for a row and column; empty for none.
+  using TipAt = std::function<std::string(int row, int column)>;
 
   // The list must outlive this object.
-  FileListPathTips(wxListCtrl& list, PathAt pathAt);
-  ~FileListPathTips();
+  FileListTips(wxListCtrl& list, TipAt tipAt);
+  ~FileListTips();
 
-  FileListPathTips(const FileListPathTips&) = delete;
-  FileListPathTips& operator=(const FileListPathTips&) = delete;
+  FileListTips(const FileListTips&) = delete;
+  FileListTips& operator=(const FileListTips&) = delete;
 
  private:
   void onMotion(wxMouseEvent& event);
   void onLeave(wxMouseEvent& event);
-  void show(const std::string& path);
+  void show(const std::string& tip);
 
   wxListCtrl& list_;
   wxWindow& rows_;
-  PathAt pathAt_;
+  TipAt tipAt_;
   std::string shown_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/list_column_fitter.h"
 
+#include <algorithm>
+
 namespace ui {
 
 std::vector<int> columnWidthsOf(const wxListCtrl& list) {
@@ -46,6 +48,16 @@ int ListColumnFitter::leastRoom() const {
                                        : widths[column];
   }
   return room;
+}
+
+void ListColumnFitter::widenWithinRoom(int column, int wanted) {
+  if (column < 0 || column >= list_.GetColumnCount()) return;
+  const int current = list_.GetColumnWidth(column);
+  const int spare = list_.GetClientSize().x - leastRoom();
+  const int widened = current + std::clamp(wanted - current, 0, std::max(spare, 0));
+  if (widened == current) return;
+  list_.SetColumnWidth(column, widened);
+  fit();
 }
 
 void ListColumnFitter::fit() {

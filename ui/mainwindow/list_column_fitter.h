@@ -31,6 +31,10 @@ class ListColumnFitter {
   // Fits the columns to the room the list has now.
   void fit();
 
+  // Widens a column that does not stretch towards `wanted`, as far as the stretching columns can
+  // give way without going below their minimums; the list never grows wider than its window.
+  void widenWithinRoom(int column, int wanted);
+
   // The least room in which every column is as wide as its text: the other columns as they are,
   // the two stretching ones at their minimums.
   int leastRoom() const;

@@ -1,7 +1,9 @@
 // Adding files, converting them with the real ffmpeg, and stopping a batch, as the user does it.
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include <wx/bmpbuttn.h>
@@ -172,14 +174,28 @@ TEST_F(ConversionWindowTest, OggAc3AndAmrPresetsWriteRealFiles) {
   EXPECT_EQ(probed(out("tone 1.AMR")), "amr_nb\namr\n");
 }
 
+// The width of every column together.
+int columnsWidth(const wxListCtrl& list) {
+  int total = 0;
+  for (int column = 0; column < list.GetColumnCount(); ++column)
+    total += list.GetColumnWidth(column);
+  return total;
+}
+
 TEST_F(ConversionWindowTest, FailingConversionShowsTheEncodersReason) {
   // The file goes away after it was added.
   std::vector<std::string> tones = addTones(1, 2.0);
   std::filesystem::remove(tones[0]);
+  const int progressWidth = fileList()->GetColumnWidth(kProgressColumn);
   convert("MP3 CD Quality(128 Kbps)");
-  EXPECT_TRUE(cell(0, ui::kProgressColumn).starts_with("ERROR: ")) << cell(0, 2);
-  EXPECT_NE(cell(0, ui::kProgressColumn).find("No such file or directory"), std::string::npos)
-      << cell(0, 2);
+  const std::string shown = cell(0, ui::kProgressColumn);
+  EXPECT_TRUE(shown.starts_with("ERROR: ")) << shown;
+  EXPECT_NE(shown.find("No such file or directory"), std::string::npos) << shown;
+  // The whole reason is in the cell's tooltip, and the column has widened towards it without
+  // pushing the list wider than its window.
+  EXPECT_EQ(tooltipOver(0, kProgressColumn, shown), shown);
+  EXPECT_GT(fileList()->GetColumnWidth(kProgressColumn), progressWidth);
+  EXPECT_LE(columnsWidth(*fileList()), fileList()->GetClientSize().x);
   EXPECT_TRUE(fileList()->IsItemChecked(0));
   EXPECT_FALSE(std::filesystem::exists(out("tone 1.MP3")));
   expectIdleControls();
@@ -210,6 +226,44 @@ TEST_F(ConversionWindowTest, AStreamWhoseLengthIsUnknownConvertsAndNotMediaIsSki
   EXPECT_GT(std::filesystem::file_size(out("piped.MP3")), 0u);
   EXPECT_GT(std::filesystem::file_size(out("piped-1.MP3")), 0u);
   EXPECT_EQ(cell(2, ui::kProgressColumn), "ERROR");
+  EXPECT_EQ(tooltipOver(2, kProgressColumn, "ERROR"), "ERROR");
+
+  // A language switch re-words the rows from what happened to them.
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_EQ(cell(0, ui::kProgressColumn), "转换完成");
+  EXPECT_EQ(cell(2, ui::kTimeLengthColumn), "无法识别的格式");
+  EXPECT_EQ(cell(2, ui::kProgressColumn), "ERROR");
+  EXPECT_EQ(cell(0, ui::kTimeLengthColumn), "N/A");
+}
+
+TEST_F(ConversionWindowTest, ASourceShorterThanItSaysFinishesWithAWarningThatIsCounted) {
+  // A FLAC cut short: its header still says 42 seconds.
+  const std::string whole = folder.file("whole.flac");
+  ASSERT_TRUE(testing_support::generateTone(whole, 42));
+  const std::string cut = folder.file("cut.flac");
+  {
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes(200000, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> inputs = addTones(1, 1.0);
+  addFiles({cut});
+  convert("MP3 CD Quality(128 Kbps)");
+  EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
+  const std::string shown = cell(1, kProgressColumn);
+  EXPECT_TRUE(std::regex_match(
+      shown, std::regex("Finished, but the source ended at 00:00:[0-3][0-9] of 00:00:42")))
+      << shown;
+  EXPECT_EQ(tooltipOver(1, kProgressColumn, shown), shown);
+  EXPECT_FALSE(fileList()->IsItemChecked(1));
+  EXPECT_TRUE(std::regex_match(
+      statusLine(), std::regex("2 converted, 0 failed, 0 skipped in [0-9]+ s, 1 ended early")))
+      << statusLine();
+  window->selectLanguage(appfiles::Language::Chinese);
+  EXPECT_TRUE(cell(1, kProgressColumn).starts_with("转换完成，但源文件在 00:00:"))
+      << cell(1, kProgressColumn);
+  EXPECT_NE(statusLine().find("其中 1 个源文件提前结束"), std::string::npos) << statusLine();
 }
 
 TEST_F(ConversionWindowTest, EmptyOutputFieldAsksForAFolderAndStartsNothing) {
@@ -239,6 +293,7 @@ TEST_F(ConversionWindowTest, ConvertWithNoCheckedFileSaysSoInTheStatusLine) {
   EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
   window->selectLanguage(appfiles::Language::Chinese);
   EXPECT_EQ(statusLine(), "没有勾选任何文件。");
+  EXPECT_EQ(cell(0, kProgressColumn), "转换完成");
   EXPECT_TRUE(prompter.messages.empty());
 }
 

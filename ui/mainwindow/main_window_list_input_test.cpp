@@ -110,19 +110,6 @@ class FileListInputTest : public MainWindowTest {
 
   // Moves the pointer over a cell and waits for the list's rows to carry `expected` as their
   // tooltip; returns the tooltip they carry in the end.
-  std::string tooltipOver(int row, int column, const std::string& expected) {
-    wxRect cell;
-    EXPECT_TRUE(fileList()->GetSubItemRect(row, column, cell));
-    wxWindow& rows = listRowsWindow(*fileList());
-    // Cell rectangles are given in the list's coordinates.
-    const wxPoint target =
-        fileList()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(target);
-    pumpUntil([&] { return rows.GetToolTipText() == wxString::FromUTF8(expected); });
-    return std::string(rows.GetToolTipText().utf8_str());
-  }
-
   std::string text(const appfiles::TextKey& key) { return appfiles::readInterfaceText(files, key); }
 
   testing_support::TemporaryFolder folder;

@@ -268,8 +268,8 @@ TEST_F(ParallelWindowTest, TwoSourcesWithOneNameGetTwoOutputs) {
     return batchEndShown();
   }));
   EXPECT_TRUE(together);
-  EXPECT_EQ(probe().conversion().fileList().pathShownAt(0, kOutputColumn), out("a.MP3"));
-  EXPECT_EQ(probe().conversion().fileList().pathShownAt(1, kOutputColumn), out("a-1.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().tipTextAt(0, kOutputColumn), out("a.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().tipTextAt(1, kOutputColumn), out("a-1.MP3"));
   EXPECT_EQ(fs::file_size(out("a.MP3")), 20000u);
   EXPECT_EQ(fs::file_size(out("a-1.MP3")), 20000u);
 }

@@ -296,7 +296,7 @@ TEST_F(TrustTest, AFileAnotherProgramPutsAtTheOutputsNameIsNeverWrittenOver) {
   // The finished output takes the next free name, and the row says which.
   EXPECT_EQ(testing_support::fileContent(out("tone 1.MP3")), "another program's");
   EXPECT_EQ(cell(0, kProgressColumn), text(texts::kFinishedStatusText));
-  EXPECT_EQ(probe().conversion().fileList().pathShownAt(0, kOutputColumn), out("tone 1-1.MP3"));
+  EXPECT_EQ(probe().conversion().fileList().tipTextAt(0, kOutputColumn), out("tone 1-1.MP3"));
   EXPECT_EQ(cell(1, kProgressColumn), text(texts::kFinishedStatusText));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(out()))

@@ -54,11 +54,13 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
   listKeys_ = std::make_unique<FileListKeys>(
       *fileList_, [this](FileListKeyCommand command) { onListKey(command); });
   listMenu_ = std::make_unique<FileListMenu>(*fileList_, files_);
-  listTips_ = std::make_unique<FileListPathTips>(*fileList_, [this](int row, int column) {
-    return conversion_->fileList().pathShownAt(row, column);
+  listTips_ = std::make_unique<FileListTips>(*fileList_, [this](int row, int column) {
+    return conversion_->fileList().tipTextAt(row, column);
   });
   columnFitter_ = std::make_unique<ListColumnFitter>(
       *fileList_, [this] { return conversion_->fileList().stretchColumns(); });
+  conversion_->fileList().onColumnTooNarrow(
+      [this](int column, int width) { columnFitter_->widenWithinRoom(column, width); });
   bindCommands();
 }
 

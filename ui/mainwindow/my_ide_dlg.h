@@ -152,7 +152,7 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<QuitQuestion> quitQuestion_;
   std::unique_ptr<FileListKeys> listKeys_;
   std::unique_ptr<FileListMenu> listMenu_;
-  std::unique_ptr<FileListPathTips> listTips_;
+  std::unique_ptr<FileListTips> listTips_;
   std::unique_ptr<ListColumnFitter> columnFitter_;
 
   std::unique_ptr<FilesAtOnceMenu> filesAtOnce_;

@@ -66,6 +66,7 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   folderLabel_->SetLabel(interfaceText(files_, texts::kSaveToLabel));
 
   conversion_->fileList().showColumnTitles();
+  conversion_->fileList().rewordRows();
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
