@@ -102,6 +102,8 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"StatusLine", "ID_NothingChecked", "No file is checked."},
     {"StopConvert", "ID_StatusEndedEarly", "Finished, but the source ended at %1 of %2"},
     {"StatusLine", "ID_EndedEarlySummary", "%1, %2 ended early"},
+    {"StatusLine", "ID_OneAlreadyListed", "1 file was already in the list and was not added again."},
+    {"StatusLine", "ID_AlreadyListed", "%1 files were already in the list and were not added again."},
 };
 // clang-format on
 

@@ -144,9 +144,12 @@ inline constexpr TextKey kTookHoursText{"StatusLine", "ID_TookHours", 50, "time 
 inline constexpr TextKey kOpenFolderLinkText{"StatusLine", "ID_OpenFolder", 50, "link to the output folder after a batch"};
 inline constexpr TextKey kNothingCheckedText{"StatusLine", "ID_NothingChecked", 50, "Convert with no checked file"};
 inline constexpr TextKey kEndedEarlySummaryText{"StatusLine", "ID_EndedEarlySummary", 260, "the summary when sources ended early (%1 the summary, %2 how many)"};
-inline constexpr std::array<TextKey, 8> kStatusLineTexts{
+inline constexpr TextKey kOneAlreadyListedText{"StatusLine", "ID_OneAlreadyListed", 260, "one added file was already in the list"};
+inline constexpr TextKey kAlreadyListedText{"StatusLine", "ID_AlreadyListed", 260, "added files already in the list (%1 of them)"};
+inline constexpr std::array<TextKey, 10> kStatusLineTexts{
     kEndSummaryText,  kStoppedSummaryText, kTookSecondsText,   kTookMinutesText,
-    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText, kEndedEarlySummaryText};
+    kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText, kEndedEarlySummaryText,
+    kOneAlreadyListedText, kAlreadyListedText};
 
 // Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
 // because its output exists.

@@ -2,6 +2,7 @@
 
 #include "appfiles/batch_texts.h"
 #include "appfiles/interface_texts.h"
+#include "core/batch_progress.h"
 #include "ui/mainwindow/batch_summary.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
@@ -53,6 +54,11 @@ void BatchStatusLine::nothingChecked() {
   showLine(Shown::NothingChecked);
 }
 
+void BatchStatusLine::alreadyListed(int count) {
+  alreadyListed_ = count;
+  showLine(Shown::AlreadyListed);
+}
+
 void BatchStatusLine::showTexts() {
   link_->SetLabel(interfaceText(files_, appfiles::texts::kOpenFolderLinkText));
   showLine(shown_);
@@ -79,6 +85,12 @@ void BatchStatusLine::showLine(Shown shown) {
                            appfiles::readStatusLineTexts(files_));
   } else if (shown == Shown::NothingChecked) {
     text = appfiles::readInterfaceText(files_, appfiles::texts::kNothingCheckedText);
+  } else if (shown == Shown::AlreadyListed) {
+    text = alreadyListed_ == 1
+               ? appfiles::readInterfaceText(files_, appfiles::texts::kOneAlreadyListedText)
+               : core::withNumbers(
+                     appfiles::readInterfaceText(files_, appfiles::texts::kAlreadyListedText),
+                     alreadyListed_);
   }
   bar_->SetStatusText(fromUtf8(text), kTextField);
   const bool linkShown = shown == Shown::BatchEnd;

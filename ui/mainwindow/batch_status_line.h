@@ -1,8 +1,8 @@
 #pragma once
 // The status line under the file list: from a batch's end until the next batch starts, how it
 // ended ("24 converted, 1 failed, 0 skipped in 1 min 12 s") with a link that opens the folder it
-// wrote to; or why Convert started no batch. It follows the batch's events as the window shows
-// them. All calls run on the window's thread.
+// wrote to; or why Convert started no batch, or added files did not become rows. It follows the
+// batch's events as the window shows them. All calls run on the window's thread.
 
 #include <chrono>
 #include <functional>
@@ -38,6 +38,8 @@ class BatchStatusLine {
   void batchStopped();
   // Convert found no checked file.
   void nothingChecked();
+  // Files the user added were left out because the list already held them.
+  void alreadyListed(int count);
   // The interface language changed: the line says the same in the new one.
   void showTexts();
 
@@ -47,7 +49,7 @@ class BatchStatusLine {
     double seconds = 0;
     bool stopped = false;
   };
-  enum class Shown { Nothing, BatchEnd, NothingChecked };
+  enum class Shown { Nothing, BatchEnd, NothingChecked, AlreadyListed };
 
   void show(const core::BatchEvent& event);
   void batchEnded(const core::BatchCounts& counts);
@@ -65,6 +67,7 @@ class BatchStatusLine {
   std::chrono::steady_clock::time_point startedAt_;
   std::string outputFolder_;
   EndedBatch ended_;
+  int alreadyListed_ = 0;
   Shown shown_ = Shown::Nothing;
   core::Subscription shownEvents_;
 };

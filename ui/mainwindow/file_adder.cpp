@@ -16,9 +16,11 @@ constexpr std::size_t kRowsPerTurn = 100;
 
 }  // namespace
 
-FileAdder::FileAdder(FileListBatchView& list, std::function<void()> probesAnswered)
+FileAdder::FileAdder(FileListBatchView& list, std::function<void()> probesAnswered,
+                     std::function<void(int count)> alreadyListed)
     : list_(list),
       probesAnswered_(std::move(probesAnswered)),
+      alreadyListed_(std::move(alreadyListed)),
       prober_(core::makeMediaProber(core::encoderProgram())),
       pool_(std::make_unique<core::ProbePool>(
           prober_, [this](const core::ProbeAnswer& answer) { this->answer(answer); })) {}
@@ -33,25 +35,37 @@ bool FileAdder::busy() const {
 
 void FileAdder::addFiles(const std::vector<std::string>& paths) {
   ++walks_;
-  appendPickedFiles(std::make_shared<const std::vector<std::string>>(paths), 0);
+  appendPickedFiles(std::make_shared<const std::vector<std::string>>(paths), 0, 0);
+}
+
+void FileAdder::additionEnded(int alreadyListed) {
+  --walks_;
+  if (alreadyListed > 0) alreadyListed_(alreadyListed);
 }
 
 // The first rows at once, the rest a turn at a time, so that thousands of picked files never hold
 // the window's thread long; each row's probe starts as its row appears.
 void FileAdder::appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths,
-                                  std::size_t start) {
+                                  std::size_t start, int alreadyListed) {
   const std::size_t end = std::min(paths->size(), start + kRowsPerTurn);
   for (std::size_t i = start; i < end; ++i) {
     const std::string& path = (*paths)[i];
-    const FileListBatchView::RowId id = list_.appendPendingRow(path, platform::fileSize(path));
-    pending_.insert(id);
-    pool_->submit(id, path);
+    const std::optional<FileListBatchView::RowId> id =
+        list_.appendPendingRow(path, platform::fileSize(path));
+    if (!id) {
+      ++alreadyListed;
+      continue;
+    }
+    pending_.insert(*id);
+    pool_->submit(*id, path);
   }
   if (end == paths->size()) {
-    --walks_;
+    additionEnded(alreadyListed);
     return;
   }
-  postToUiThread(liveness_.token(), [this, paths, end] { appendPickedFiles(paths, end); });
+  postToUiThread(liveness_.token(), [this, paths, end, alreadyListed] {
+    appendPickedFiles(paths, end, alreadyListed);
+  });
 }
 
 // Called on a pool worker. Answers gather until the window's thread takes them, up to a turn's
@@ -91,6 +105,8 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
   ++walks_;
   // The walk and the probes that tell audio from covers and logs run off the window's thread.
   std::thread([this, paths, prober = prober_, receiver = liveness_.token()] {
+    // Counted on the window's thread, turn by turn.
+    auto alreadyListed = std::make_shared<int>(0);
     const core::AddedFiles added = core::filesForAddedPaths(paths);
     std::vector<core::ProbedFile> kept =
         core::probeAndKeepAddedFiles(added.files, prober, core::ProbePool::defaultWorkerCount());
@@ -101,10 +117,12 @@ void FileAdder::addPaths(const std::vector<std::string>& paths) {
       }
       const bool last = start + kRowsPerTurn >= kept.size();
       if (receiver.expired()) return;  // the rows would be dropped
-      postToUiThread(receiver, [this, rows = std::move(rows), last] {
-        if (last) --walks_;
-        for (const auto& [file, bytes] : rows) list_.appendProbedRow(file.file, bytes, file.probe);
+      postToUiThread(receiver, [this, rows = std::move(rows), last, alreadyListed] {
+        for (const auto& [file, bytes] : rows) {
+          if (!list_.appendProbedRow(file.file, bytes, file.probe)) ++*alreadyListed;
+        }
         probesAnswered_();
+        if (last) additionEnded(*alreadyListed);
       });
       if (last) break;
     }

@@ -19,8 +19,11 @@ namespace ui {
 
 class FileAdder {
  public:
-  // `probesAnswered` is called on the window's thread whenever rows have taken their answers.
-  FileAdder(FileListBatchView& list, std::function<void()> probesAnswered);
+  // `probesAnswered` is called on the window's thread whenever rows have taken their answers;
+  // `alreadyListed` at the end of an addition that left out files already in the list, with how
+  // many.
+  FileAdder(FileListBatchView& list, std::function<void()> probesAnswered,
+            std::function<void(int count)> alreadyListed);
   // Answers still to come are dropped; a probe or a walk that hangs is left behind.
   ~FileAdder();
 
@@ -39,7 +42,9 @@ class FileAdder {
   bool busy() const;
 
  private:
-  void appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths, std::size_t start);
+  void appendPickedFiles(std::shared_ptr<const std::vector<std::string>> paths, std::size_t start,
+                         int alreadyListed);
+  void additionEnded(int alreadyListed);
   void answer(const core::ProbeAnswer& answer);
   void takeAnswersLater();
 
@@ -51,6 +56,7 @@ class FileAdder {
 
   FileListBatchView& list_;
   std::function<void()> probesAnswered_;
+  std::function<void(int)> alreadyListed_;
   std::shared_ptr<const core::MediaProber> prober_;
   // Work posted to the window's thread runs only while this adder lives.
   Liveness liveness_;

@@ -46,8 +46,9 @@ void FileListBatchView::setChecked(long row, bool checked) {
   if (Row* shown = rowAt(static_cast<int>(row))) shown->checked = checked;
 }
 
-FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
-                                                      std::optional<std::uint64_t> inputBytes) {
+std::optional<FileListBatchView::RowId> FileListBatchView::appendRow(
+    const std::string& path, std::optional<std::uint64_t> inputBytes) {
+  if (!listedPaths_.insert(path).second) return std::nullopt;
   Row& added = rows_.emplace_back();
   added.id = nextId_++;
   added.inputPath = path;
@@ -64,15 +65,16 @@ FileListBatchView::RowId FileListBatchView::appendRow(const std::string& path,
   return added.id;
 }
 
-FileListBatchView::RowId FileListBatchView::appendPendingRow(
+std::optional<FileListBatchView::RowId> FileListBatchView::appendPendingRow(
     const std::string& path, std::optional<std::uint64_t> inputBytes) {
   return appendRow(path, inputBytes);
 }
 
-FileListBatchView::RowId FileListBatchView::appendProbedRow(const core::AddedFile& file,
-                                                            std::optional<std::uint64_t> inputBytes,
-                                                            const core::MediaProbe& probe) {
-  const RowId id = appendRow(file.path, inputBytes);
+std::optional<FileListBatchView::RowId> FileListBatchView::appendProbedRow(
+    const core::AddedFile& file, std::optional<std::uint64_t> inputBytes,
+    const core::MediaProbe& probe) {
+  const std::optional<RowId> id = appendRow(file.path, inputBytes);
+  if (!id) return id;
   Row& added = rows_.back();
   added.addedFromFolder = file.addedFromFolder;
   applyProbe(added, probe);
@@ -217,6 +219,7 @@ std::vector<FileListBatchView::RowId> FileListBatchView::removeRows(const std::v
     if (!rowAt(row) || removing[row]) continue;
     removing[row] = true;
     removed.push_back(rows_[row].id);
+    listedPaths_.erase(rows_[row].inputPath);
   }
   if (removed.empty()) return removed;
   const std::vector<RowId> selected = selectedIds();
@@ -233,6 +236,7 @@ std::vector<FileListBatchView::RowId> FileListBatchView::removeRows(const std::v
 
 void FileListBatchView::removeAllRows() {
   rows_.clear();
+  listedPaths_.clear();
   rowsMoved({});
 }
 

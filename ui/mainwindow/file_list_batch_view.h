@@ -39,12 +39,15 @@ class FileListBatchView : public core::BatchView, private ListRows {
   using RowId = std::uint64_t;
 
   // A new checked row at the end of the list whose probe is still to answer: its duration cell
-  // shows a placeholder. `inputBytes` is the file's size as the adder found it.
-  RowId appendPendingRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
+  // shows a placeholder. `inputBytes` is the file's size as the adder found it. None when a row
+  // of the list already has that path: a file is listed once.
+  std::optional<RowId> appendPendingRow(const std::string& path,
+                                        std::optional<std::uint64_t> inputBytes);
   // A new checked row at the end of the list with its probe's answer; the row keeps the folder the
-  // file was found in.
-  RowId appendProbedRow(const core::AddedFile& file, std::optional<std::uint64_t> inputBytes,
-                        const core::MediaProbe& probe);
+  // file was found in. None when the file is already listed.
+  std::optional<RowId> appendProbedRow(const core::AddedFile& file,
+                                       std::optional<std::uint64_t> inputBytes,
+                                       const core::MediaProbe& probe);
   // The probe's answer for a pending row; an answer for a row that is gone is dropped. True when
   // the row was still there.
   bool probeAnswered(RowId id, const core::MediaProbe& probe);
@@ -116,7 +119,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
   bool isChecked(long row) const override;
   void setChecked(long row, bool checked) override;
 
-  RowId appendRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
+  std::optional<RowId> appendRow(const std::string& path, std::optional<std::uint64_t> inputBytes);
   static bool willBeConverted(const Row& row) { return row.checked && !row.unreadable; }
   void applyProbe(Row& row, const core::MediaProbe& probe);
   Row* rowAt(int row);
@@ -142,6 +145,7 @@ class FileListBatchView : public core::BatchView, private ListRows {
 
   std::vector<Row> rows_;                           // in list order
   std::unordered_map<RowId, std::size_t> placeOf_;  // each row's place in rows_
+  std::unordered_set<std::string> listedPaths_;     // the rows' input paths
   std::function<void(int column, int width)> columnTooNarrow_;
   RowId nextId_ = 1;
   std::optional<SortOrder> sortOrder_;

@@ -81,5 +81,42 @@ TEST_F(AddingTest, ConvertWhileProbingWaitsForTheAnswersAndKeepsTheOrder) {
   }
 }
 
+TEST_F(AddingTest, AFileAlreadyListedIsNotAddedAgainAndTheStatusLineSaysSo) {
+  const std::vector<std::string> paths = tones(3);
+  // The same folder twice: once, then again with a new file in it.
+  prompter.folderChoices.push_back(folder.path());
+  chooseMenu(ID_FILE_ADD_FOLDER);
+  ASSERT_TRUE(probesDone());
+  ASSERT_EQ(fileList()->GetItemCount(), 3);
+  EXPECT_EQ(statusLine(), "");
+  ASSERT_TRUE(testing_support::generateTone(folder.file("tone 4.wav"), 1));
+  prompter.folderChoices.push_back(folder.path());
+  chooseMenu(ID_FILE_ADD_FOLDER);
+  ASSERT_TRUE(probesDone());
+  ASSERT_EQ(fileList()->GetItemCount(), 4);
+  EXPECT_EQ(shownPath(3, kFileNameColumn), folder.file("tone 4.wav"));
+  EXPECT_EQ(statusLine(), "3 files were already in the list and were not added again.");
+
+  // Picked files, one named twice in the same pick.
+  pickFiles({paths[1], folder.write("notes.txt", "words\n"), paths[1]});
+  ASSERT_TRUE(probesDone());
+  ASSERT_EQ(fileList()->GetItemCount(), 5);
+  EXPECT_EQ(statusLine(), "2 files were already in the list and were not added again.");
+
+  // A removed row's file can be added again.
+  ASSERT_EQ(shownPath(1, kFileNameColumn), paths[1]);
+  for (int row = 0; row < 5; ++row) fileList()->CheckItem(row, row == 1);
+  pressButton(IDC_REMOVE);
+  ASSERT_EQ(fileList()->GetItemCount(), 4);
+  pickFiles({paths[1]});
+  ASSERT_TRUE(probesDone());
+  ASSERT_EQ(fileList()->GetItemCount(), 5);
+  window->selectLanguage(appfiles::Language::Chinese);
+  pickFiles({paths[1]});
+  ASSERT_TRUE(probesDone());
+  EXPECT_EQ(fileList()->GetItemCount(), 5);
+  EXPECT_EQ(statusLine(), "有 1 个文件已在列表中，未重复添加。");
+}
+
 }  // namespace
 }  // namespace ui

@@ -46,8 +46,10 @@ TEST_F(ConversionWindowTest, AddedFilesShowDurationSizeAndStartStatus) {
     EXPECT_EQ(cell(row, ui::kOutputSizeColumn), "");
   }
   for (auto [bytes, size] : {std::pair{1048575, "1024.00kb"}, std::pair{1048576, "1.00Mb"}}) {
-    std::filesystem::resize_file(notes, bytes);
-    addFiles({notes});
+    // A file already listed is not added again, so each size is a file of its own.
+    const std::string sized = folder.write(std::string(size) + ".txt", "");
+    std::filesystem::resize_file(sized, bytes);
+    addFiles({sized});
     EXPECT_EQ(cell(fileList()->GetItemCount() - 1, ui::kInputSizeColumn), size);
   }
 }

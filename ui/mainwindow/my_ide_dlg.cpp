@@ -44,8 +44,9 @@ CMyIDEDlg::CMyIDEDlg(appfiles::ApplicationFiles& files,
       ui::ConversionControls{*this, *fileList_, *formatList_, *outputFolder_, *filesAtOnce_,
                              *outputChoices_},
       files_, session_, prompter_, [this](const std::string& folder) { folderOpener_(folder); });
-  adder_ = std::make_unique<ui::FileAdder>(conversion_->fileList(),
-                                           [this] { conversion_->rowsChanged(); });
+  adder_ = std::make_unique<ui::FileAdder>(
+      conversion_->fileList(), [this] { conversion_->rowsChanged(); },
+      [this](int count) { conversion_->statusLine().alreadyListed(count); });
   settings_ = std::make_unique<WindowSettings>(files_, [this](const std::string& text) {
     prompter_.showMessage(text, kApplicationTitle, MessageIcon::Warning);
   });
