@@ -47,6 +47,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(), kBatchTexts.begin(), kBatchTexts.end());
   keys.insert(keys.end(), kOutputChoiceTexts.begin(), kOutputChoiceTexts.end());
   keys.insert(keys.end(), kStatusLineTexts.begin(), kStatusLineTexts.end());
+  keys.insert(keys.end(), kPresetDialogTexts.begin(), kPresetDialogTexts.end());
   return keys;
 }
 

@@ -162,6 +162,34 @@ inline constexpr TextKey kOutputExistsStatusText{"OutputChoices", "ID_OutputExis
 inline constexpr std::array<TextKey, 6> kOutputChoiceTexts{
     kKeepStructureItem, kIfOutputExistsMenu,  kExistsNumberItem,
     kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText};
+
+// Active > Presets... and its dialog, which makes the user's own presets.
+inline constexpr TextKey kPresetsMenuItem{"PresetDialog", "ID_MenuItem", 50, "Active > Presets... menu item"};
+inline constexpr TextKey kPresetsCaption{"PresetDialog", "ID_Caption", 50, "caption of the presets dialog"};
+inline constexpr TextKey kPresetsNew{"PresetDialog", "ID_New", 50, "button that makes a new preset"};
+inline constexpr TextKey kPresetsDelete{"PresetDialog", "ID_Delete", 50, "button that deletes the selected preset"};
+inline constexpr TextKey kPresetsNewName{"PresetDialog", "ID_NewName", 50, "name a new preset starts with"};
+inline constexpr TextKey kPresetsName{"PresetDialog", "ID_Name", 50, "label of the name field"};
+inline constexpr TextKey kPresetsFormat{"PresetDialog", "ID_Format", 50, "label of the format list"};
+inline constexpr TextKey kPresetsMode{"PresetDialog", "ID_Mode", 50, "label of the setting kind list"};
+inline constexpr TextKey kPresetsValue{"PresetDialog", "ID_Value", 50, "label of the setting's value list"};
+inline constexpr TextKey kPresetsSampleRate{"PresetDialog", "ID_SampleRate", 50, "label of the sample rate list"};
+inline constexpr TextKey kPresetsChannels{"PresetDialog", "ID_Channels", 50, "label of the channels list"};
+inline constexpr TextKey kPresetsKeepSource{"PresetDialog", "ID_KeepSource", 50, "keep the source's rate or channels"};
+inline constexpr TextKey kPresetsStereo{"PresetDialog", "ID_Stereo", 50, "two channels"};
+inline constexpr TextKey kPresetsMono{"PresetDialog", "ID_Mono", 50, "one channel"};
+inline constexpr TextKey kPresetsBitRate{"PresetDialog", "ID_BitRate", 50, "mode: a bit rate"};
+inline constexpr TextKey kPresetsVbrLevel{"PresetDialog", "ID_VbrLevel", 50, "mode: MP3 variable bit rate level"};
+inline constexpr TextKey kPresetsQuality{"PresetDialog", "ID_Quality", 50, "mode: Vorbis quality"};
+inline constexpr TextKey kPresetsCompression{"PresetDialog", "ID_Compression", 50, "mode: FLAC compression level"};
+inline constexpr TextKey kPresetsBitDepth{"PresetDialog", "ID_BitDepth", 50, "mode: bits per sample"};
+inline constexpr TextKey kPresetsFixed{"PresetDialog", "ID_Fixed", 50, "mode of AC-3, which has no setting"};
+inline constexpr TextKey kPresetsOptions{"PresetDialog", "ID_Options", 50, "label of the encoder options line"};
+inline constexpr TextKey kPresetsSizePerMinute{"PresetDialog", "ID_SizePerMinute", 50, "expected size (%1 megabytes)"};
+inline constexpr TextKey kPresetsOk{"PresetDialog", "ID_OK", 50, "OK button"};
+inline constexpr TextKey kPresetsCancel{"PresetDialog", "ID_Cancel", 50, "Cancel button"};
+inline constexpr std::array<TextKey, 24> kPresetDialogTexts{
+    kPresetsMenuItem, kPresetsCaption, kPresetsNew, kPresetsDelete, kPresetsNewName, kPresetsName, kPresetsFormat, kPresetsMode, kPresetsValue, kPresetsSampleRate, kPresetsChannels, kPresetsKeepSource, kPresetsStereo, kPresetsMono, kPresetsBitRate, kPresetsVbrLevel, kPresetsQuality, kPresetsCompression, kPresetsBitDepth, kPresetsFixed, kPresetsOptions, kPresetsSizePerMinute, kPresetsOk, kPresetsCancel};
 }  // namespace texts
 // clang-format on
 

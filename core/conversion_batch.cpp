@@ -34,11 +34,16 @@ struct RunningRow {
 struct ConversionBatch::Shared {
   Shared(std::shared_ptr<ConversionSession> session, std::shared_ptr<BatchView> view,
          std::span<const FormatPreset> catalogue, BatchPolicy policy)
-      : session(std::move(session)), view(std::move(view)), catalogue(catalogue), policy(policy) {}
+      : session(std::move(session)),
+        view(std::move(view)),
+        catalogue(catalogue.begin(), catalogue.end()),
+        policy(policy) {}
 
   std::shared_ptr<ConversionSession> session;
   std::shared_ptr<BatchView> view;
-  std::span<const FormatPreset> catalogue;
+  // A copy, so that the front may change its presets between batches; workers read it unlocked,
+  // so it changes only while none runs.
+  std::vector<FormatPreset> catalogue;
   const BatchPolicy policy;
   Publisher<BatchEvent> events;
 
@@ -442,6 +447,13 @@ void ConversionBatch::rowsChanged() {
   std::lock_guard lock(shared_->rowsMutex);
   ++shared_->rowsChangeCount;
   shared_->rowsChangedOrStopped.notify_all();
+}
+
+bool ConversionBatch::useCatalogue(std::span<const FormatPreset> catalogue) {
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->runningWorkers != 0) return false;
+  shared_->catalogue.assign(catalogue.begin(), catalogue.end());
+  return true;
 }
 
 bool ConversionBatch::isIdle() const {

@@ -95,6 +95,10 @@ class ConversionBatch {
   // reads the row again.
   void rowsChanged();
 
+  // The rows later batches convert with, as the front's presets changed. Refused (false) while a
+  // worker runs.
+  bool useCatalogue(std::span<const FormatPreset> catalogue);
+
   // Waits until no worker runs (tests and programs without a window).
   void waitUntilIdle();
   // True when no worker runs: every encoder has ended and its partial output is gone.

@@ -195,6 +195,29 @@ std::vector<SettingKind> settingsOf(UserFormat format) {
   return settings;
 }
 
+std::string formatLabel(UserFormat format) {
+  return traitsOf(format).label;
+}
+
+std::vector<int> offeredValues(UserFormat format, SettingKind setting) {
+  const SettingRange* range = rangeOf(format, setting);
+  if (!range || setting == SettingKind::None) return {};
+  if (format == UserFormat::Mp3 && setting == SettingKind::BitRate)
+    return {std::begin(kMp3BitRates), std::end(kMp3BitRates)};
+  if (setting == SettingKind::BitRate) {
+    // The usual steps of a bit-rate list, within the codec's range.
+    std::vector<int> offered;
+    for (int rate : {32, 48, 64, 96, 112, 128, 160, 192, 224, 256, 320}) {
+      if (rate >= range->lowest && rate <= range->highest) offered.push_back(rate);
+    }
+    return offered;
+  }
+  if (setting == SettingKind::BitDepth) return {16, 24};
+  std::vector<int> offered;
+  for (int value = range->lowest; value <= range->highest; ++value) offered.push_back(value);
+  return offered;
+}
+
 int defaultValue(UserFormat format, SettingKind setting) {
   const SettingRange* range = rangeOf(format, setting);
   return range ? range->firstValue : 0;

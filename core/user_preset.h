@@ -36,6 +36,17 @@ struct UserPreset {
   ChannelChoice channels = ChannelChoice::KeepSource;
 };
 
+// Every format, in the order a list offers them.
+inline constexpr UserFormat kUserFormats[] = {
+    UserFormat::Mp3,  UserFormat::Opus, UserFormat::Vorbis, UserFormat::Aac,
+    UserFormat::Flac, UserFormat::Wav,  UserFormat::Aiff,   UserFormat::Ac3};
+
+// The format's name for people: "MP3", "Ogg Vorbis", "AC-3".
+std::string formatLabel(UserFormat format);
+
+// The values of `setting` a list offers for `format`, lowest first; every one is accepted.
+std::vector<int> offeredValues(UserFormat format, SettingKind setting);
+
 // The settings a format accepts, the first being the one a new preset of it gets.
 std::vector<SettingKind> settingsOf(UserFormat format);
 

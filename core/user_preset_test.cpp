@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -73,14 +74,23 @@ TEST(UserPreset, EachFormatGivesItsEncoderOptionsRowAndSizePerMinute) {
   }
 }
 
-TEST(UserPreset, EveryFormatsFirstSettingIsAcceptedAsItStarts) {
-  for (UserFormat format : {UserFormat::Mp3, UserFormat::Opus, UserFormat::Vorbis, UserFormat::Aac,
-                            UserFormat::Flac, UserFormat::Wav, UserFormat::Aiff, UserFormat::Ac3}) {
+// What a list offers is accepted: the first setting as it starts, and every offered value.
+TEST(UserPreset, EveryFormatsFirstSettingAndEveryOfferedValueIsAccepted) {
+  for (UserFormat format : kUserFormats) {
     std::vector<SettingKind> settings = settingsOf(format);
     ASSERT_FALSE(settings.empty());
     for (SettingKind setting : settings) {
       UserPreset fresh = preset(format, setting, defaultValue(format, setting));
       EXPECT_EQ(userPresetProblem(fresh, {}), std::nullopt) << userPresetOptions(fresh);
+      const std::vector<int> offered = offeredValues(format, setting);
+      EXPECT_EQ(offered.empty(), setting == SettingKind::None) << formatLabel(format);
+      if (!offered.empty()) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), fresh.value), offered.end());
+      }
+      for (int value : offered) {
+        EXPECT_EQ(userPresetProblem(preset(format, setting, value), {}), std::nullopt)
+            << formatLabel(format) << " " << value;
+      }
     }
   }
 }

@@ -24,6 +24,8 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::vector<std::string>> fileChoices;
   std::deque<std::optional<std::string>> folderChoices;
   std::vector<std::string> folderTitles;
+  std::deque<std::vector<core::UserPreset>> keptPresets;  // OK with these; Cancel once empty
+  std::vector<std::vector<core::UserPreset>> presetsOffered;  // what each presets dialog began with
   // Runs before a question is answered, as if the user took time to answer.
   std::function<void()> beforeAnswer;
 
@@ -50,6 +52,16 @@ class ScriptedPrompter : public Prompter {
   std::optional<std::string> chooseFolder(const std::string& title, const std::string&) override {
     folderTitles.push_back(title);
     return takeFront(folderChoices, std::optional<std::string>());
+  }
+
+  std::optional<std::vector<core::UserPreset>> editPresets(
+      const appfiles::ApplicationFiles&, const std::vector<core::UserPreset>& presets,
+      const std::vector<std::string>&) override {
+    presetsOffered.push_back(presets);
+    if (keptPresets.empty()) return std::nullopt;
+    std::vector<core::UserPreset> kept = std::move(keptPresets.front());
+    keptPresets.pop_front();
+    return kept;
   }
 
  private:

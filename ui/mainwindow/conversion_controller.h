@@ -67,6 +67,8 @@ class ConversionController {
 
   FileListBatchView& fileList() { return fileList_; }
   const core::ConversionBatch& batch() const { return *batch_; }
+  // The rows later batches convert with; refused (false) during a batch.
+  bool useCatalogue(std::span<const core::FormatPreset> rows) { return batch_->useCatalogue(rows); }
   BatchOverview& overview() { return overview_; }
   BatchStatusLine& statusLine() { return statusLine_; }
 

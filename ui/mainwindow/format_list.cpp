@@ -7,14 +7,18 @@
 namespace ui {
 
 std::vector<std::string> formatListNames(std::span<const core::FormatPreset> catalogue,
-                                         core::PresetKind kind) {
+                                         core::PresetKind kind, std::size_t builtInRows) {
   std::vector<std::string> names;
-  for (const core::FormatPreset& preset : catalogue) {
+  const std::size_t builtIn = std::min(builtInRows, catalogue.size());
+  for (const core::FormatPreset& preset : catalogue.first(builtIn)) {
     if (preset.kind == kind) names.push_back(preset.displayName);
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return platform::lessIgnoringAsciiCase(a, b);
   });
+  for (const core::FormatPreset& preset : catalogue.subspan(builtIn)) {
+    if (preset.kind == kind) names.push_back(preset.displayName);
+  }
   return names;
 }
 

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 #include "core/preset_catalogue.h"
 
 namespace ui {
 
 // The display names of every preset of `kind`, compared byte by byte with ASCII letters folded to
-// lower case (ties keep catalogue order).
+// lower case (ties keep catalogue order). The rows from `builtInRows` on are the user's presets:
+// they follow the built-in ones, in their own order.
 std::vector<std::string> formatListNames(std::span<const core::FormatPreset> catalogue,
-                                         core::PresetKind kind);
+                                         core::PresetKind kind, std::size_t builtInRows = SIZE_MAX);
 
 // The index of the first item that begins with `remembered`, ignoring letter case, searching from
 // the second item to the end and then the first item last; -1 when none does or `remembered` is

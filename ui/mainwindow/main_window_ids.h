@@ -59,6 +59,9 @@ inline constexpr int ID_IF_EXISTS_NUMBER = 32851;
 inline constexpr int ID_IF_EXISTS_SKIP = 32852;
 inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
 
+// Active > Presets...
+inline constexpr int ID_ACTIVE_PRESETS = 32860;
+
 // wxWidgets refuses window ids from 32767 up, where the command numbers lie, so each menu item's
 // window id is its command number less this offset (32793 becomes 2793, clear of the control
 // numbers above and of the toolkit's own ids from 4999 on).
@@ -114,6 +117,7 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_IF_EXISTS_NUMBER),
     menuItemId(ID_IF_EXISTS_SKIP),
     menuItemId(ID_IF_EXISTS_OVERWRITE),
+    menuItemId(ID_ACTIVE_PRESETS),
 };
 
 // Two controls or commands with one id would run each other's handlers.

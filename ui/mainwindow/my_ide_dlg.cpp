@@ -153,6 +153,8 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
+  active->AppendSeparator();
+  appendItem(active, ID_ACTIVE_PRESETS, "Presets...");
 
   auto* help = new wxMenu;
   appendItem(help, ID_HELP_HOME_PAGE, "Visit Home Page");
@@ -192,6 +194,7 @@ void CMyIDEDlg::bindCommands() {
   bindMenuAndButton(ID_VIEW_GRID_LINES, 0, &CMyIDEDlg::toggleGridLines);
   bindMenuAndButton(ID_ACTIVE_CONVERT, IDC_CONVERT, &CMyIDEDlg::toggleConversion);
   bindMenuAndButton(ID_HELP_ABOUT, IDC_ABOUT, &CMyIDEDlg::openAboutDialog);
+  bindMenuAndButton(ID_ACTIVE_PRESETS, 0, &CMyIDEDlg::editPresets);
   bindMenuAndButton(0, IDC_BROWSE, &CMyIDEDlg::browseOutputFolder);
   bindMenuAndButton(0, IDC_OPEN_FOLDER, &CMyIDEDlg::openOutputFolder);
 
@@ -236,7 +239,7 @@ bool CMyIDEDlg::OnInitDialog() {
   folderLabel_->SetLabel("Save to folder");
 
   // Builds the catalogue now rather than on the first posted refill.
-  core::presetCatalogue();
+  presetRows_.assign(core::presetCatalogue().begin(), core::presetCatalogue().end());
   // Each switch posts a refill of the list; audio comes last, so the list ends up holding the
   // audio presets with the default one selected.
   switchPresetKind(core::PresetKind::Video);
@@ -264,6 +267,7 @@ bool CMyIDEDlg::OnInitDialog() {
         prompter_.showMessage(text, kApplicationTitle, MessageIcon::None);
       });
   outputFolder_->ChangeValue(fromUtf8(storedFolder));
+  loadUserPresets();
   filesAtOnce_->loadStoredChoice();
   outputChoices_->loadStoredChoices();
 

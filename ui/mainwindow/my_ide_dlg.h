@@ -88,6 +88,10 @@ class CMyIDEDlg : public wxFrame {
   void toggleSelectedChecks();
   void sortByColumn(int column);
 
+  // Active > Presets...: the presets dialog; what the user keeps is stored in the presets file
+  // and offered in the format list after the built-in rows. Refused while converting.
+  void editPresets();
+
   // Ends a running batch without asking, as when the desktop ends the program.
   void stopConversionWithoutAsking();
 
@@ -159,6 +163,13 @@ class CMyIDEDlg : public wxFrame {
   std::unique_ptr<OutputChoicesMenu> outputChoices_;
   std::unique_ptr<ui::ConversionController> conversion_;
   std::unique_ptr<ui::FileAdder> adder_;
+  // The user's presets and the rows the format list and the batch offer: the built-in rows, then
+  // those presets.
+  std::vector<core::UserPreset> userPresets_;
+  std::vector<core::FormatPreset> presetRows_;
+  // Reads the presets file; a preset or file that cannot be used is named in a message.
+  void loadUserPresets();
+  void offerPresetRows();
   std::function<void(const std::string& folder)> folderOpener_;
 };
 

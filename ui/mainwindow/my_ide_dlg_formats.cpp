@@ -26,8 +26,9 @@ void CMyIDEDlg::switchPresetKind(core::PresetKind kind) {
 
 void CMyIDEDlg::fillFormatList(int kind) {
   const bool video = kind != 0;
-  const std::vector<std::string> names = formatListNames(
-      core::presetCatalogue(), video ? core::PresetKind::Video : core::PresetKind::Audio);
+  const std::vector<std::string> names =
+      formatListNames(presetRows_, video ? core::PresetKind::Video : core::PresetKind::Audio,
+                      core::presetCatalogue().size());
   formatList_->Clear();
   for (const std::string& name : names) formatList_->Append(fromUtf8(name));
 

@@ -81,6 +81,8 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
   conversion_->statusLine().showTexts();
+  bar->FindItem(menuItemId(ID_ACTIVE_PRESETS))
+      ->SetItemLabel(interfaceText(files_, texts::kPresetsMenuItem));
   filesAtOnce_->showTexts();
   outputChoices_->showTexts();
 

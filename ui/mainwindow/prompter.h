@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "appfiles/application_files.h"
+#include "core/user_preset.h"
+
 namespace ui {
 
 enum class MessageIcon { None, Warning };
@@ -35,6 +38,11 @@ class Prompter {
   // The folder picker with an instruction text; the chosen folder, or nothing when cancelled.
   virtual std::optional<std::string> chooseFolder(const std::string& title,
                                                   const std::string& startFolder) = 0;
+  // The presets dialog over the user's presets; the presets as the user left them with OK, or
+  // nothing when cancelled. `builtInNames` are the names they may not take.
+  virtual std::optional<std::vector<core::UserPreset>> editPresets(
+      const appfiles::ApplicationFiles& files, const std::vector<core::UserPreset>& presets,
+      const std::vector<std::string>& builtInNames) = 0;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <wx/richmsgdlg.h>
 
 #include "ui/mainwindow/ui_text.h"
+#include "ui/presets/presets_dlg.h"
 
 namespace ui {
 
@@ -53,6 +54,14 @@ std::optional<std::string> WxPrompter::chooseFolder(const std::string& title,
                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return toUtf8(dialog.GetPath());
+}
+
+std::optional<std::vector<core::UserPreset>> WxPrompter::editPresets(
+    const appfiles::ApplicationFiles& files, const std::vector<core::UserPreset>& presets,
+    const std::vector<std::string>& builtInNames) {
+  CPresetsDlg dialog(parent_, files, {presets, builtInNames});
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.presets();
 }
 
 }  // namespace ui

@@ -22,6 +22,9 @@ class WxPrompter : public Prompter {
   std::vector<std::string> chooseFiles() override;
   std::optional<std::string> chooseFolder(const std::string& title,
                                           const std::string& startFolder) override;
+  std::optional<std::vector<core::UserPreset>> editPresets(
+      const appfiles::ApplicationFiles& files, const std::vector<core::UserPreset>& presets,
+      const std::vector<std::string>& builtInNames) override;
 
  private:
   wxWeakRef<wxWindow> parent_;
