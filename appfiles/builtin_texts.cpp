@@ -41,7 +41,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"menubutton", "ID_Language", "Language"},
     {"menubutton", "ID_English", "English"},
     {"menubutton", "ID_Chinese", "Chinese"},
-    {"menubutton", "ID_stopconvert", "Star Converting"},
+    {"menubutton", "ID_stopconvert", "Start Converting"},
     {"menubutton", "ID_visithomepage", "Visit Home Page"},
     {"menubutton", "ID_aboutversion", "About"},
     {"buttonTIPS", "IDC_ButtAddFiles", "Add files"},

@@ -9,7 +9,7 @@
 // by turns):
 // - "ERROR" (core::kErrorStatus), which starts the Progress cell of a skipped or failed row;
 // - "…", the Time Length cell of a row whose probe has not answered yet (the window's file list);
-// - the Active menu's first item, "Star Converting" or "Stop Converting" and their Chinese forms
+// - the Active menu's first item while a batch runs, "Stop Converting" or its Chinese form
 //   (convertMenuLabel below);
 // - the start-up messages of application_files.h: the settings file too large to read, and
 //   "error!" when the program's own folder is unknown.
@@ -71,7 +71,7 @@ inline constexpr TextKey kGridLinesItem{"menubutton", "ID_gridlines", 30, "View 
 inline constexpr TextKey kLanguageMenu{"menubutton", "ID_Language", 30, "View > Language submenu"};
 inline constexpr TextKey kEnglishItem{"menubutton", "ID_English", 30, "View > Language > English (32810)"};
 inline constexpr TextKey kChineseItem{"menubutton", "ID_Chinese", 30, "View > Language > Chinese (32811)"};
-inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Star Converting (32804)"};
+inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Start Converting (32804)"};
 inline constexpr TextKey kHomePageItem{"menubutton", "ID_visithomepage", 30, "Help > Visit Home Page (32806)"};
 inline constexpr TextKey kAboutItem{"menubutton", "ID_aboutversion", 30, "Help > About (32807)"};
 inline constexpr std::array<TextKey, 16> kMenuItems{
@@ -170,9 +170,9 @@ std::span<const TextKey> allTextKeys();
 // middle of a character, so a file gives the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
-// The Active menu's first item: "Star Converting" (spelt so; see docs/names.md) while idle, "Stop
-// Converting" while a batch runs, or their Chinese forms. Fixed texts, chosen by the interface
-// language.
+// The Active menu's first item: the language file's ID_stopconvert text while idle ("Start
+// Converting"; a user's own file may still say "Star Converting", see docs/names.md), and "Stop
+// Converting" or its Chinese form, chosen by the interface language, while a batch runs.
 std::string convertMenuLabel(const ApplicationFiles& files, bool converting);
 
 // The same, from a given language file.

@@ -119,6 +119,10 @@ class MainWindowTest : public testing::Test {
   }
 
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
+  // A menu item's words, without its access key and shortcut.
+  wxString itemText(int command) const {
+    return wxStripMenuCodes(menuBar()->GetLabel(menuItemId(command)), wxStrip_Menu);
+  }
 
   testing_support::TemporaryHome home;
   // The first start's language follows the desktop's locale; the tests start in English.

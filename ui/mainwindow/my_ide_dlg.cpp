@@ -147,7 +147,7 @@ void CMyIDEDlg::createMenuBar() {
   view->Append(menuItemId(ID_VIEW_LANGUAGE_MENU), "Language", language);
 
   auto* active = new wxMenu;
-  appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
+  appendItem(active, ID_ACTIVE_CONVERT, "Start Converting");
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
 
