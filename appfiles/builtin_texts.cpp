@@ -44,6 +44,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"menubutton", "ID_stopconvert", "Start Converting"},
     {"menubutton", "ID_visithomepage", "Visit Home Page"},
     {"menubutton", "ID_aboutversion", "About"},
+    {"menubutton", "ID_removeselected", "Remove Selected"},
     {"buttonTIPS", "IDC_ButtAddFiles", "Add files"},
     {"buttonTIPS", "IDC_ButtRemove", "Remove checked files"},
     {"buttonTIPS", "IDConvert", "Start or stop converting"},

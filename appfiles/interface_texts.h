@@ -57,7 +57,7 @@ inline constexpr std::array<TextKey, 5> kMenuTitles{{
     {"menu", "MF_POPUP4", 30, "menu title Help"},
 }};
 
-// Section "menubutton": the fifteen menu items, in the order they are applied.
+// Section "menubutton": the menu items.
 inline constexpr TextKey kAddFilesItem{"menubutton", "ID_fileadd", 30, "File > Add Files (32793)"};
 inline constexpr TextKey kAddFolderItem{"menubutton", "ID_fileaddfolder", 30, "File > Add Folder (32812)"};
 inline constexpr TextKey kRemoveFilesItem{"menubutton", "ID_fileremove", 30, "File > Remove Files (32794)"};
@@ -74,10 +74,12 @@ inline constexpr TextKey kChineseItem{"menubutton", "ID_Chinese", 30, "View > La
 inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Start Converting (32804)"};
 inline constexpr TextKey kHomePageItem{"menubutton", "ID_visithomepage", 30, "Help > Visit Home Page (32806)"};
 inline constexpr TextKey kAboutItem{"menubutton", "ID_aboutversion", 30, "Help > About (32807)"};
-inline constexpr std::array<TextKey, 16> kMenuItems{
+inline constexpr TextKey kRemoveSelectedItem{"menubutton", "ID_removeselected", 30, "Edit > Remove Selected (32814)"};
+inline constexpr std::array<TextKey, 17> kMenuItems{
     kAddFilesItem,   kAddFolderItem,   kRemoveFilesItem, kExitItem,     kClearAllItem,    kCheckAllItem,
     kUncheckAllItem, kInvertCheckItem, kToolbarItem,  kGridLinesItem,   kLanguageMenu,
-    kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem};
+    kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem,
+    kRemoveSelectedItem};
 
 // Section "buttonTIPS": tooltips, in the order they are registered.
 inline constexpr std::array<TextKey, 8> kButtonTips{{

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/folder_opener.h"
 #include "ui/mainwindow/main_window_events.h"
 #include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -26,7 +27,7 @@ wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
 
 wxMenuItem* appendItem(wxMenu* menu, int command, const wxString& text,
                        wxItemKind kind = wxITEM_NORMAL) {
-  return menu->Append(menuItemId(command), text, wxEmptyString, kind);
+  return menu->Append(menuItemId(command), menuItemLabel(command, text), wxEmptyString, kind);
 }
 
 }  // namespace
@@ -128,13 +129,15 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(file, ID_FILE_ADD, "Add Files");
   appendItem(file, ID_FILE_ADD_FOLDER, "Add Folder");
   appendItem(file, ID_FILE_REMOVE, "Remove Files");
-  appendItem(file, ID_FILE_EXIT, wxString("Exit") + kExitShortcut);
+  appendItem(file, ID_FILE_EXIT, "Exit");
 
   auto* edit = new wxMenu;
   appendItem(edit, ID_EDIT_CLEAR_ALL, "Clear All");
   appendItem(edit, ID_EDIT_CHECK_ALL, "Check All");
   appendItem(edit, ID_EDIT_UNCHECK_ALL, "Uncheck All");
   appendItem(edit, ID_EDIT_INVERT_CHECK, "Invert Check");
+  edit->AppendSeparator();
+  appendItem(edit, ID_EDIT_REMOVE_SELECTED, "Remove Selected");
 
   auto* language = new wxMenu;
   appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_CHECK);
@@ -147,7 +150,9 @@ void CMyIDEDlg::createMenuBar() {
   view->Append(menuItemId(ID_VIEW_LANGUAGE_MENU), "Language", language);
 
   auto* active = new wxMenu;
-  appendItem(active, ID_ACTIVE_CONVERT, "Start Converting");
+  // Ctrl+Return as well, where F5 is awkward to reach.
+  appendItem(active, ID_ACTIVE_CONVERT, "Start Converting")
+      ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_RETURN));
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
 
@@ -156,11 +161,11 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(help, ID_HELP_ABOUT, "About");
 
   auto* bar = new wxMenuBar;
-  bar->Append(file, "File");
-  bar->Append(edit, "Edit");
-  bar->Append(view, "View");
-  bar->Append(active, "Active");
-  bar->Append(help, "Help");
+  const char* titles[] = {"File", "Edit", "View", "Active", "Help"};
+  wxMenu* menus[] = {file, edit, view, active, help};
+  for (int menu = 0; menu < 5; ++menu) {
+    bar->Append(menus[menu], withAccessKey(titles[menu], menuTitleAccessKey(menu)));
+  }
   SetMenuBar(bar);
 }
 
@@ -185,6 +190,7 @@ void CMyIDEDlg::bindCommands() {
   bindMenuAndButton(ID_EDIT_CHECK_ALL, 0, &CMyIDEDlg::checkAllEntries);
   bindMenuAndButton(ID_EDIT_UNCHECK_ALL, 0, &CMyIDEDlg::uncheckAllEntries);
   bindMenuAndButton(ID_EDIT_INVERT_CHECK, 0, &CMyIDEDlg::invertChecks);
+  bindMenuAndButton(ID_EDIT_REMOVE_SELECTED, 0, &CMyIDEDlg::removeSelectedEntries);
   bindMenuAndButton(ID_VIEW_TOOLBAR, 0, &CMyIDEDlg::toggleToolbar);
   bindMenuAndButton(ID_VIEW_GRID_LINES, 0, &CMyIDEDlg::toggleGridLines);
   bindMenuAndButton(ID_ACTIVE_CONVERT, IDC_CONVERT, &CMyIDEDlg::toggleConversion);

@@ -7,6 +7,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/ui_text.h"
 
@@ -39,6 +40,7 @@ constexpr MenuTextPlace kMenuTextPlaces[] = {
     {&texts::kConvertItem, ID_ACTIVE_CONVERT},
     {&texts::kHomePageItem, ID_HELP_HOME_PAGE},
     {&texts::kAboutItem, ID_HELP_ABOUT},
+    {&texts::kRemoveSelectedItem, ID_EDIT_REMOVE_SELECTED},
 };
 static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
 
@@ -69,14 +71,13 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
-    bar->SetMenuLabel(menu, interfaceText(files_, texts::kMenuTitles[menu]));
+    bar->SetMenuLabel(menu, withAccessKey(interfaceText(files_, texts::kMenuTitles[menu]),
+                                          menuTitleAccessKey(menu)));
   }
   for (const MenuTextPlace& place : kMenuTextPlaces) {
-    bar->FindItem(menuItemId(place.command))->SetItemLabel(interfaceText(files_, *place.key));
+    bar->FindItem(menuItemId(place.command))
+        ->SetItemLabel(menuItemLabel(place.command, interfaceText(files_, *place.key)));
   }
-  // A label without the key would take the key away.
-  bar->FindItem(menuItemId(ID_FILE_EXIT))
-      ->SetItemLabel(interfaceText(files_, texts::kExitItem) + kExitShortcut);
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
   conversion_->statusLine().showTexts();
