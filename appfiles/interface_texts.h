@@ -11,6 +11,7 @@
 // - "…", the Time Length cell of a row whose probe has not answered yet (the window's file list);
 // - the Active menu's first item while a batch runs, "Stop Converting" or its Chinese form
 //   (convertMenuLabel below);
+// - the View > Language items, each named in its own language (their keys are no longer read);
 // - the start-up messages of application_files.h: the settings file too large to read, and
 //   "error!" when the program's own folder is unknown.
 

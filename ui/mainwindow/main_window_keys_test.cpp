@@ -84,6 +84,7 @@ TEST_F(MenuKeysTest, ShortcutsAndAccessKeysAreShownInBothLanguages) {
   }
   // A batch's start and end rewrite the Convert item; its key stays.
   EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "&Start Converting\tF5");
+  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_LANGUAGE_CHINESE)), wxString::FromUTF8("中文(&C)"));
 }
 
 TEST_F(MenuKeysTest, TypedShortcutsRunTheirCommands) {
@@ -138,7 +139,8 @@ TEST_F(MenuKeysTest, AltFOpensTheFileMenuInBothLanguages) {
 }
 
 TEST_F(MenuKeysTest, ALanguageFileOfTheLandedVersionKeepsItsWordsAndGetsTheKeys) {
-  // Its menu texts as the landed version shipped them: no access keys, the old spelling.
+  // Its menu texts as the landed version shipped them: no access keys, the old spelling, the
+  // language items named by the file.
   testing_support::TemporaryFolder languages;
   languages.write("English.ini",
                   "[menu]\nMF_POPUP0=File\n[menubutton]\nID_fileadd=Add Files\n"
@@ -148,6 +150,7 @@ TEST_F(MenuKeysTest, ALanguageFileOfTheLandedVersionKeepsItsWordsAndGetsTheKeys)
   ASSERT_TRUE(window->selectLanguage(appfiles::Language::English));
 
   EXPECT_EQ(itemText(ID_ACTIVE_CONVERT), "Star Converting");
+  EXPECT_EQ(itemText(ID_LANGUAGE_CHINESE), wxString::FromUTF8("中文"));
   // A key the file lacks shows in English.
   EXPECT_EQ(itemText(ID_EDIT_REMOVE_SELECTED), "Remove Selected");
   expectShortcutsAndAccessKeys();

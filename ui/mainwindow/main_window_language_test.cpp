@@ -88,8 +88,13 @@ class LanguageTest : public MainWindowTest {
                                 ID_HELP_ABOUT,       ID_EDIT_REMOVE_SELECTED};
     static_assert(std::size(itemCommands) == texts::kMenuItems.size());
     for (std::size_t i = 0; i < texts::kMenuItems.size(); ++i) {
-      EXPECT_EQ(itemText(itemCommands[i]), shown(textFrom(file, texts::kMenuItems[i])))
-          << texts::kMenuItems[i].key;
+      const int command = itemCommands[i];
+      // The language items are named in their own language, whatever the file says.
+      const wxString expected = command == ID_LANGUAGE_ENGLISH ? wxString("English")
+                                : command == ID_LANGUAGE_CHINESE
+                                    ? wxString::FromUTF8("中文")
+                                    : textFrom(file, texts::kMenuItems[i]);
+      EXPECT_EQ(itemText(command), shown(expected)) << texts::kMenuItems[i].key;
     }
     const int tipButtons[] = {IDC_ADD_FILES, IDC_REMOVE, IDC_CONVERT, IDC_HOME_PAGE,
                               IDC_ABOUT,     IDC_CLOSE,  IDC_BROWSE,  IDC_OPEN_FOLDER};
@@ -123,6 +128,9 @@ TEST_F(LanguageTest, SetUpAppliesEnglish) {
   EXPECT_FALSE(control(IDC_FORMAT_LABEL)->GetLabel().empty());
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
   EXPECT_FALSE(isChecked(ID_LANGUAGE_CHINESE));
+  for (int command : {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE}) {
+    EXPECT_EQ(menuBar()->FindItem(menuItemId(command))->GetKind(), wxITEM_RADIO);
+  }
   EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
   EXPECT_TRUE(isChecked(ID_VIEW_GRID_LINES));
   EXPECT_TRUE(prompter.messages.empty());

@@ -140,8 +140,9 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(edit, ID_EDIT_REMOVE_SELECTED, "Remove Selected");
 
   auto* language = new wxMenu;
-  appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_CHECK);
-  appendItem(language, ID_LANGUAGE_CHINESE, "Chinese", wxITEM_CHECK);
+  // Each named in its own language, so that someone who cannot read the other one finds theirs.
+  appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_RADIO);
+  appendItem(language, ID_LANGUAGE_CHINESE, wxString::FromUTF8("中文"), wxITEM_RADIO);
 
   auto* view = new wxMenu;
   appendItem(view, ID_VIEW_TOOLBAR, "Toolbar", wxITEM_CHECK)->Check(state_.toolbarShown);

@@ -35,14 +35,13 @@ constexpr MenuTextPlace kMenuTextPlaces[] = {
     {&texts::kToolbarItem, ID_VIEW_TOOLBAR},
     {&texts::kGridLinesItem, ID_VIEW_GRID_LINES},
     {&texts::kLanguageMenu, ID_VIEW_LANGUAGE_MENU},
-    {&texts::kEnglishItem, ID_LANGUAGE_ENGLISH},
-    {&texts::kChineseItem, ID_LANGUAGE_CHINESE},
     {&texts::kConvertItem, ID_ACTIVE_CONVERT},
     {&texts::kHomePageItem, ID_HELP_HOME_PAGE},
     {&texts::kAboutItem, ID_HELP_ABOUT},
     {&texts::kRemoveSelectedItem, ID_EDIT_REMOVE_SELECTED},
 };
-static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
+// The language items keep their own names, whatever the file says.
+static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size() - 2);
 
 // The buttons of the "buttonTIPS" texts, in the order of those texts.
 constexpr std::array<int, texts::kButtonTips.size()> kTipButtons{
@@ -114,11 +113,11 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
 }
 
 void CMyIDEDlg::applyLanguageCheckMarks() {
-  wxMenuBar* bar = GetMenuBar();
-  bar->Check(menuItemId(ID_LANGUAGE_ENGLISH),
-             state_.checkedLanguage == appfiles::Language::English);
-  bar->Check(menuItemId(ID_LANGUAGE_CHINESE),
-             state_.checkedLanguage == appfiles::Language::Chinese);
+  // Radio items: checking one unchecks the other.
+  GetMenuBar()->Check(
+      menuItemId(state_.checkedLanguage == appfiles::Language::Chinese ? ID_LANGUAGE_CHINESE
+                                                                       : ID_LANGUAGE_ENGLISH),
+      true);
 }
 
 }  // namespace ui
