@@ -76,7 +76,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   // Each column's title in the interface language.
   void showColumnTitles();
   // Widens each column that is too narrow for its title or a typical cell at the list's font.
-  void widenColumnsToText();
+  // True when a column had to be widened.
+  bool widenColumnsToText();
 
   // The columns that take the list's spare width: Output, then File Name, each no narrower than
   // its title.

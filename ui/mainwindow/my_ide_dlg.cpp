@@ -224,6 +224,11 @@ void CMyIDEDlg::bindCommands() {
   Bind(wxEVT_CLOSE_WINDOW, &CMyIDEDlg::onClose, this);
   fileList_->Bind(wxEVT_LIST_COL_CLICK,
                   [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
+  // A column dragged narrower than its text springs back once the drag has set its width.
+  fileList_->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+    event.Skip();
+    CallAfter([this] { conversion_->fileList().widenColumnsToText(); });
+  });
 }
 
 bool CMyIDEDlg::OnInitDialog() {

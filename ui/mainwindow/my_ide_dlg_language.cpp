@@ -67,6 +67,8 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   folderLabel_->SetLabel(interfaceText(files_, texts::kSaveToLabel));
 
   conversion_->fileList().showColumnTitles();
+  // The other language's titles and status words may need wider columns.
+  if (conversion_->fileList().widenColumnsToText() && state_.windowReady) columnFitter_->fit();
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
