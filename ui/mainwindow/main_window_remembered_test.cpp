@@ -179,6 +179,50 @@ TEST_F(RememberedWindowTest, StoredNarrowColumnsAreWidenedSoNoNumberOrTitleIsCut
   expectWhole(kTimeLengthColumn, fileList()->GetItemText(0, kTimeLengthColumn));
 }
 
+// Maximizing shows only where a window manager runs, which Xvfb has none of: the window's calls to
+// the toolkit are what can be seen.
+class MaximizeRecordingWindow : public CMyIDEDlg {
+ public:
+  using CMyIDEDlg::CMyIDEDlg;
+  void Maximize(bool maximize) override {
+    maximizeCalls.push_back(maximize);
+    CMyIDEDlg::Maximize(maximize);
+  }
+  bool IsMaximized() const override { return reportsMaximized; }
+
+  std::vector<bool> maximizeCalls;
+  bool reportsMaximized = false;
+};
+
+TEST_F(RememberedWindowTest, AMaximizedWindowIsStoredSoAndMaximizedAtTheNextStart) {
+  const wxRect normal(70, 60, 720, 500);
+  window->SetSize(normal);
+  ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == normal; }));
+  for (bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "maximized" : "not maximized");
+    if (!closing()) window->Destroy();
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+    files = appfiles::ApplicationFiles{};
+    auto* recording = new MaximizeRecordingWindow(files, session, prompter);
+    window = recording;
+    recording->OnInitDialog();
+    recording->Show();
+    ASSERT_TRUE(pumpUntilSettled());
+    // The first round starts from the stored normal window; the second from a maximized one.
+    EXPECT_EQ(recording->maximizeCalls, std::vector<bool>(maximized ? 0 : 1, true));
+    EXPECT_EQ(window->GetRect(), normal) << "the rectangle un-maximizing gives back";
+
+    recording->reportsMaximized = maximized;
+    window->Close();
+    ASSERT_TRUE(pumpUntil([this] { return closing(); }));
+    const appfiles::RememberedChoices stored = appfiles::readRememberedChoices(files);
+    EXPECT_EQ(stored.maximized, maximized);
+    // A maximized window's rectangle is the screen's: the normal one stays stored.
+    EXPECT_EQ(stored.window,
+              (appfiles::WindowRect{normal.x, normal.y, normal.width, normal.height}));
+  }
+}
+
 TEST_F(RememberedWindowTest, AWindowLastSeenOnADisplayThatHasGoneStartsCentred) {
   const wxSize screen = wxGetDisplaySize();
   window->SetSize(screen.x + 200, 100, 640, 400);
