@@ -134,9 +134,13 @@ TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsCho
 }
 
 TEST_F(RememberedWindowTest, StoredNarrowColumnsAreWidenedSoNoNumberOrTitleIsCut) {
-  // The widths the landed version stored for its built-in columns, too narrow at a large font.
+  // The widths the landed version stored for its built-in columns, too narrow at a large font,
+  // written once the window that would store its own has gone.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
   ASSERT_TRUE(appfiles::storeColumnWidths(files, {80, 80, 60, 80, 100, 80}));
-  restart();
+  files = appfiles::ApplicationFiles{};
+  SetUp();
   testing_support::TemporaryFolder folder;
   const std::string tone = folder.file("a tone of some length.wav");
   ASSERT_TRUE(testing_support::generateTone(tone, 2));
