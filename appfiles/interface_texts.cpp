@@ -86,8 +86,9 @@ bool isUsableLanguageFile(const std::string& path) {
 }
 
 std::string convertMenuLabel(const ApplicationFiles& files, bool converting) {
-  if (files.languageIsEnglish) return converting ? "Stop Converting" : "Star Converting";
-  return converting ? "停止转换" : "开始转换";
+  // The file has no key for the stop label.
+  if (!converting) return readInterfaceText(files, texts::kConvertItem);
+  return files.languageIsEnglish ? "Stop Converting" : "停止转换";
 }
 
 }  // namespace appfiles

@@ -9,8 +9,9 @@
 // by turns):
 // - "ERROR" (core::kErrorStatus), which starts the Progress cell of a skipped or failed row;
 // - "…", the Time Length cell of a row whose probe has not answered yet (the window's file list);
-// - the Active menu's first item, "Star Converting" or "Stop Converting" and their Chinese forms
+// - the Active menu's first item while a batch runs, "Stop Converting" or its Chinese form
 //   (convertMenuLabel below);
+// - the View > Language items, each named in its own language (their keys are no longer read);
 // - the start-up messages of application_files.h: the settings file too large to read, and
 //   "error!" when the program's own folder is unknown.
 
@@ -57,7 +58,7 @@ inline constexpr std::array<TextKey, 5> kMenuTitles{{
     {"menu", "MF_POPUP4", 30, "menu title Help"},
 }};
 
-// Section "menubutton": the fifteen menu items, in the order they are applied.
+// Section "menubutton": the menu items.
 inline constexpr TextKey kAddFilesItem{"menubutton", "ID_fileadd", 30, "File > Add Files (32793)"};
 inline constexpr TextKey kAddFolderItem{"menubutton", "ID_fileaddfolder", 30, "File > Add Folder (32812)"};
 inline constexpr TextKey kRemoveFilesItem{"menubutton", "ID_fileremove", 30, "File > Remove Files (32794)"};
@@ -71,13 +72,15 @@ inline constexpr TextKey kGridLinesItem{"menubutton", "ID_gridlines", 30, "View 
 inline constexpr TextKey kLanguageMenu{"menubutton", "ID_Language", 30, "View > Language submenu"};
 inline constexpr TextKey kEnglishItem{"menubutton", "ID_English", 30, "View > Language > English (32810)"};
 inline constexpr TextKey kChineseItem{"menubutton", "ID_Chinese", 30, "View > Language > Chinese (32811)"};
-inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Star Converting (32804)"};
+inline constexpr TextKey kConvertItem{"menubutton", "ID_stopconvert", 30, "Active > Start Converting (32804)"};
 inline constexpr TextKey kHomePageItem{"menubutton", "ID_visithomepage", 30, "Help > Visit Home Page (32806)"};
 inline constexpr TextKey kAboutItem{"menubutton", "ID_aboutversion", 30, "Help > About (32807)"};
-inline constexpr std::array<TextKey, 16> kMenuItems{
+inline constexpr TextKey kRemoveSelectedItem{"menubutton", "ID_removeselected", 30, "Edit > Remove Selected (32814)"};
+inline constexpr std::array<TextKey, 17> kMenuItems{
     kAddFilesItem,   kAddFolderItem,   kRemoveFilesItem, kExitItem,     kClearAllItem,    kCheckAllItem,
     kUncheckAllItem, kInvertCheckItem, kToolbarItem,  kGridLinesItem,   kLanguageMenu,
-    kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem};
+    kEnglishItem,    kChineseItem,     kConvertItem,  kHomePageItem,    kAboutItem,
+    kRemoveSelectedItem};
 
 // Section "buttonTIPS": tooltips, in the order they are registered.
 inline constexpr std::array<TextKey, 8> kButtonTips{{
@@ -203,9 +206,9 @@ std::span<const TextKey> allTextKeys();
 // middle of a character, so a file gives the same text in either encoding.
 std::string readInterfaceText(const ApplicationFiles& files, const TextKey& key);
 
-// The Active menu's first item: "Star Converting" (spelt so; see docs/names.md) while idle, "Stop
-// Converting" while a batch runs, or their Chinese forms. Fixed texts, chosen by the interface
-// language.
+// The Active menu's first item: the language file's ID_stopconvert text while idle ("Start
+// Converting"; a user's own file may still say "Star Converting", see docs/names.md), and "Stop
+// Converting" or its Chinese form, chosen by the interface language, while a batch runs.
 std::string convertMenuLabel(const ApplicationFiles& files, bool converting);
 
 // The same, from a given language file.

@@ -114,7 +114,7 @@ class ConversionWindowTest : public MainWindowTest {
     EXPECT_FALSE(session->converting);
     EXPECT_TRUE(outputField()->IsEnabled());
     EXPECT_TRUE(formatList()->IsEnabled());
-    EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Star Converting");
+    EXPECT_EQ(itemText(ID_ACTIVE_CONVERT), "Start Converting");
   }
 
   testing_support::TemporaryFolder folder;

@@ -120,6 +120,10 @@ class MainWindowTest : public testing::Test {
   }
 
   bool isChecked(int command) const { return menuBar()->IsChecked(menuItemId(command)); }
+  // A menu item's words, without its access key and shortcut.
+  wxString itemText(int command) const {
+    return wxStripMenuCodes(menuBar()->GetLabel(menuItemId(command)), wxStrip_Menu);
+  }
 
   // The tooltip of a list cell with the pointer over it, once it is `expected` or the wait ends.
   std::string tooltipOver(int row, int column, const std::string& expected) {

@@ -17,6 +17,7 @@
 #include "resources/resource_ids.h"
 #include "ui/mainwindow/application_title.h"
 #include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -158,7 +159,9 @@ void ConversionController::stopWithoutAsking() {
 
 void ConversionController::showConvertLabel() {
   controls_.window.GetMenuBar()->SetLabel(
-      menuItemId(ID_ACTIVE_CONVERT), fromUtf8(appfiles::convertMenuLabel(files_, isConverting())));
+      menuItemId(ID_ACTIVE_CONVERT),
+      menuItemLabel(ID_ACTIVE_CONVERT,
+                    fromUtf8(appfiles::convertMenuLabel(files_, isConverting()))));
 }
 
 void ConversionController::showConverting() {

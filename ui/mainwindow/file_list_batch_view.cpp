@@ -347,14 +347,22 @@ int FileListBatchView::titleWidth(int column) const {
   return width;
 }
 
-void FileListBatchView::widenColumnsToText() {
+bool FileListBatchView::widenColumnsToText() {
+  bool widened = false;
   for (const FileListColumnDescription& described : fileListColumns()) {
     const int column = described.column;
     if (column >= list_.GetColumnCount()) break;
-    const int cellWidth = list_.GetTextExtent(described.typicalCell).x + list_.GetCharWidth();
-    const int needed = std::max(titleWidth(column), cellWidth);
-    if (list_.GetColumnWidth(column) < needed) list_.SetColumnWidth(column, needed);
+    int needed = titleWidth(column);
+    const int margin = std::max(list_.GetCharWidth(), kListCellMargin);
+    for (const std::string& text : columnShortTexts(described, files_)) {
+      needed = std::max(needed, list_.GetTextExtent(fromUtf8(text)).x + margin);
+    }
+    if (list_.GetColumnWidth(column) < needed) {
+      list_.SetColumnWidth(column, needed);
+      widened = true;
+    }
   }
+  return widened;
 }
 
 StretchColumns FileListBatchView::stretchColumns() const {

@@ -86,7 +86,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   // Each column's title in the interface language.
   void showColumnTitles();
   // Widens each column that is too narrow for its title or a typical cell at the list's font.
-  void widenColumnsToText();
+  // True when a column had to be widened.
+  bool widenColumnsToText();
   // The interface language changed: every row's words are made again from its state.
   void rewordRows();
 

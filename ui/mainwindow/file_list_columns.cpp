@@ -87,4 +87,17 @@ const FileListColumnDescription* fileListColumn(int column) {
   return &kColumns[column];
 }
 
+std::vector<std::string> columnShortTexts(const FileListColumnDescription& column,
+                                          const appfiles::ApplicationFiles& files) {
+  std::vector<std::string> shortTexts;
+  if (*column.typicalCell != '\0') shortTexts.emplace_back(column.typicalCell);
+  if (column.column == kProgressColumn) {
+    for (const appfiles::TextKey* status :
+         {&texts::kWaitingStatusText, &texts::kFinishedStatusText, &texts::kStoppedStatusText}) {
+      shortTexts.push_back(appfiles::readInterfaceText(files, *status));
+    }
+  }
+  return shortTexts;
+}
+
 }  // namespace ui

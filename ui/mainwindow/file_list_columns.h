@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "appfiles/interface_texts.h"
 #include "core/batch_event.h"
@@ -82,5 +83,14 @@ const std::array<FileListColumnDescription, kFileListColumnCount>& fileListColum
 
 // The column's description; nothing outside the list.
 const FileListColumnDescription* fileListColumn(int column);
+
+// The list draws a cell's text in the column's width less this many pixels (the generic list's
+// margin; a native list's is no larger).
+inline constexpr int kListCellMargin = 8;
+
+// The short texts a column shows whole at any font, besides its title: its typical cell and, in
+// Progress, the status words of the current language ("Waiting", "Finished", "Stopped").
+std::vector<std::string> columnShortTexts(const FileListColumnDescription& column,
+                                          const appfiles::ApplicationFiles& files);
 
 }  // namespace ui

@@ -118,7 +118,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   EXPECT_FALSE(formatList()->IsEnabled());
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
   EXPECT_FALSE(buttonShows(IDC_CONVERT, IDI_CONVERT));
-  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
+  EXPECT_EQ(itemText(ID_ACTIVE_CONVERT), "Stop Converting");
   ASSERT_TRUE(pumpUntil([&] {
     return probe().conversion().batch().runningRows() == std::vector<int>{1} &&
            std::filesystem::exists(core::partialPathFor(out("tone 2.MP3")));
@@ -127,7 +127,7 @@ TEST_F(ConversionWindowTest, StopDuringTheSecondOfThreeRows) {
   ASSERT_TRUE(
       pumpUntil([&] { return cell(0, ui::kProgressColumn) == text(texts::kFinishedStatusText); }));
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
-  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
+  EXPECT_EQ(itemText(ID_ACTIVE_CONVERT), "Stop Converting");
 
   prompter.yesNoAnswers.push_back(true);
   pressButton(IDC_CONVERT);

@@ -46,6 +46,8 @@ inline constexpr int ID_LANGUAGE_CHINESE = 32811;
 inline constexpr int ID_FILE_ADD_FOLDER = 32812;
 // The View > Language submenu's own item: it runs nothing, but carries a text.
 inline constexpr int ID_VIEW_LANGUAGE_MENU = 32813;
+// Edit > Remove Selected: what Delete does in the list, so that the menu can show the key.
+inline constexpr int ID_EDIT_REMOVE_SELECTED = 32814;
 
 // Active > Files at Once.
 inline constexpr int ID_FILES_AT_ONCE_1 = 32840;
@@ -109,6 +111,7 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_LANGUAGE_CHINESE),
     menuItemId(ID_FILE_ADD_FOLDER),
     menuItemId(ID_VIEW_LANGUAGE_MENU),
+    menuItemId(ID_EDIT_REMOVE_SELECTED),
     menuItemId(ID_FILES_AT_ONCE_1),
     menuItemId(ID_FILES_AT_ONCE_2),
     menuItemId(ID_FILES_AT_ONCE_4),

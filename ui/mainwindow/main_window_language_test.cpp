@@ -21,9 +21,9 @@ wxString textFrom(const std::string& file, const appfiles::TextKey& key) {
   return wxString::FromUTF8(appfiles::readTextFrom(file, key));
 }
 
-// What a menu shows, without its mnemonic marks.
+// What a menu shows, without its access key and shortcut.
 wxString shown(const wxString& label) {
-  return wxMenuItem::GetLabelText(label);
+  return wxStripMenuCodes(label, wxStrip_Menu);
 }
 
 struct AboutTexts {
@@ -76,18 +76,25 @@ class LanguageTest : public MainWindowTest {
       EXPECT_EQ(item.GetText(), textFrom(file, texts::kColumnTitles[column])) << column;
     }
     for (int menu = 0; menu < 5; ++menu) {
-      EXPECT_EQ(menuBar()->GetMenuLabelText(menu), shown(textFrom(file, texts::kMenuTitles[menu])))
+      EXPECT_EQ(shown(menuBar()->GetMenuLabel(menu)),
+                shown(textFrom(file, texts::kMenuTitles[menu])))
           << menu;
     }
-    const int itemCommands[] = {
-        ID_FILE_ADD,         ID_FILE_ADD_FOLDER, ID_FILE_REMOVE,        ID_FILE_EXIT,
-        ID_EDIT_CLEAR_ALL,   ID_EDIT_CHECK_ALL,  ID_EDIT_UNCHECK_ALL,   ID_EDIT_INVERT_CHECK,
-        ID_VIEW_TOOLBAR,     ID_VIEW_GRID_LINES, ID_VIEW_LANGUAGE_MENU, ID_LANGUAGE_ENGLISH,
-        ID_LANGUAGE_CHINESE, ID_ACTIVE_CONVERT,  ID_HELP_HOME_PAGE,     ID_HELP_ABOUT};
+    const int itemCommands[] = {ID_FILE_ADD,         ID_FILE_ADD_FOLDER,     ID_FILE_REMOVE,
+                                ID_FILE_EXIT,        ID_EDIT_CLEAR_ALL,      ID_EDIT_CHECK_ALL,
+                                ID_EDIT_UNCHECK_ALL, ID_EDIT_INVERT_CHECK,   ID_VIEW_TOOLBAR,
+                                ID_VIEW_GRID_LINES,  ID_VIEW_LANGUAGE_MENU,  ID_LANGUAGE_ENGLISH,
+                                ID_LANGUAGE_CHINESE, ID_ACTIVE_CONVERT,      ID_HELP_HOME_PAGE,
+                                ID_HELP_ABOUT,       ID_EDIT_REMOVE_SELECTED};
+    static_assert(std::size(itemCommands) == texts::kMenuItems.size());
     for (std::size_t i = 0; i < texts::kMenuItems.size(); ++i) {
-      wxMenuItem* item = menuBar()->FindItem(menuItemId(itemCommands[i]));
-      EXPECT_EQ(item->GetItemLabelText(), shown(textFrom(file, texts::kMenuItems[i])))
-          << texts::kMenuItems[i].key;
+      const int command = itemCommands[i];
+      // The language items are named in their own language, whatever the file says.
+      const wxString expected = command == ID_LANGUAGE_ENGLISH ? wxString("English")
+                                : command == ID_LANGUAGE_CHINESE
+                                    ? wxString::FromUTF8("中文")
+                                    : textFrom(file, texts::kMenuItems[i]);
+      EXPECT_EQ(itemText(command), shown(expected)) << texts::kMenuItems[i].key;
     }
     const int tipButtons[] = {IDC_ADD_FILES, IDC_REMOVE, IDC_CONVERT, IDC_HOME_PAGE,
                               IDC_ABOUT,     IDC_CLOSE,  IDC_BROWSE,  IDC_OPEN_FOLDER};
@@ -121,6 +128,9 @@ TEST_F(LanguageTest, SetUpAppliesEnglish) {
   EXPECT_FALSE(control(IDC_FORMAT_LABEL)->GetLabel().empty());
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH));
   EXPECT_FALSE(isChecked(ID_LANGUAGE_CHINESE));
+  for (int command : {ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE}) {
+    EXPECT_EQ(menuBar()->FindItem(menuItemId(command))->GetKind(), wxITEM_RADIO);
+  }
   EXPECT_TRUE(isChecked(ID_VIEW_TOOLBAR));
   EXPECT_TRUE(isChecked(ID_VIEW_GRID_LINES));
   EXPECT_TRUE(prompter.messages.empty());

@@ -106,18 +106,19 @@ TEST_F(DesktopLayoutTest, TheWindowUsesTheDesktopsFont) {
   }
 }
 
-TEST_F(DesktopLayoutTest, StartsAt502By360WhereTheTextFitsAndNeverSmallerThanItsText) {
+TEST_F(DesktopLayoutTest, StartsAtSixtyPercentOfTheScreenAndNeverSmallerThanItsText) {
   const wxSize minimum = window->GetMinSize();
   const wxSize start = window->GetSize();
-  // Wider only where the labels, the fields or the column titles need it.
-  EXPECT_GE(start.x, std::max(502, minimum.x));
-  EXPECT_EQ(start.y, std::max(360, minimum.y));
+  const wxSize screen = wxGetDisplaySize();
+  const wxSize share(screen.x * 60 / 100, screen.y * 60 / 100);
+  // Larger only where the labels, the fields or the column titles need it.
+  EXPECT_GE(start.x, std::max(share.x, minimum.x));
+  EXPECT_EQ(start.y, std::max(share.y, minimum.y));
   if (desktopFontPoints().value_or(10) <= 10) {
-    EXPECT_EQ(start, wxSize(502, 360));
+    EXPECT_EQ(start, share);
   }
   expectListFillsTheRoomAboveTheLowerBand();
   // Centred on the screen.
-  const wxSize screen = wxGetDisplaySize();
   EXPECT_EQ(window->GetPosition(), wxPoint(screen.x / 2 - start.x / 2, screen.y / 2 - start.y / 2));
 
   // A window made as small as the desktop allows still shows every label whole.

@@ -33,8 +33,9 @@ TEST_F(ConversionWindowTest, AKeptPresetIsStoredOfferedLastAndConvertsAsItSays) 
   chooseMenu(ID_ACTIVE_PRESETS);
   ASSERT_EQ(prompter.presetsOffered.size(), 1u);
   EXPECT_TRUE(prompter.presetsOffered[0].empty());
-  ASSERT_TRUE(pumpUntil([&] { return formatList()->GetCount() > 0 &&
-                                     formatItems(*formatList()).back() == "Voice 64"; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return formatList()->GetCount() > 0 && formatItems(*formatList()).back() == "Voice 64";
+  }));
 
   const appfiles::StoredPresetSections stored =
       appfiles::readPresetSections(appfiles::presetsFilePath());
@@ -44,10 +45,10 @@ TEST_F(ConversionWindowTest, AKeptPresetIsStoredOfferedLastAndConvertsAsItSays) 
   convert("Voice 64");
   EXPECT_EQ(cell(0, kProgressColumn), text(appfiles::texts::kFinishedStatusText));
   EXPECT_EQ(probed(out("tone 1.OPUS")), "opus\nogg\n");
-  EXPECT_EQ(testing_support::commandOutput(
-                "ffprobe -v error -show_entries stream=channels -of csv=p=0 " +
-                testing_support::shellQuoted(out("tone 1.OPUS"))),
-            "1\n");
+  EXPECT_EQ(
+      testing_support::commandOutput("ffprobe -v error -show_entries stream=channels -of csv=p=0 " +
+                                     testing_support::shellQuoted(out("tone 1.OPUS"))),
+      "1\n");
 
   // Cancel changes nothing; the dialog begins with what was kept.
   chooseMenu(ID_ACTIVE_PRESETS);
@@ -67,8 +68,9 @@ TEST_F(ConversionWindowTest, APresetFileSectionThatCannotBeUsedIsNamedAtStart) {
   ASSERT_EQ(prompter.messages.size(), 1u);
   EXPECT_NE(prompter.messages[0].text.find("Loud"), std::string::npos) << prompter.messages[0].text;
   EXPECT_NE(prompter.messages[0].text.find("999"), std::string::npos) << prompter.messages[0].text;
-  ASSERT_TRUE(pumpUntil([&] { return formatList()->GetCount() > 0 &&
-                                     formatItems(*formatList()).back() == "Voice 64"; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return formatList()->GetCount() > 0 && formatItems(*formatList()).back() == "Voice 64";
+  }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "main_window_fixture.h"
+#include "ui/mainwindow/file_list_columns.h"
 #include "ui/mainwindow/list_column_fitter.h"
 
 namespace ui {
@@ -130,6 +131,100 @@ TEST_F(RememberedWindowTest, FirstStartFollowsAChineseDesktopUntilALanguageIsCho
   std::filesystem::remove(files.optionsFilePath);
   restart();
   EXPECT_TRUE(isChecked(ID_LANGUAGE_ENGLISH)) << "LC_MESSAGES comes before LANG";
+}
+
+TEST_F(RememberedWindowTest, StoredNarrowColumnsAreWidenedSoNoNumberOrTitleIsCut) {
+  // The widths the landed version stored for its built-in columns, too narrow at a large font,
+  // written once the window that would store its own has gone.
+  window->Destroy();
+  ASSERT_TRUE(pumpUntil([this] { return !window; }));
+  ASSERT_TRUE(appfiles::storeColumnWidths(files, {80, 80, 60, 80, 100, 80}));
+  files = appfiles::ApplicationFiles{};
+  SetUp();
+  testing_support::TemporaryFolder folder;
+  const std::string tone = folder.file("a tone of some length.wav");
+  ASSERT_TRUE(testing_support::generateTone(tone, 2));
+  prompter.fileChoices.push_back({tone});
+  pressButton(IDC_ADD_FILES);
+  ASSERT_TRUE(pumpUntil([this] {
+    return fileList()->GetItemCount() == 1 && !probe().adder().busy() &&
+           !fileList()->GetItemText(0, kTimeLengthColumn).empty();
+  }));
+  ASSERT_TRUE(pumpUntilSettled());
+
+  // Each text as the user sees it: whole when the column's width less the list's margin holds it.
+  auto expectWhole = [this](int column, const wxString& text) {
+    EXPECT_LE(fileList()->GetTextExtent(text).x,
+              fileList()->GetColumnWidth(column) - kListCellMargin)
+        << "column " << column << ": \"" << text.utf8_str() << "\"";
+  };
+  for (int column : {kTimeLengthColumn, kProgressColumn, kInputSizeColumn}) {
+    expectWhole(column, fileList()->GetItemText(0, column));
+  }
+  for (appfiles::Language language : {appfiles::Language::English, appfiles::Language::Chinese}) {
+    window->selectLanguage(language);
+    ASSERT_TRUE(pumpUntilSettled());
+    for (const FileListColumnDescription& described : fileListColumns()) {
+      wxListItem title;
+      title.SetMask(wxLIST_MASK_TEXT);
+      fileList()->GetColumn(described.column, title);
+      expectWhole(described.column, title.GetText());
+      for (const std::string& text : columnShortTexts(described, files)) {
+        expectWhole(described.column, wxString::FromUTF8(text));
+      }
+    }
+  }
+  // A column dragged narrower than its text springs back.
+  fileList()->SetColumnWidth(kTimeLengthColumn, 20);
+  wxListEvent dragged(wxEVT_LIST_COL_END_DRAG, IDC_FILE_LIST);
+  dragged.SetEventObject(fileList());
+  fileList()->ProcessWindowEvent(dragged);
+  ASSERT_TRUE(pumpUntilSettled());
+  expectWhole(kTimeLengthColumn, fileList()->GetItemText(0, kTimeLengthColumn));
+}
+
+// Maximizing shows only where a window manager runs, which Xvfb has none of: the window's calls to
+// the toolkit are what can be seen.
+class MaximizeRecordingWindow : public CMyIDEDlg {
+ public:
+  using CMyIDEDlg::CMyIDEDlg;
+  void Maximize(bool maximize) override {
+    maximizeCalls.push_back(maximize);
+    CMyIDEDlg::Maximize(maximize);
+  }
+  bool IsMaximized() const override { return reportsMaximized; }
+
+  std::vector<bool> maximizeCalls;
+  bool reportsMaximized = false;
+};
+
+TEST_F(RememberedWindowTest, AMaximizedWindowIsStoredSoAndMaximizedAtTheNextStart) {
+  const wxRect normal(70, 60, 720, 500);
+  window->SetSize(normal);
+  ASSERT_TRUE(pumpUntil([&] { return window->GetRect() == normal; }));
+  for (bool maximized : {true, false}) {
+    SCOPED_TRACE(maximized ? "maximized" : "not maximized");
+    if (!closing()) window->Destroy();
+    ASSERT_TRUE(pumpUntil([this] { return !window; }));
+    files = appfiles::ApplicationFiles{};
+    auto* recording = new MaximizeRecordingWindow(files, session, prompter);
+    window = recording;
+    recording->OnInitDialog();
+    recording->Show();
+    ASSERT_TRUE(pumpUntilSettled());
+    // The first round starts from the stored normal window; the second from a maximized one.
+    EXPECT_EQ(recording->maximizeCalls, std::vector<bool>(maximized ? 0 : 1, true));
+    EXPECT_EQ(window->GetRect(), normal) << "the rectangle un-maximizing gives back";
+
+    recording->reportsMaximized = maximized;
+    window->Close();
+    ASSERT_TRUE(pumpUntil([this] { return closing(); }));
+    const appfiles::RememberedChoices stored = appfiles::readRememberedChoices(files);
+    EXPECT_EQ(stored.maximized, maximized);
+    // A maximized window's rectangle is the screen's: the normal one stays stored.
+    EXPECT_EQ(stored.window,
+              (appfiles::WindowRect{normal.x, normal.y, normal.width, normal.height}));
+  }
 }
 
 TEST_F(RememberedWindowTest, AWindowLastSeenOnADisplayThatHasGoneStartsCentred) {

@@ -249,12 +249,12 @@ TEST_F(TrustTest, ButtonAndMenuKeepTheStopStateThroughTheBatchAndALanguageSwitch
       pumpUntil([&] { return cell(0, kProgressColumn) == text(texts::kFinishedStatusText); }));
   ASSERT_EQ(session->converting, 1);
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_STOP));
-  EXPECT_EQ(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT)), "Stop Converting");
+  EXPECT_EQ(itemText(ID_ACTIVE_CONVERT), "Stop Converting");
   window->selectLanguage(appfiles::Language::Chinese);
-  EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "停止转换");
+  EXPECT_EQ(toUtf8(itemText(ID_ACTIVE_CONVERT)), "停止转换");
   ASSERT_TRUE(pumpUntil([&] { return batchEndShown(); }));
   EXPECT_TRUE(buttonShows(IDC_CONVERT, IDI_CONVERT));
-  EXPECT_EQ(toUtf8(menuBar()->GetLabel(menuItemId(ID_ACTIVE_CONVERT))), "开始转换");
+  EXPECT_EQ(toUtf8(itemText(ID_ACTIVE_CONVERT)), "开始转换");
 }
 
 TEST_F(TrustTest, YesAfterTheBatchHasEndedChangesNothing) {

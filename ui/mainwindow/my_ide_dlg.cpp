@@ -14,6 +14,7 @@
 #include "ui/mainwindow/folder_opener.h"
 #include "ui/mainwindow/main_window_events.h"
 #include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/ui_text.h"
 
 namespace ui {
@@ -26,7 +27,7 @@ wxBitmapButton* newImageButton(wxWindow* parent, int id, long style = 0) {
 
 wxMenuItem* appendItem(wxMenu* menu, int command, const wxString& text,
                        wxItemKind kind = wxITEM_NORMAL) {
-  return menu->Append(menuItemId(command), text, wxEmptyString, kind);
+  return menu->Append(menuItemId(command), menuItemLabel(command, text), wxEmptyString, kind);
 }
 
 }  // namespace
@@ -131,17 +132,20 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(file, ID_FILE_ADD, "Add Files");
   appendItem(file, ID_FILE_ADD_FOLDER, "Add Folder");
   appendItem(file, ID_FILE_REMOVE, "Remove Files");
-  appendItem(file, ID_FILE_EXIT, wxString("Exit") + kExitShortcut);
+  appendItem(file, ID_FILE_EXIT, "Exit");
 
   auto* edit = new wxMenu;
   appendItem(edit, ID_EDIT_CLEAR_ALL, "Clear All");
   appendItem(edit, ID_EDIT_CHECK_ALL, "Check All");
   appendItem(edit, ID_EDIT_UNCHECK_ALL, "Uncheck All");
   appendItem(edit, ID_EDIT_INVERT_CHECK, "Invert Check");
+  edit->AppendSeparator();
+  appendItem(edit, ID_EDIT_REMOVE_SELECTED, "Remove Selected");
 
   auto* language = new wxMenu;
-  appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_CHECK);
-  appendItem(language, ID_LANGUAGE_CHINESE, "Chinese", wxITEM_CHECK);
+  // Each named in its own language, so that someone who cannot read the other one finds theirs.
+  appendItem(language, ID_LANGUAGE_ENGLISH, "English", wxITEM_RADIO);
+  appendItem(language, ID_LANGUAGE_CHINESE, wxString::FromUTF8("中文"), wxITEM_RADIO);
 
   auto* view = new wxMenu;
   appendItem(view, ID_VIEW_TOOLBAR, "Toolbar", wxITEM_CHECK)->Check(state_.toolbarShown);
@@ -150,7 +154,9 @@ void CMyIDEDlg::createMenuBar() {
   view->Append(menuItemId(ID_VIEW_LANGUAGE_MENU), "Language", language);
 
   auto* active = new wxMenu;
-  appendItem(active, ID_ACTIVE_CONVERT, "Star Converting");
+  // Ctrl+Return as well, where F5 is awkward to reach.
+  appendItem(active, ID_ACTIVE_CONVERT, "Start Converting")
+      ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_RETURN));
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
   active->AppendSeparator();
@@ -161,11 +167,11 @@ void CMyIDEDlg::createMenuBar() {
   appendItem(help, ID_HELP_ABOUT, "About");
 
   auto* bar = new wxMenuBar;
-  bar->Append(file, "File");
-  bar->Append(edit, "Edit");
-  bar->Append(view, "View");
-  bar->Append(active, "Active");
-  bar->Append(help, "Help");
+  const char* titles[] = {"File", "Edit", "View", "Active", "Help"};
+  wxMenu* menus[] = {file, edit, view, active, help};
+  for (int menu = 0; menu < 5; ++menu) {
+    bar->Append(menus[menu], withAccessKey(titles[menu], menuTitleAccessKey(menu)));
+  }
   SetMenuBar(bar);
 }
 
@@ -190,6 +196,7 @@ void CMyIDEDlg::bindCommands() {
   bindMenuAndButton(ID_EDIT_CHECK_ALL, 0, &CMyIDEDlg::checkAllEntries);
   bindMenuAndButton(ID_EDIT_UNCHECK_ALL, 0, &CMyIDEDlg::uncheckAllEntries);
   bindMenuAndButton(ID_EDIT_INVERT_CHECK, 0, &CMyIDEDlg::invertChecks);
+  bindMenuAndButton(ID_EDIT_REMOVE_SELECTED, 0, &CMyIDEDlg::removeSelectedEntries);
   bindMenuAndButton(ID_VIEW_TOOLBAR, 0, &CMyIDEDlg::toggleToolbar);
   bindMenuAndButton(ID_VIEW_GRID_LINES, 0, &CMyIDEDlg::toggleGridLines);
   bindMenuAndButton(ID_ACTIVE_CONVERT, IDC_CONVERT, &CMyIDEDlg::toggleConversion);
@@ -223,6 +230,11 @@ void CMyIDEDlg::bindCommands() {
   Bind(wxEVT_CLOSE_WINDOW, &CMyIDEDlg::onClose, this);
   fileList_->Bind(wxEVT_LIST_COL_CLICK,
                   [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
+  // A column dragged narrower than its text springs back once the drag has set its width.
+  fileList_->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+    event.Skip();
+    CallAfter([this] { conversion_->fileList().widenColumnsToText(); });
+  });
 }
 
 bool CMyIDEDlg::OnInitDialog() {

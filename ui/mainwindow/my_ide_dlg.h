@@ -99,10 +99,6 @@ class CMyIDEDlg : public wxFrame {
   // Tests reach the window's parts through it.
   friend class MainWindowProbe;
 
-  // File > Exit's key, shown beside it in the menu; the label carries it, so every language's
-  // label is given it too.
-  static constexpr const char* kExitShortcut = "\tCtrl+Q";
-
   std::vector<int> selectedRows() const;
   // The format list.
   void switchPresetKind(core::PresetKind kind);

@@ -7,6 +7,7 @@
 
 #include "appfiles/interface_texts.h"
 #include "ui/mainwindow/main_window_ids.h"
+#include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/my_ide_dlg.h"
 #include "ui/mainwindow/ui_text.h"
 
@@ -34,13 +35,13 @@ constexpr MenuTextPlace kMenuTextPlaces[] = {
     {&texts::kToolbarItem, ID_VIEW_TOOLBAR},
     {&texts::kGridLinesItem, ID_VIEW_GRID_LINES},
     {&texts::kLanguageMenu, ID_VIEW_LANGUAGE_MENU},
-    {&texts::kEnglishItem, ID_LANGUAGE_ENGLISH},
-    {&texts::kChineseItem, ID_LANGUAGE_CHINESE},
     {&texts::kConvertItem, ID_ACTIVE_CONVERT},
     {&texts::kHomePageItem, ID_HELP_HOME_PAGE},
     {&texts::kAboutItem, ID_HELP_ABOUT},
+    {&texts::kRemoveSelectedItem, ID_EDIT_REMOVE_SELECTED},
 };
-static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size());
+// The language items keep their own names, whatever the file says.
+static_assert(std::size(kMenuTextPlaces) == texts::kMenuItems.size() - 2);
 
 // The buttons of the "buttonTIPS" texts, in the order of those texts.
 constexpr std::array<int, texts::kButtonTips.size()> kTipButtons{
@@ -67,17 +68,18 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
 
   conversion_->fileList().showColumnTitles();
   conversion_->fileList().rewordRows();
+  // The other language's titles and status words may need wider columns.
+  if (conversion_->fileList().widenColumnsToText() && state_.windowReady) columnFitter_->fit();
 
   wxMenuBar* bar = GetMenuBar();
   for (int menu = 0; menu < static_cast<int>(texts::kMenuTitles.size()); ++menu) {
-    bar->SetMenuLabel(menu, interfaceText(files_, texts::kMenuTitles[menu]));
+    bar->SetMenuLabel(menu, withAccessKey(interfaceText(files_, texts::kMenuTitles[menu]),
+                                          menuTitleAccessKey(menu)));
   }
   for (const MenuTextPlace& place : kMenuTextPlaces) {
-    bar->FindItem(menuItemId(place.command))->SetItemLabel(interfaceText(files_, *place.key));
+    bar->FindItem(menuItemId(place.command))
+        ->SetItemLabel(menuItemLabel(place.command, interfaceText(files_, *place.key)));
   }
-  // A label without the key would take the key away.
-  bar->FindItem(menuItemId(ID_FILE_EXIT))
-      ->SetItemLabel(interfaceText(files_, texts::kExitItem) + kExitShortcut);
   // The language file names the start command; during a batch the item must still say stop.
   conversion_->showConvertLabel();
   conversion_->statusLine().showTexts();
@@ -116,11 +118,11 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
 }
 
 void CMyIDEDlg::applyLanguageCheckMarks() {
-  wxMenuBar* bar = GetMenuBar();
-  bar->Check(menuItemId(ID_LANGUAGE_ENGLISH),
-             state_.checkedLanguage == appfiles::Language::English);
-  bar->Check(menuItemId(ID_LANGUAGE_CHINESE),
-             state_.checkedLanguage == appfiles::Language::Chinese);
+  // Radio items: checking one unchecks the other.
+  GetMenuBar()->Check(
+      menuItemId(state_.checkedLanguage == appfiles::Language::Chinese ? ID_LANGUAGE_CHINESE
+                                                                       : ID_LANGUAGE_ENGLISH),
+      true);
 }
 
 }  // namespace ui

@@ -121,7 +121,9 @@ void CMyIDEDlg::setUpColumns(const std::vector<int>& rememberedWidths) {
     for (int column = 0; column < fileList_->GetColumnCount(); ++column) {
       fileList_->SetColumnWidth(column, rememberedWidths[column]);
     }
-    columnFitter_->keepWidthsAtFirstShow();
+    // Widths stored at a smaller font, or by a version that let a column be narrower than its
+    // text, would cut the numbers: widened, the columns are fitted to the list instead of kept.
+    if (!conversion_->fileList().widenColumnsToText()) columnFitter_->keepWidthsAtFirstShow();
   } else {
     conversion_->fileList().widenColumnsToText();
   }

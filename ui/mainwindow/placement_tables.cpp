@@ -27,7 +27,8 @@ int takeFrom(int& width, int minimum, int amount) {
 }  // namespace
 
 PixelRect startWindowPlacement(const PixelRect& screen, int minWidth, int minHeight) {
-  return centredOn(screen, std::max(kStartWidth, minWidth), std::max(kStartHeight, minHeight));
+  return centredOn(screen, std::max(screen.width * kStartScreenPercent / 100, minWidth),
+                   std::max(screen.height * kStartScreenPercent / 100, minHeight));
 }
 
 std::optional<PixelRect> rememberedWindowPlacement(const PixelRect& remembered,

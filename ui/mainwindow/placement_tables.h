@@ -16,12 +16,12 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// The window's size at a first start, when the text fits in it.
-inline constexpr int kStartWidth = 502;
-inline constexpr int kStartHeight = 360;
+// The window's share of the screen, each way, at a first start: room for the full names and a
+// good many rows, and still clearly a window.
+inline constexpr int kStartScreenPercent = 60;
 
-// The window at a first start: 502 by 360, or larger where its text needs more (minWidth by
-// minHeight), centred on the screen (halves truncated).
+// The window at a first start: 60% of the screen each way, or larger where its text needs more
+// (minWidth by minHeight), centred on the screen (halves truncated).
 PixelRect startWindowPlacement(const PixelRect& screen, int minWidth, int minHeight);
 
 // A window rectangle remembered from an earlier run, on today's displays: kept when its centre

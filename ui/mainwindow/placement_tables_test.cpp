@@ -14,12 +14,16 @@ void PrintTo(const PixelRect& rect, std::ostream* out) {
 namespace {
 
 TEST(StartWindowPlacement, CentresTheStartSizeOrWhatTheTextNeeds) {
+  // 60% of 1280 by 1024 is 768 by 614.
   const PixelRect screen{0, 0, 1280, 1024};
-  EXPECT_EQ(startWindowPlacement(screen, 400, 300), (PixelRect{389, 332, 502, 360}));
-  EXPECT_EQ(startWindowPlacement(screen, 611, 300), (PixelRect{335, 332, 611, 360}));
-  EXPECT_EQ(startWindowPlacement(screen, 0, 415), (PixelRect{389, 305, 502, 415}));
+  EXPECT_EQ(startWindowPlacement(screen, 400, 300), (PixelRect{256, 205, 768, 614}));
+  EXPECT_EQ(startWindowPlacement(screen, 901, 300), (PixelRect{190, 205, 901, 614}));
+  EXPECT_EQ(startWindowPlacement(screen, 0, 700), (PixelRect{256, 162, 768, 700}));
+  // A small screen, where the text needs more than 60%: the text's size.
+  EXPECT_EQ(startWindowPlacement({0, 0, 800, 600}, 520, 380), (PixelRect{140, 110, 520, 380}));
   // A second screen to the right: centred on that one.
-  EXPECT_EQ(startWindowPlacement({1280, 0, 1920, 1080}, 0, 0), (PixelRect{1989, 360, 502, 360}));
+  EXPECT_EQ(startWindowPlacement({1280, 0, 1920, 1080}, 0, 0),
+            (PixelRect{1280 + 960 - 576, 540 - 324, 1152, 648}));
 }
 
 TEST(RememberedWindowPlacement, KeepsAWindowOnADisplayAndDropsOneOffEveryDisplay) {
