@@ -41,6 +41,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # One .exe that needs no DLLs beside it, from the C++ runtime down to winpthread.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# -static is not enough for libraries found by path: pkg_check_modules turns FFmpeg's -lz into
+# the first file found, zlib's import library, and the .exe then wants zlib1.dll. The platform
+# files set the suffixes after this file, so it is read again as the rules override, after them.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_FILE})
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # Lets ctest and gtest_discover_tests run the test programs.
 find_program(TARNVOX_WINE64 wine64 PATHS /usr/lib/wine)
