@@ -9,8 +9,9 @@ namespace {
 
 constexpr const char* kKeepFolderStructureKey = "KeepFolderStructure";
 constexpr const char* kIfOutputExistsKey = "IfOutputExists";
+constexpr const char* kEmbedFolderArtKey = "EmbedFolderArt";
 
-constexpr std::array<StoredWord<bool>, 2> kKeepWords{{{true, "1"}, {false, "0"}}};
+constexpr std::array<StoredWord<bool>, 2> kOnOffWords{{{true, "1"}, {false, "0"}}};
 constexpr std::array<StoredWord<IfOutputExists>, 3> kIfExistsWords{{
     {IfOutputExists::Number, "Number"},
     {IfOutputExists::Skip, "Skip"},
@@ -20,11 +21,11 @@ constexpr std::array<StoredWord<IfOutputExists>, 3> kIfExistsWords{{
 }  // namespace
 
 bool readKeepFolderStructure(const ApplicationFiles& files) {
-  return readStoredChoice(files, kKeepFolderStructureKey, kKeepWords, false);
+  return readStoredChoice(files, kKeepFolderStructureKey, kOnOffWords, false);
 }
 
 bool storeKeepFolderStructure(const ApplicationFiles& files, bool keep) {
-  return storeChoice(files, kKeepFolderStructureKey, kKeepWords, keep);
+  return storeChoice(files, kKeepFolderStructureKey, kOnOffWords, keep);
 }
 
 IfOutputExists readIfOutputExists(const ApplicationFiles& files) {
@@ -33,6 +34,14 @@ IfOutputExists readIfOutputExists(const ApplicationFiles& files) {
 
 bool storeIfOutputExists(const ApplicationFiles& files, IfOutputExists choice) {
   return storeChoice(files, kIfOutputExistsKey, kIfExistsWords, choice);
+}
+
+bool readEmbedFolderArt(const ApplicationFiles& files) {
+  return readStoredChoice(files, kEmbedFolderArtKey, kOnOffWords, true);
+}
+
+bool storeEmbedFolderArt(const ApplicationFiles& files, bool embed) {
+  return storeChoice(files, kEmbedFolderArtKey, kOnOffWords, embed);
 }
 
 }  // namespace appfiles

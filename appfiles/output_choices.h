@@ -1,6 +1,7 @@
 #pragma once
 // Where a batch puts its outputs, as the user chose it in the Active menu, and its home in
-// options.ini: [Options] KeepFolderStructure=1 or 0, IfOutputExists=Number, Skip or Overwrite.
+// options.ini: [Options] KeepFolderStructure=1 or 0, IfOutputExists=Number, Skip or Overwrite,
+// EmbedFolderArt=1 or 0.
 
 #include "appfiles/application_files.h"
 
@@ -18,5 +19,12 @@ bool storeKeepFolderStructure(const ApplicationFiles& files, bool keep);
 IfOutputExists readIfOutputExists(const ApplicationFiles& files);
 // False when options.ini cannot be written.
 bool storeIfOutputExists(const ApplicationFiles& files, IfOutputExists choice);
+
+// Whether a source without a cover gets its folder's art (core::BatchSettings::embedFolderArt):
+// true when none is stored (files written before the key read as they did) or the value is not
+// "0".
+bool readEmbedFolderArt(const ApplicationFiles& files);
+// False when options.ini cannot be written.
+bool storeEmbedFolderArt(const ApplicationFiles& files, bool embed);
 
 }  // namespace appfiles

@@ -14,10 +14,13 @@ TEST(OutputChoices, StoredBesideTheOtherOptionsAndReadBack) {
   files.optionsFilePath = folder.write("options.ini", "[Options]\nFilesAtOnce=2\n");
   EXPECT_FALSE(readKeepFolderStructure(files));
   EXPECT_EQ(readIfOutputExists(files), IfOutputExists::Number);
+  EXPECT_TRUE(readEmbedFolderArt(files));
 
-  for (bool keep : {true, false}) {
-    ASSERT_TRUE(storeKeepFolderStructure(files, keep));
-    EXPECT_EQ(readKeepFolderStructure(files), keep);
+  for (bool on : {true, false}) {
+    ASSERT_TRUE(storeKeepFolderStructure(files, on));
+    EXPECT_EQ(readKeepFolderStructure(files), on);
+    ASSERT_TRUE(storeEmbedFolderArt(files, !on));
+    EXPECT_EQ(readEmbedFolderArt(files), !on);
   }
   for (IfOutputExists choice :
        {IfOutputExists::Skip, IfOutputExists::Overwrite, IfOutputExists::Number}) {
@@ -27,21 +30,24 @@ TEST(OutputChoices, StoredBesideTheOtherOptionsAndReadBack) {
   ASSERT_TRUE(storeKeepFolderStructure(files, true));
   ASSERT_TRUE(storeIfOutputExists(files, IfOutputExists::Skip));
   EXPECT_EQ(platform::readFileContent(files.optionsFilePath),
-            "[Options]\nFilesAtOnce=2\nKeepFolderStructure=1\nIfOutputExists=Skip\n");
+            "[Options]\nFilesAtOnce=2\nKeepFolderStructure=1\nEmbedFolderArt=1\n"
+            "IfOutputExists=Skip\n");
 }
 
 TEST(OutputChoices, AnythingElseStoredReadsAsTheDefaults) {
   testing_support::TemporaryFolder folder;
   ApplicationFiles files;
   for (const char* stored : {"", "yes", "true", "2", "skip", "Overwrite-1"}) {
-    files.optionsFilePath =
-        folder.write("options.ini", std::string("[Options]\nKeepFolderStructure=") + stored +
-                                        "\nIfOutputExists=" + stored + "\n");
+    files.optionsFilePath = folder.write(
+        "options.ini", std::string("[Options]\nKeepFolderStructure=") + stored +
+                           "\nIfOutputExists=" + stored + "\nEmbedFolderArt=" + stored + "\n");
     EXPECT_FALSE(readKeepFolderStructure(files)) << stored;
+    EXPECT_TRUE(readEmbedFolderArt(files)) << stored;
     EXPECT_EQ(readIfOutputExists(files), IfOutputExists::Number) << stored;
   }
   files.optionsFilePath = folder.file("missing.ini");
   EXPECT_FALSE(readKeepFolderStructure(files));
+  EXPECT_TRUE(readEmbedFolderArt(files));
   EXPECT_EQ(readIfOutputExists(files), IfOutputExists::Number);
 }
 

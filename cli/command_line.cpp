@@ -74,6 +74,8 @@ class Reader {
       line.safeNames = true;
     } else if (argument == "--lower-case-extension") {
       line.lowerCaseExtension = true;
+    } else if (argument == "--no-folder-art") {
+      line.folderArt = false;
     } else if (auto value = valueOf(argument, kNameOption)) {
       readNamePattern(*value);
     } else if (argument == "--mono") {
@@ -209,6 +211,7 @@ std::string usageText() {
   return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]
                        [-r [--keep-structure]] [--if-exists number|skip|overwrite]
                        [--all] [--name PATTERN] [--safe-names] [--lower-case-extension]
+                       [--no-folder-art]
                        [--bitrate KBITS] [--vbr LEVEL | --quality Q] [--rate HZ] [--mono]
                        [--] FILE...
        tarnvox-convert --list-presets [--all]
@@ -269,6 +272,11 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         spaces) with "_"
       --lower-case-extension
                         write the extension in lower case (".mp3", not ".MP3")
+      --no-folder-art   do not give a file without a cover of its own the art of its
+                        folder (cover.jpg, folder.jpg, front.jpg or cover.png, in any
+                        letter case); by default MP3, FLAC, M4A, Ogg and Opus outputs
+                        get it. A cover larger than 16 MB is left out, and the file's
+                        line says so
       --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too; with -p: let a
                         video preset be chosen

@@ -27,6 +27,7 @@ struct CommandLine {
   core::NamePattern namePattern = {};  // --name: outputs named by their tags
   bool safeNames = false;              // --safe-names
   bool lowerCaseExtension = false;     // --lower-case-extension
+  bool folderArt = true;               // --no-folder-art turns it off
   core::PresetAdjustment adjustment;   // --bitrate, --vbr, --quality, --rate, --mono
   std::vector<std::string> files;      // files and folders, in the order given
 };

@@ -245,7 +245,7 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
   batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists, line.namePattern,
-               line.safeNames, line.lowerCaseExtension});
+               line.safeNames, line.lowerCaseExtension, line.folderArt});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close();

@@ -61,7 +61,8 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
     case Kind::Converted:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowConverted(row); });
       finish(row, withOutput(row, event.outputPath) + ": done (" +
-                      core::sizeText(event.outputSize, "Kb") + ")" + earlyEndNote(event));
+                      core::sizeText(event.outputSize, "Kb") + ")" + earlyEndNote(event) +
+                      (event.note.empty() ? "" : "; " + printable(event.note)));
       break;
     case Kind::Failed:
     case Kind::Skipped:

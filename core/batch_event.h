@@ -17,6 +17,7 @@ enum class BatchEventKind {
   Progress,
   // The row's output is complete under `outputPath`, `outputSize` bytes; `endedEarly` when the
   // source ended clearly before its stated length (a damaged file): converted, with a warning.
+  // `note` says what the output lacks (a cover over the size limit), empty when nothing.
   Converted,
   // The row failed and keeps its check; an empty reason means no encoder ran (the preset named
   // by the front is not in the catalogue). Its partial output is gone.
@@ -59,6 +60,7 @@ struct BatchEvent {
   std::string text;                          // Progress: the status; Failed: the reason
   BatchCounts counts;                        // Ended
   std::optional<EarlyEnd> endedEarly;        // Converted
+  std::string note;                          // Converted
 
   static BatchEvent outputChosen(int row, std::string path) {
     BatchEvent event = about(BatchEventKind::OutputChosen, row);
@@ -74,11 +76,13 @@ struct BatchEvent {
     return event;
   }
   static BatchEvent converted(int row, std::string path, std::uint64_t size,
-                              std::optional<EarlyEnd> endedEarly = std::nullopt) {
+                              std::optional<EarlyEnd> endedEarly = std::nullopt,
+                              std::string note = {}) {
     BatchEvent event = about(BatchEventKind::Converted, row);
     event.outputPath = std::move(path);
     event.outputSize = size;
     event.endedEarly = endedEarly;
+    event.note = std::move(note);
     return event;
   }
   static BatchEvent failed(int row, std::string path, std::string reason) {

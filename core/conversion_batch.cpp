@@ -290,7 +290,8 @@ class Worker {
                            shared_.running[row].processId = id;
                          },
                      .output = [this, row](std::string_view chunk) { outputArrived(row, chunk); },
-                     .stopRequested = [this] { return !isCurrent(); }});
+                     .stopRequested = [this] { return !isCurrent(); }},
+                    {.embedFolderArt = settings_.embedFolderArt});
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);
@@ -302,7 +303,8 @@ class Worker {
     switch (result.end) {
       case FileConversionEnd::Converted:
         rowEnded(BatchEvent::converted(row, output, result.outputSize,
-                                       earlyEnd(result.reachedSeconds, durationSeconds)));
+                                       earlyEnd(result.reachedSeconds, durationSeconds),
+                                       std::move(result.note)));
         break;
       case FileConversionEnd::Stopped:
         rowEnded(BatchEvent::stopped(row, output));

@@ -58,6 +58,9 @@ struct BatchSettings {
   NamePattern namePattern = {};
   bool safeNames = false;           // characters other systems refuse in a name become "_"
   bool lowerCaseExtension = false;  // ".mp3" rather than the catalogue's ".MP3"
+  // A source without a cover of its own gets its folder's art (cover.jpg, ...) in the targets that
+  // hold a cover.
+  bool embedFolderArt = true;
 };
 
 // What the progress monitor reads of one running row.

@@ -1,5 +1,7 @@
 #include "core/encoder_command.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -57,7 +59,8 @@ std::vector<std::string> commandArguments(std::string_view commandTemplate,
 std::vector<std::string> conversionArguments(const std::string& program, const FormatPreset& preset,
                                              const std::string& inputPath,
                                              const std::string& outputPath,
-                                             const SourceFacts& facts) {
+                                             const SourceFacts& facts,
+                                             const AddedCover& addedCover) {
   std::vector<std::string> arguments =
       commandArguments(preset.commandTemplate,
                        {program, encoderPathArgument(inputPath), encoderPathArgument(outputPath)});
@@ -68,7 +71,27 @@ std::vector<std::string> conversionArguments(const std::string& program, const F
     // The encoder copies the file's tags by itself; tags kept on a stream need this.
     pieces.insert(pieces.end(), {"-map_metadata", "0:s:a:0"});
   }
-  if (preset.keeps == KeptMetadata::TagsAndCover && !facts.coverStreams.empty()) {
+  if (addedCover.kind != AddedCover::Kind::None && holdsCover(preset.keeps)) {
+    // The second input goes right after the first: the template's options after it are all the
+    // output's.
+    std::vector<std::string> input;
+    if (addedCover.kind == AddedCover::Kind::MetadataFile) {
+      input = {"-f", "ffmetadata", "-i", encoderPathArgument(addedCover.path)};
+      // Once one source of tags is named, the encoder copies only those named: the file's own
+      // tags too.
+      if (!facts.tagsOnAudioStream) pieces.insert(pieces.end(), {"-map_metadata", "0"});
+      pieces.insert(pieces.end(), {"-map_metadata", "1"});
+    } else {
+      // The pipe readers read the one picture, and never take a "%" in its name for a pattern.
+      const char* reader = addedCover.pictureType == PictureType::Png ? "png_pipe" : "jpeg_pipe";
+      input = {"-f", reader, "-i", encoderPathArgument(addedCover.path)};
+      pieces.insert(pieces.end(),
+                    {"-map", "1:0", "-c:v", "copy", "-disposition:v", "attached_pic"});
+    }
+    auto firstInput = std::find(arguments.begin(), arguments.end(), "-i");
+    if (firstInput != arguments.end() && firstInput + 1 != arguments.end())
+      arguments.insert(firstInput + 2, input.begin(), input.end());
+  } else if (preset.keeps == KeptMetadata::TagsAndCover && !facts.coverStreams.empty()) {
     for (int stream : facts.coverStreams) {
       pieces.insert(pieces.end(), {"-map", "0:" + std::to_string(stream)});
     }
@@ -76,6 +99,26 @@ std::vector<std::string> conversionArguments(const std::string& program, const F
   }
   arguments.insert(arguments.end() - 1, pieces.begin(), pieces.end());
   return arguments;
+}
+
+std::vector<std::string> pictureExtractionArguments(const std::string& program,
+                                                    const std::string& inputPath, int stream,
+                                                    const std::string& picturePath) {
+  return {program,
+          "-y",
+          "-v",
+          "error",
+          "-i",
+          encoderPathArgument(inputPath),
+          "-map",
+          "0:" + std::to_string(stream),
+          "-c",
+          "copy",
+          "-frames:v",
+          "1",
+          "-f",
+          "image2pipe",
+          encoderPathArgument(picturePath)};
 }
 
 std::vector<std::string> amrNbPcmArguments(const std::string& program, const std::string& inputPath,

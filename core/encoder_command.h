@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cover_art.h"
 #include "core/preset_catalogue.h"
 #include "core/source_facts.h"
 
@@ -16,13 +17,35 @@ namespace core {
 std::vector<std::string> commandArguments(std::string_view commandTemplate,
                                           const std::vector<std::string>& values);
 
+// A cover that comes from outside the source's own streams, as a second input of the encoder.
+struct AddedCover {
+  enum class Kind {
+    None,
+    PictureFile,   // a JPEG or PNG file, taken as an attached picture
+    MetadataFile,  // an FFmpeg metadata file whose tags (the picture comment) join the source's
+  };
+  Kind kind = Kind::None;
+  std::string path;
+  PictureType pictureType = PictureType::Jpeg;  // of a PictureFile
+
+  bool operator==(const AddedCover&) const = default;
+};
+
 // The encoder's arguments that convert `inputPath` into `outputPath` with `preset`: its template
 // filled in, with what carries the source's tags and covers over, as far as the target holds them.
-// The paths are passed as encoderPathArgument gives them.
+// An added cover replaces the source's cover streams. The paths are passed as encoderPathArgument
+// gives them.
 std::vector<std::string> conversionArguments(const std::string& program, const FormatPreset& preset,
                                              const std::string& inputPath,
                                              const std::string& outputPath,
-                                             const SourceFacts& facts);
+                                             const SourceFacts& facts,
+                                             const AddedCover& addedCover = {});
+
+// The arguments that copy the input's stream `stream` (an attached picture) as it is into
+// `picturePath`.
+std::vector<std::string> pictureExtractionArguments(const std::string& program,
+                                                    const std::string& inputPath, int stream,
+                                                    const std::string& picturePath);
 
 // The arguments that decode `inputPath` into raw 8 kHz mono signed 16-bit little-endian samples
 // at `pcmPath`, for the AMR-NB encoder of this program.

@@ -51,8 +51,10 @@ TEST(ConversionArguments, AddTheSourcesStreamTagsAndCoversWhereTheTargetHoldsThe
                 both,
                 {"-map_metadata", "0:s:a:0", "-map", "0:2", "-c:v", "copy", "-disposition:v",
                  "attached_pic"}},
-           // Targets that hold tags but no cover, and those that hold neither.
+           // Ogg holds a cover only as a comment, which comes as an added cover, never as a
+           // stream; then targets that hold no cover.
            Case{"OGG High Quality(128 Kbps)", both, {"-map_metadata", "0:s:a:0"}},
+           Case{"WAV High Quality(1400 Kbps)", both, {"-map_metadata", "0:s:a:0"}},
            Case{"MPEG High Quality(160 Kbps)", both, {}},
            Case{"AMR High Quality", both, {}},
            Case{"iPod H.264 Video(29.97 fps; 320x240; AAC)", both, {}},
@@ -69,6 +71,51 @@ TEST(ConversionArguments, AddTheSourcesStreamTagsAndCoversWhereTheTargetHoldsThe
       conversionArguments("ffmpeg", presetNamed("FLAC Lossless"), "-in.wav", "o:ut.FLAC", both);
   EXPECT_EQ(relative[3], "./-in.wav");
   EXPECT_EQ(relative.back(), "./o:ut.FLAC");
+}
+
+TEST(ConversionArguments, AnAddedCoverIsASecondInputThatReplacesTheSourcesCovers) {
+  const AddedCover comment{AddedCover::Kind::MetadataFile, "/tmp/t 1.txt"};
+  const AddedCover art{AddedCover::Kind::PictureFile, "/in/Cover.PNG", PictureType::Png};
+  const SourceFacts fileTags{};
+  const SourceFacts streamTags{.tagsOnAudioStream = true, .coverStreams = {}};
+  struct Case {
+    const char* preset;
+    SourceFacts facts;
+    AddedCover cover;
+    Arguments input;  // right after the source's path
+    Arguments added;  // before the output path
+  };
+  for (const Case& c : {
+           Case{"Opus High Quality(128 Kbps)",
+                fileTags,
+                comment,
+                {"-f", "ffmetadata", "-i", "/tmp/t 1.txt"},
+                {"-map_metadata", "0", "-map_metadata", "1"}},
+           Case{"OGG High Quality(128 Kbps)",
+                streamTags,
+                comment,
+                {"-f", "ffmetadata", "-i", "/tmp/t 1.txt"},
+                {"-map_metadata", "0:s:a:0", "-map_metadata", "1"}},
+           Case{"M4A AAC High Quality(192 Kbps)",
+                SourceFacts{.tagsOnAudioStream = false, .coverStreams = {1}},
+                art,
+                {"-f", "png_pipe", "-i", "/in/Cover.PNG"},
+                {"-map", "1:0", "-c:v", "copy", "-disposition:v", "attached_pic"}},
+           Case{"MP3 CD Quality(128 Kbps)",
+                fileTags,
+                {AddedCover::Kind::PictureFile, "rel/folder.jpg", PictureType::Jpeg},
+                {"-f", "jpeg_pipe", "-i", "./rel/folder.jpg"},
+                {"-map", "1:0", "-c:v", "copy", "-disposition:v", "attached_pic"}},
+           // A target that holds no cover takes none.
+           Case{"WAV High Quality(1400 Kbps)", fileTags, art, {}, {}},
+       }) {
+    const FormatPreset& preset = presetNamed(c.preset);
+    Arguments expected = commandArguments(preset.commandTemplate, {"ffmpeg", "/in/a", "/out/a"});
+    expected.insert(expected.end() - 1, c.added.begin(), c.added.end());
+    expected.insert(expected.begin() + 4, c.input.begin(), c.input.end());
+    EXPECT_EQ(conversionArguments("ffmpeg", preset, "/in/a", "/out/a", c.facts, c.cover), expected)
+        << c.preset;
+  }
 }
 
 TEST(AmrNbPcmArguments, DecodeToRaw8kHzMonoSamples) {

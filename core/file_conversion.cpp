@@ -4,14 +4,17 @@
 
 #include "core/amr_nb_encoder.h"
 #include "core/amr_nb_file.h"
+#include "core/cover_art.h"
 #include "core/encoder_capabilities.h"
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/output_name_pattern.h"
+#include "platform/file_content.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/temporary_file.h"
 
 namespace core {
 namespace {
@@ -133,6 +136,109 @@ FileConversionResult encodeWithOwnAmrNbEncoder(const std::string& encoderProgram
   return result;
 }
 
+// What a run adds of a cover, with the scratch files that must outlive the run.
+struct CoverPlan {
+  AddedCover added;
+  std::vector<platform::TemporaryFile> scratch;
+  std::string note;  // why a cover was left out
+  bool stopped = false;
+};
+
+std::string leftOut(const std::string& why) {
+  return "cover left out: " + why;
+}
+
+// The picture comment of `picture`, in a metadata file the encoder reads as a second input.
+void addPictureComment(std::string_view picture, const std::string& pictureName, CoverPlan& plan) {
+  std::optional<std::string> comment = pictureComment(picture);
+  if (!comment) {
+    plan.note = leftOut(pictureName + " is not a JPEG or PNG picture");
+    return;
+  }
+  std::string error;
+  std::optional<platform::TemporaryFile> file = platform::TemporaryFile::create(".txt", &error);
+  if (!file || !file->write(metadataFileWithTag("METADATA_BLOCK_PICTURE", *comment), &error)) {
+    plan.note = leftOut("cannot write a temporary file: " + error);
+    return;
+  }
+  plan.added = {AddedCover::Kind::MetadataFile, file->path()};
+  plan.scratch.push_back(std::move(*file));
+}
+
+// Copies the source's picture out with the encoder program (whose readers the probe used too).
+void addSourcePictureComment(const std::string& encoderProgram, const std::string& inputPath,
+                             int stream, const FileConversionHooks& hooks, CoverPlan& plan) {
+  std::string error;
+  std::optional<platform::TemporaryFile> picture =
+      platform::TemporaryFile::create(".picture", &error);
+  if (!picture) {
+    plan.note = leftOut("cannot write a temporary file: " + error);
+    return;
+  }
+  EncoderRun run =
+      startEncoder(pictureExtractionArguments(encoderProgram, inputPath, stream, picture->path()));
+  if (hooks.started) hooks.started(run.processId());
+  auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
+  if (stopRequested()) stopEncoderProcess(run.processId());
+  run.readOutput([](std::string_view) {});
+  const bool copied = run.finish().succeeded();
+  if (stopRequested()) {
+    plan.stopped = true;
+    return;
+  }
+  const std::uint64_t size = platform::fileSize(picture->path()).value_or(0);
+  if (!copied || size == 0) {
+    plan.note = leftOut("the source's picture could not be read");
+  } else if (size > kCoverByteLimit) {
+    plan.note = kCoverOverLimitNote;
+  } else if (std::optional<std::string> bytes = platform::readFileContent(picture->path())) {
+    addPictureComment(*bytes, "the source's picture", plan);
+  } else {
+    plan.note = leftOut("the source's picture could not be read");
+  }
+}
+
+void addFolderArt(const std::string& inputPath, const FormatPreset& preset, CoverPlan& plan) {
+  std::optional<std::string> art = folderArtFor(inputPath);
+  if (!art) return;
+  const std::string name = platform::fileNameOf(*art);
+  if (platform::fileSize(*art).value_or(0) > kCoverByteLimit) {
+    plan.note = kCoverOverLimitNote;
+    return;
+  }
+  std::optional<std::string> bytes = platform::readFileContent(*art);
+  if (!bytes) {
+    plan.note = leftOut(name + " cannot be read");
+    return;
+  }
+  if (preset.keeps == KeptMetadata::TagsAndCoverComment) {
+    addPictureComment(*bytes, name, plan);
+    return;
+  }
+  std::optional<PictureShape> shape = pictureShape(*bytes);
+  if (!shape) {
+    plan.note = leftOut(name + " is not a JPEG or PNG picture");
+    return;
+  }
+  plan.added = {AddedCover::Kind::PictureFile, *art, shape->type};
+}
+
+CoverPlan planCover(const std::string& encoderProgram, const FormatPreset& preset,
+                    const std::string& inputPath, const SourceFacts& facts,
+                    const CoverOptions& options, const FileConversionHooks& hooks) {
+  CoverPlan plan;
+  if (!holdsCover(preset.keeps)) return plan;
+  if (!facts.oversizeCoverStreams.empty()) plan.note = kCoverOverLimitNote;
+  if (!facts.coverStreams.empty()) {
+    // Attached-picture targets map the source's streams themselves.
+    if (preset.keeps == KeptMetadata::TagsAndCoverComment)
+      addSourcePictureComment(encoderProgram, inputPath, facts.coverStreams.front(), hooks, plan);
+  } else if (facts.oversizeCoverStreams.empty() && options.embedFolderArt) {
+    addFolderArt(inputPath, preset, plan);
+  }
+  return plan;
+}
+
 FileConversionResult notRegularFile() {
   FileConversionResult result;
   result.failureReason = kNotRegularFile;
@@ -143,7 +249,8 @@ FileConversionResult notRegularFile() {
 
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const SourceFacts& facts, const FileConversionHooks& hooks) {
+                                 const SourceFacts& facts, const FileConversionHooks& hooks,
+                                 const CoverOptions& covers) {
   // A FIFO or a device could keep the encoder waiting for good.
   if (platform::isSpecialFile(inputPath)) return notRegularFile();
   if (!target.madeBelow.empty() && platform::isDirectory(target.madeBelow) &&
@@ -163,12 +270,20 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
   ReservedOutput& output = *claim.output;
   if (hooks.outputChosen) hooks.outputChosen(output.path(), output.partialPath());
 
-  FileConversionResult result =
-      needsOwnAmrNbEncoder(encoderProgram, preset)
-          ? encodeWithOwnAmrNbEncoder(encoderProgram, inputPath, output, hooks)
-          : runEncoder(
-                conversionArguments(encoderProgram, preset, inputPath, output.partialPath(), facts),
-                output.partialPath(), encoderProgram, hooks);
+  FileConversionResult result;
+  if (needsOwnAmrNbEncoder(encoderProgram, preset)) {
+    result = encodeWithOwnAmrNbEncoder(encoderProgram, inputPath, output, hooks);
+  } else {
+    CoverPlan cover = planCover(encoderProgram, preset, inputPath, facts, covers, hooks);
+    if (cover.stopped) {
+      result.end = FileConversionEnd::Stopped;
+    } else {
+      result = runEncoder(conversionArguments(encoderProgram, preset, inputPath,
+                                              output.partialPath(), facts, cover.added),
+                          output.partialPath(), encoderProgram, hooks);
+      result.note = std::move(cover.note);
+    }
+  }
   result.outputPath = output.path();
   if (result.end != FileConversionEnd::Converted) {
     output.release();
@@ -191,13 +306,13 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
 
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const FileConversionHooks& hooks) {
+                                 const FileConversionHooks& hooks, const CoverOptions& covers) {
   // Checked before the probe, which would wait on a FIFO as the encoder would.
   if (platform::isSpecialFile(inputPath)) return notRegularFile();
   SourceFacts facts;
   if (preset.keeps != KeptMetadata::None)
     facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, inputPath));
-  return convertFile(encoderProgram, preset, inputPath, target, facts, hooks);
+  return convertFile(encoderProgram, preset, inputPath, target, facts, hooks, covers);
 }
 
 std::string amrNbSamplesPathFor(const std::string& outputPath) {

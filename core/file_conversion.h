@@ -43,6 +43,12 @@ struct OutputTarget {
   bool lowerCaseExtension = false;  // the catalogue's extension in lower case
 };
 
+// How a run fills a target that holds a cover.
+struct CoverOptions {
+  // A source without a cover of its own gets the art of its folder (folderArtFor).
+  bool embedFolderArt = false;
+};
+
 enum class FileConversionEnd { Converted, Failed, Stopped };
 
 struct FileConversionResult {
@@ -51,6 +57,9 @@ struct FileConversionResult {
   std::uint64_t outputSize = 0;          // when converted
   std::string failureReason;             // when failed: the encoder's reason, or how it ended
   std::optional<double> reachedSeconds;  // where the encoder's last progress line stood
+  // When converted: what the output lacks that the user would expect, e.g. a cover over the
+  // size limit; empty when nothing.
+  std::string note;
 };
 
 // The reasons of the failures found before the encoder has a say.
@@ -67,15 +76,20 @@ bool encoderIsMissing(const std::string& encoderProgram);
 // The AMR row, where the encoder program has no AMR-NB encoder, has the program decode the input
 // to a hidden raw sample file beside the output and encodes that itself into the partial file;
 // the sample file is removed in every case, and the hooks see the decoding run.
+// An Ogg Vorbis or Opus target gets the source's first cover from a short run of the encoder
+// program that copies it out (the hooks see that run too); that picture and the picture comment
+// made of it lie in the system's temporary folder while the conversion runs, and are removed
+// however it ends.
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const SourceFacts& facts, const FileConversionHooks& hooks);
+                                 const SourceFacts& facts, const FileConversionHooks& hooks,
+                                 const CoverOptions& covers = {});
 
 // The same for a caller that holds no facts of the input: for a preset that keeps tags or covers,
 // they are read first from the encoder program's own probe of the input (one more short run).
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const FileConversionHooks& hooks);
+                                 const FileConversionHooks& hooks, const CoverOptions& covers = {});
 
 // The hidden raw sample file beside `outputPath` that the AMR row decodes into.
 std::string amrNbSamplesPathFor(const std::string& outputPath);

@@ -277,6 +277,64 @@ TEST(FileConversion, EveryAudioPresetWritesThroughItsPartialFile) {
   }
 }
 
+// An Ogg or Opus cover is made in scratch files of the system's temporary folder while the encoder
+// runs; they never reach the output folder and are gone however the run ends.
+TEST(FileConversion, CoverScratchFilesAreGoneHoweverTheRunEnds) {
+  TemporaryFolder folder;
+  const std::string scratch = folder.file("scratch");
+  fs::create_directory(scratch);
+  testing_support::ScopedEnvironmentVariable temporaryFolder("TMPDIR", scratch);
+  fs::create_directory(folder.file("in"));
+  const std::string covered = folder.file("in/covered.flac");
+  ASSERT_TRUE(testing_support::generateTaggedSource(
+      covered, testing_support::TaggedSourceKind::FlacWithCover));
+  ASSERT_EQ(testing_support::commandOutput(
+                "ffmpeg -v error -f lavfi -i color=c=red:s=8x8 "
+                "-frames:v 1 -f image2 -c:v mjpeg " +
+                testing_support::shellQuoted(folder.file("in/cover.jpg")) + " 2>&1"),
+            "");
+  const std::string tone = folder.file("in/tone.wav");
+  ASSERT_TRUE(testing_support::generateTone(tone, 1.0));
+  const std::string notMedia = folder.write("in/notes.txt", "just words\n");
+  const FormatPreset& opus = *findPreset(presetCatalogue(), "Opus High Quality(128 Kbps)");
+  struct Case {
+    const char* when;
+    std::string input;
+    int stopAtQuestion;  // 0: never; the source's cover is copied out before the conversion
+    FileConversionEnd end;
+  };
+  for (const Case& c : {Case{"the source's cover", covered, 0, FileConversionEnd::Converted},
+                        Case{"the folder's art", tone, 0, FileConversionEnd::Converted},
+                        Case{"stopped copying the cover", covered, 1, FileConversionEnd::Stopped},
+                        Case{"stopped converting", covered, 3, FileConversionEnd::Stopped},
+                        Case{"an unreadable input", notMedia, 0, FileConversionEnd::Failed}}) {
+    const std::string out = platform::withTrailingSeparator(folder.file(c.when));
+    fs::create_directory(out);
+    OutputReservations reservations;
+    int asked = 0;
+    std::size_t scratchWhileRunning = 0;
+    FileConversionResult result = convertFile(
+        encoderProgram(), opus, c.input, {reservations, out, ""},
+        {.outputChosen = {},
+         .started = [&](std::uint32_t) { scratchWhileRunning = fileNamesIn(scratch).size(); },
+         .output = {},
+         .stopRequested = [&] { return c.stopAtQuestion > 0 && ++asked >= c.stopAtQuestion; }},
+        {.embedFolderArt = true});
+    EXPECT_EQ(result.end, c.end) << c.when << ": " << result.failureReason;
+    EXPECT_EQ(result.note, "") << c.when;
+    if (c.stopAtQuestion == 0) {
+      EXPECT_GE(scratchWhileRunning, 1u) << c.when;
+    }
+    EXPECT_EQ(fileNamesIn(scratch), std::set<std::string>{}) << c.when;
+    std::set<std::string> expected;
+    if (c.end == FileConversionEnd::Converted) {
+      expected.insert(platform::fileNameOf(result.outputPath));
+      EXPECT_EQ(testing_support::probeMedia(result.outputPath).coverCodecs.size(), 1u) << c.when;
+    }
+    EXPECT_EQ(fileNamesIn(out), expected) << c.when;
+  }
+}
+
 // A small file system mounted for the test, full long before any output is whole.
 class SmallFileSystem {
  public:

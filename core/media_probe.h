@@ -25,13 +25,15 @@ struct MediaProbe {
   SourceTags tags;
   // The stream numbers of its cover pictures (attached PNG or JPEG pictures), in stream order.
   std::vector<int> coverStreams;
+  // Those larger than kCoverByteLimit, which no output takes; not in coverStreams.
+  std::vector<int> oversizeCoverStreams = {};
   // Why the file could not be read, e.g. "song.mp3: Invalid data found when processing input";
   // empty when it could.
   std::string failureReason;
 
   bool readable() const { return failureReason.empty(); }
   // What a conversion needs to carry the tags and cover over.
-  SourceFacts sourceFacts() const { return {tagsOnStream, coverStreams}; }
+  SourceFacts sourceFacts() const { return {tagsOnStream, coverStreams, oversizeCoverStreams}; }
 };
 
 // Probes files; safe to call from several threads at once.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "core/cover_art.h"
 #include "core/media_probe.h"
 
 extern "C" {
@@ -119,8 +120,12 @@ class LibavMediaProber : public MediaProber {
       const AVStream& stream = *context->streams[i];
       const AVCodecID codec = stream.codecpar->codec_id;
       if ((stream.disposition & AV_DISPOSITION_ATTACHED_PIC) &&
-          (codec == AV_CODEC_ID_PNG || codec == AV_CODEC_ID_MJPEG))
-        result.coverStreams.push_back(static_cast<int>(i));
+          (codec == AV_CODEC_ID_PNG || codec == AV_CODEC_ID_MJPEG)) {
+        const bool oversize =
+            static_cast<std::uint64_t>(stream.attached_pic.size) > kCoverByteLimit;
+        (oversize ? result.oversizeCoverStreams : result.coverStreams)
+            .push_back(static_cast<int>(i));
+      }
     }
     result.tagsOnStream =
         firstAudio && !hasTags(context->metadata) && hasTags(firstAudio->metadata);

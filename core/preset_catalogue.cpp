@@ -48,8 +48,8 @@ constexpr PresetRow kPresetTable[] = {
      R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -acodec ac3 -ab 256k -f ac3 "%s")", R"(.AC3)",
      KeptMetadata::None, "ac3", "ac3"},
     {PresetKind::Audio, R"(OGG High Quality(128 Kbps))",
-     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)", KeptMetadata::Tags,
-     "vorbis", "ogg"},
+     R"("%s" -y -i "%s" -vn -ar 44100 -ac 2 -ab 128k -f ogg "%s")", R"(.OGG)",
+     KeptMetadata::TagsAndCoverComment, "vorbis", "ogg"},
     {PresetKind::Video, R"(iPod H.264 Video(29.97 fps; 320x240; AAC))",
      R"("%s" -y -i "%s" -ss 0.00 -vcodec libx264 -r 29.97 -s 320x240 -b 900000 -acodec libfaac -ab 96000 -ar 44100 -ac 2 -f mp4 "%s")",
      R"(.MP4)"},
@@ -174,7 +174,7 @@ constexpr PresetRow kPresetTable[] = {
     // Opus runs at 48 kHz whatever the source's rate.
     {PresetKind::Audio, R"(Opus High Quality(128 Kbps))",
      R"("%s" -y -i "%s" -vn -ar 48000 -ac 2 -acodec libopus -ab 128k -f opus "%s")", R"(.OPUS)",
-     KeptMetadata::Tags, "opus", "opus"},
+     KeptMetadata::TagsAndCoverComment, "opus", "opus"},
     // The index goes to the front of the file, so that players can start before it is all read.
     {PresetKind::Audio, R"(M4A AAC High Quality(192 Kbps))",
      R"("%s" -y -i "%s" -map 0:a:0 -ar 44100 -ac 2 -acodec aac -ab 192k -movflags +faststart -f ipod "%s")",

@@ -14,7 +14,15 @@ enum class KeptMetadata : int {
   None = 0,          // the container holds no tags (MPEG, AC3, AMR) or the row is left as it was
   Tags = 1,          // every tag the container can hold
   TagsAndCover = 2,  // the tags and the cover pictures, as attached pictures
+  // The tags and the front cover as a METADATA_BLOCK_PICTURE comment (Ogg Vorbis, Opus: their
+  // muxers take no picture stream).
+  TagsAndCoverComment = 3,
 };
+
+// Whether a target with these kept things holds a cover in any form.
+inline bool holdsCover(KeptMetadata keeps) {
+  return keeps == KeptMetadata::TagsAndCover || keeps == KeptMetadata::TagsAndCoverComment;
+}
 
 // The audio codec of the AMR row: where the encoder program lacks an encoder for it, the
 // conversion encodes it itself.

@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {"title", "artist", "album", "genre", "date", "track", "comment"},
                           false},
         OutputExpectation{"AC3 High Quality(1400 Kbps)", "ac3", {}, false},
-        OutputExpectation{"OGG High Quality(128 Kbps)", "vorbis", kEveryTag, false},
+        OutputExpectation{"OGG High Quality(128 Kbps)", "vorbis", kEveryTag, true},
         OutputExpectation{"FLAC Lossless", "flac", kEveryTag, true},
-        OutputExpectation{"Opus High Quality(128 Kbps)", "opus", kEveryTag, false},
+        OutputExpectation{"Opus High Quality(128 Kbps)", "opus", kEveryTag, true},
         OutputExpectation{"M4A AAC High Quality(192 Kbps)", "aac", kEveryTag, true}),
     [](const ::testing::TestParamInfo<OutputExpectation>& info) {
       std::string name;

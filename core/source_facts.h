@@ -14,6 +14,9 @@ struct SourceFacts {
   // The input's stream numbers of its cover pictures (attached PNG or JPEG pictures, which every
   // target that holds a cover takes as they are), in stream order.
   std::vector<int> coverStreams;
+  // Cover pictures larger than kCoverByteLimit, which no output takes (only the in-process probe
+  // learns a picture's size; the others list every cover above).
+  std::vector<int> oversizeCoverStreams = {};
 
   bool operator==(const SourceFacts&) const = default;
 };

@@ -23,8 +23,9 @@ struct FormatTraits {
 constexpr FormatTraits kFormats[] = {
     {UserFormat::Mp3, "MP3", ".MP3", KeptMetadata::TagsAndCover, "libmp3lame",
      "-id3v2_version 3 -f mp3"},
-    {UserFormat::Opus, "Opus", ".OPUS", KeptMetadata::Tags, "libopus", "-f opus"},
-    {UserFormat::Vorbis, "Ogg Vorbis", ".OGG", KeptMetadata::Tags, "libvorbis", "-f ogg"},
+    {UserFormat::Opus, "Opus", ".OPUS", KeptMetadata::TagsAndCoverComment, "libopus", "-f opus"},
+    {UserFormat::Vorbis, "Ogg Vorbis", ".OGG", KeptMetadata::TagsAndCoverComment, "libvorbis",
+     "-f ogg"},
     {UserFormat::Aac, "AAC", ".M4A", KeptMetadata::TagsAndCover, "aac",
      "-movflags +faststart -f ipod"},
     {UserFormat::Flac, "FLAC", ".FLAC", KeptMetadata::TagsAndCover, "flac", "-f flac"},
