@@ -88,6 +88,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"OutputChoices", "ID_ExistsSkip", "Skip"},
     {"OutputChoices", "ID_ExistsOverwrite", "Overwrite"},
     {"OutputChoices", "ID_OutputExists", "Skipped: the output exists"},
+    {"OutputChoices", "ID_EmbedFolderArt", "Embed Folder Art"},
     {"StopConvert", "ID_DesNotFullPath",
      "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
     {"StopConvert", "ID_StatusStopped", "Stopped"},

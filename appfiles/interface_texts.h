@@ -162,9 +162,10 @@ inline constexpr TextKey kExistsNumberItem{"OutputChoices", "ID_ExistsNumber", 5
 inline constexpr TextKey kExistsSkipItem{"OutputChoices", "ID_ExistsSkip", 50, "Active > When the Output Exists > Skip"};
 inline constexpr TextKey kExistsOverwriteItem{"OutputChoices", "ID_ExistsOverwrite", 50, "Active > When the Output Exists > Overwrite"};
 inline constexpr TextKey kOutputExistsStatusText{"OutputChoices", "ID_OutputExists", 50, "status of a row skipped because its output exists"};
-inline constexpr std::array<TextKey, 6> kOutputChoiceTexts{
+inline constexpr TextKey kEmbedFolderArtItem{"OutputChoices", "ID_EmbedFolderArt", 50, "Active > Embed Folder Art"};
+inline constexpr std::array<TextKey, 7> kOutputChoiceTexts{
     kKeepStructureItem, kIfOutputExistsMenu,  kExistsNumberItem,
-    kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText};
+    kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText, kEmbedFolderArtItem};
 
 // Active > Presets... and its dialog, which makes the user's own presets.
 inline constexpr TextKey kPresetsMenuItem{"PresetDialog", "ID_MenuItem", 50, "Active > Presets... menu item"};

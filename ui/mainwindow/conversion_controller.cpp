@@ -115,9 +115,14 @@ void ConversionController::start() {
   fileList_.showRowsQueued();
   overview_.batchStarted();
   statusLine_.batchStarted(folder);
-  batch_->start({encoder, folder, controls_.filesAtOnce.filesAtOnce(),
-                 controls_.outputChoices.keepFolderStructure(),
-                 controls_.outputChoices.existingOutputPolicy()});
+  core::BatchSettings settings;
+  settings.encoderProgram = encoder;
+  settings.outputFolder = folder;
+  settings.filesAtOnce = controls_.filesAtOnce.filesAtOnce();
+  settings.keepFolderStructure = controls_.outputChoices.keepFolderStructure();
+  settings.ifOutputExists = controls_.outputChoices.existingOutputPolicy();
+  settings.embedFolderArt = controls_.outputChoices.embedFolderArt();
+  batch_->start(std::move(settings));
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();
 }

@@ -17,6 +17,11 @@ namespace {
 // Shown in the duration cell until the probe answers.
 constexpr const char* kProbePendingText = "…";
 
+// "Finished (cover left out: larger than 16 MB)": what a conversion left out, after its status.
+std::string withNote(std::string status, const std::string& note) {
+  return note.empty() ? status : status + " (" + note + ")";
+}
+
 }  // namespace
 
 FileListBatchView::FileListBatchView(FileListCtrl& list, wxComboBox& formatList,
@@ -122,13 +127,15 @@ std::string FileListBatchView::statusTextOf(const Row& row) const {
     case RowState::Converting:
       return row.statusText;  // a percentage, the same in every language
     case RowState::Finished:
-      return appfiles::readInterfaceText(files_, texts::kFinishedStatusText);
+      return withNote(appfiles::readInterfaceText(files_, texts::kFinishedStatusText), row.note);
     case RowState::FinishedEarly: {
       const core::EarlyEnd early = row.endedEarly.value_or(core::EarlyEnd{});
       const std::string values[] = {core::trim(core::durationText(early.reachedSeconds)),
                                     core::trim(core::durationText(early.durationSeconds))};
-      return core::withValues(appfiles::readInterfaceText(files_, texts::kEndedEarlyStatusText),
-                              values);
+      return withNote(
+          core::withValues(appfiles::readInterfaceText(files_, texts::kEndedEarlyStatusText),
+                           values),
+          row.note);
     }
     case RowState::Failed:
       return row.failureReason.empty() ? core::kErrorStatus
@@ -423,6 +430,7 @@ void FileListBatchView::show(const core::BatchEvent& event) {
       changed(row);
       break;
     case Kind::Converted:
+      if (Row* held = rowAt(row)) held->note = event.note;
       rowFinished(row, event.outputSize, event.endedEarly);
       break;
     case Kind::Failed:

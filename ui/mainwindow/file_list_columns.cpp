@@ -33,6 +33,8 @@ std::string inputPath(const FileListRow& row) {
 // A message says why a row did not end as asked; the path is what the other states leave to say.
 std::string statusTip(const FileListRow& row) {
   switch (row.state) {
+    case RowState::Finished:
+      return row.note.empty() ? row.inputPath : row.statusText;
     case RowState::FinishedEarly:
     case RowState::Failed:
     case RowState::Unreadable:

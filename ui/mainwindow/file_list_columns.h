@@ -60,6 +60,8 @@ struct FileListRow {
   RowState state = RowState::Waiting;
   std::string failureReason;                 // Failed
   std::optional<core::EarlyEnd> endedEarly;  // FinishedEarly
+  std::string
+      note;  // Finished, FinishedEarly: what the conversion left out, as "cover left out: ..."
   std::string statusText;  // the Progress cell, made from the state in the interface language
 };
 

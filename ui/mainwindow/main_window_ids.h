@@ -60,6 +60,8 @@ inline constexpr int ID_KEEP_FOLDER_STRUCTURE = 32850;
 inline constexpr int ID_IF_EXISTS_NUMBER = 32851;
 inline constexpr int ID_IF_EXISTS_SKIP = 32852;
 inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
+// Active > Embed Folder Art.
+inline constexpr int ID_EMBED_FOLDER_ART = 32854;
 
 // Active > Presets...
 inline constexpr int ID_ACTIVE_PRESETS = 32860;
@@ -121,6 +123,7 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_IF_EXISTS_SKIP),
     menuItemId(ID_IF_EXISTS_OVERWRITE),
     menuItemId(ID_ACTIVE_PRESETS),
+    menuItemId(ID_EMBED_FOLDER_ART),
 };
 
 // Two controls or commands with one id would run each other's handlers.

@@ -16,6 +16,8 @@ namespace ui {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::commandOutput;
+using testing_support::shellQuoted;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
 
@@ -139,6 +141,34 @@ TEST_F(OutputChoicesWindowTest, OverwriteNeverReplacesTheInput) {
   EXPECT_EQ(cell(0, kProgressColumn), text(appfiles::texts::kFinishedStatusText));
   EXPECT_EQ(shownPath(0, kOutputColumn), out("x-1.WAV"));
   EXPECT_EQ(fs::file_size(input), inputSize);
+}
+
+// Active > Embed Folder Art: on at first, a folder's cover goes into an MP3 whose source has
+// none; turned off, it is remembered and the next output has no picture.
+TEST_F(OutputChoicesWindowTest, EmbedFolderArtPutsTheFoldersCoverInUntilTurnedOff) {
+  EXPECT_TRUE(isChecked(ID_EMBED_FOLDER_ART));
+  const std::string input = tone("album/song.wav");
+  EXPECT_EQ(commandOutput("ffmpeg -v error -y -f lavfi -i color=c=red:s=24x16 -frames:v 1 -f "
+                          "image2 -c:v mjpeg " +
+                          shellQuoted(folder.file("album/Cover.JPG")) + " 2>&1"),
+            "");
+  addFiles({input});
+  const auto pictures = [](const std::string& path) {
+    return commandOutput(
+        "ffprobe -v error -select_streams v -show_entries stream=codec_name -of "
+        "csv=p=0 " +
+        shellQuoted(path));
+  };
+  convert(kMp3);
+  EXPECT_EQ(pictures(out("song.MP3")), "mjpeg\n");
+
+  chooseMenu(ID_EMBED_FOLDER_ART);
+  EXPECT_FALSE(appfiles::readEmbedFolderArt(files));
+  fileList()->CheckItem(0, true);
+  convert(kMp3);
+  EXPECT_EQ(pictures(out("song-1.MP3")), "");
+  restart();
+  EXPECT_FALSE(isChecked(ID_EMBED_FOLDER_ART));
 }
 
 }  // namespace

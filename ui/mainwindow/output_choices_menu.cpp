@@ -43,18 +43,24 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
         menuItemId(choice.command));
   }
   submenu_ = active.AppendSubMenu(submenu, "When the Output Exists");
+  folderArtItem_ = active.AppendCheckItem(menuItemId(ID_EMBED_FOLDER_ART), "Embed Folder Art");
+  window.Bind(
+      wxEVT_MENU, [this](wxCommandEvent& event) { chooseEmbedFolderArt(event.IsChecked()); },
+      menuItemId(ID_EMBED_FOLDER_ART));
   showCheckMarks();
 }
 
 void OutputChoicesMenu::loadStoredChoices() {
   keepFolderStructure_ = appfiles::readKeepFolderStructure(files_);
   ifOutputExists_ = appfiles::readIfOutputExists(files_);
+  embedFolderArt_ = appfiles::readEmbedFolderArt(files_);
   showCheckMarks();
 }
 
 void OutputChoicesMenu::showTexts() {
   keepItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kKeepStructureItem));
   submenu_->SetItemLabel(interfaceText(files_, appfiles::texts::kIfOutputExistsMenu));
+  folderArtItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kEmbedFolderArtItem));
   for (std::size_t i = 0; i < kChoices.size(); ++i)
     items_[i]->SetItemLabel(interfaceText(files_, *kChoices[i].label));
   // A new label may take the marks with it.
@@ -75,6 +81,12 @@ void OutputChoicesMenu::chooseKeepFolderStructure(bool keep) {
   showCheckMarks();
 }
 
+void OutputChoicesMenu::chooseEmbedFolderArt(bool embed) {
+  embedFolderArt_ = embed;
+  appfiles::storeEmbedFolderArt(files_, embed);
+  showCheckMarks();
+}
+
 void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
   ifOutputExists_ = choice;
   appfiles::storeIfOutputExists(files_, choice);
@@ -83,6 +95,7 @@ void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
 
 void OutputChoicesMenu::showCheckMarks() {
   keepItem_->Check(keepFolderStructure_);
+  folderArtItem_->Check(embedFolderArt_);
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
     if (kChoices[i].choice == ifOutputExists_) items_[i]->Check(true);
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Active > Keep Folder Structure and Active > When the Output Exists (Number, Skip or Overwrite):
-// where the next batch writes its outputs and what it does with a name that is taken, remembered
-// in options.ini. A change during a batch applies to the next batch.
+// Active > Keep Folder Structure, Active > When the Output Exists (Number, Skip or Overwrite) and
+// Active > Embed Folder Art: where the next batch writes its outputs, what it does with a name that
+// is taken and whether a folder's cover goes into outputs whose source has none, remembered in
+// options.ini. A change during a batch applies to the next batch.
 
 #include <array>
 
@@ -27,19 +28,23 @@ class OutputChoicesMenu {
   void showTexts();
 
   bool keepFolderStructure() const { return keepFolderStructure_; }
+  bool embedFolderArt() const { return embedFolderArt_; }
   appfiles::IfOutputExists ifOutputExists() const { return ifOutputExists_; }
   // The choice in the batch's terms.
   core::ExistingOutputPolicy existingOutputPolicy() const;
 
  private:
   void chooseKeepFolderStructure(bool keep);
+  void chooseEmbedFolderArt(bool embed);
   void chooseIfOutputExists(appfiles::IfOutputExists choice);
   void showCheckMarks();
 
   const appfiles::ApplicationFiles& files_;
   bool keepFolderStructure_ = false;
+  bool embedFolderArt_ = true;
   appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
   wxMenuItem* keepItem_ = nullptr;
+  wxMenuItem* folderArtItem_ = nullptr;
   wxMenuItem* submenu_ = nullptr;
   std::array<wxMenuItem*, 3> items_{};  // in the order of appfiles::IfOutputExists
 };
