@@ -24,7 +24,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::vector<std::string>> fileChoices;
   std::deque<std::optional<std::string>> folderChoices;
   std::vector<std::string> folderTitles;
-  std::deque<std::vector<core::UserPreset>> keptPresets;  // OK with these; Cancel once empty
+  std::deque<std::vector<core::UserPreset>> keptPresets;      // OK with these; Cancel once empty
   std::vector<std::vector<core::UserPreset>> presetsOffered;  // what each presets dialog began with
   // Runs before a question is answered, as if the user took time to answer.
   std::function<void()> beforeAnswer;
