@@ -114,28 +114,38 @@ void FileListBatchView::applyProbe(Row& row, const core::MediaProbe& probe) {
 
 std::string FileListBatchView::durationTextOf(const Row& row) const {
   if (row.probePending) return kProbePendingText;
-  if (row.unreadable) return appfiles::readInterfaceText(files_, appfiles::texts::kNoDurationText);
+  if (row.unreadable) return rowWords().noDuration;
   if (row.durationSeconds) return core::durationText(*row.durationSeconds);
   return core::kUnknownDurationText;
 }
 
+const FileListBatchView::RowWords& FileListBatchView::rowWords() const {
+  if (!rowWords_) {
+    namespace texts = appfiles::texts;
+    auto read = [this](const appfiles::TextKey& key) {
+      return appfiles::readInterfaceText(files_, key);
+    };
+    rowWords_ = RowWords{read(texts::kWaitingStatusText),    read(texts::kFinishedStatusText),
+                         read(texts::kEndedEarlyStatusText), read(texts::kOutputExistsStatusText),
+                         read(texts::kStoppedStatusText),    read(texts::kNoDurationText)};
+  }
+  return *rowWords_;
+}
+
 std::string FileListBatchView::statusTextOf(const Row& row) const {
-  namespace texts = appfiles::texts;
+  const RowWords& words = rowWords();
   switch (row.state) {
     case RowState::Waiting:
-      return appfiles::readInterfaceText(files_, texts::kWaitingStatusText);
+      return words.waiting;
     case RowState::Converting:
       return row.statusText;  // a percentage, the same in every language
     case RowState::Finished:
-      return withNote(appfiles::readInterfaceText(files_, texts::kFinishedStatusText), row.note);
+      return withNote(words.finished, row.note);
     case RowState::FinishedEarly: {
       const core::EarlyEnd early = row.endedEarly.value_or(core::EarlyEnd{});
       const std::string values[] = {core::trim(core::durationText(early.reachedSeconds)),
                                     core::trim(core::durationText(early.durationSeconds))};
-      return withNote(
-          core::withValues(appfiles::readInterfaceText(files_, texts::kEndedEarlyStatusText),
-                           values),
-          row.note);
+      return withNote(core::withValues(words.endedEarly, values), row.note);
     }
     case RowState::Failed:
       return row.failureReason.empty() ? core::kErrorStatus
@@ -143,14 +153,15 @@ std::string FileListBatchView::statusTextOf(const Row& row) const {
     case RowState::Unreadable:
       return core::kErrorStatus;
     case RowState::OutputExists:
-      return appfiles::readInterfaceText(files_, texts::kOutputExistsStatusText);
+      return words.outputExists;
     case RowState::Stopped:
-      return appfiles::readInterfaceText(files_, texts::kStoppedStatusText);
+      return words.stopped;
   }
   return {};
 }
 
 void FileListBatchView::rewordRows() {
+  rowWords_.reset();
   for (Row& row : rows_) {
     row.statusText = statusTextOf(row);
     row.durationText = durationTextOf(row);
@@ -402,8 +413,7 @@ std::optional<std::string> FileListBatchView::selectedPresetName() {
 }
 
 void FileListBatchView::showRowsQueued() {
-  const std::string waiting =
-      appfiles::readInterfaceText(files_, appfiles::texts::kWaitingStatusText);
+  const std::string& waiting = rowWords().waiting;
   for (Row& row : rows_) {
     if (!willBeConverted(row)) continue;
     row.state = RowState::Waiting;

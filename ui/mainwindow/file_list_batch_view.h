@@ -131,6 +131,12 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void setState(int row, RowState state);
   std::string statusTextOf(const Row& row) const;
   std::string durationTextOf(const Row& row) const;
+  // The words rows are made of, in the interface language: read from the language file once per
+  // language, not once per row, since a folder of thousands of rows is added on this thread.
+  struct RowWords {
+    std::string waiting, finished, endedEarly, outputExists, stopped, noDuration;
+  };
+  const RowWords& rowWords() const;
   void fitMessage(int row, int column);
   void setOutputSize(int row, std::optional<std::uint64_t> bytes);
   int titleWidth(int column) const;
@@ -150,6 +156,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   std::function<void(int column, int width)> columnTooNarrow_;
   RowId nextId_ = 1;
   std::optional<SortOrder> sortOrder_;
+  mutable std::optional<RowWords>
+      rowWords_;  // read at first use; dropped when the language changes
 };
 
 }  // namespace ui
