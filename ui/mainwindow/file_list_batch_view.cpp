@@ -183,7 +183,7 @@ void FileListBatchView::rewordRows() {
 // should not have to drag a column to read why a file failed.
 void FileListBatchView::fitMessage(int row, int column) {
   if (!columnTooNarrow_ || column >= list_.GetColumnCount()) return;
-  const int needed = list_.GetTextExtent(cellText(row, column)).x + 2 * list_.GetCharWidth();
+  const int needed = cellWidthFor(cellText(row, column));
   if (needed > list_.GetColumnWidth(column)) columnTooNarrow_(column, needed);
 }
 
@@ -365,15 +365,18 @@ int FileListBatchView::titleWidth(int column) const {
   return width;
 }
 
+int FileListBatchView::cellWidthFor(const wxString& text) const {
+  return list_.GetTextExtent(text).x + std::max(list_.GetCharWidth(), kListCellMargin);
+}
+
 bool FileListBatchView::widenColumnsToText() {
   bool widened = false;
   for (const FileListColumnDescription& described : fileListColumns()) {
     const int column = described.column;
     if (column >= list_.GetColumnCount()) break;
     int needed = titleWidth(column);
-    const int margin = std::max(list_.GetCharWidth(), kListCellMargin);
     for (const std::string& text : columnShortTexts(described, files_)) {
-      needed = std::max(needed, list_.GetTextExtent(fromUtf8(text)).x + margin);
+      needed = std::max(needed, cellWidthFor(fromUtf8(text)));
     }
     if (list_.GetColumnWidth(column) < needed) {
       list_.SetColumnWidth(column, needed);

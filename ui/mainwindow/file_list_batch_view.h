@@ -140,6 +140,8 @@ class FileListBatchView : public core::BatchView, private ListRows {
   void fitMessage(int row, int column);
   void setOutputSize(int row, std::optional<std::uint64_t> bytes);
   int titleWidth(int column) const;
+  // The width a column needs to show `text` whole in one of its cells.
+  int cellWidthFor(const wxString& text) const;
   // The control's count, places and selection after rows were removed or moved.
   void rowsMoved(const std::vector<RowId>& selectedBefore);
   std::vector<RowId> selectedIds() const;
