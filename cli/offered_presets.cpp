@@ -1,5 +1,7 @@
 #include "cli/offered_presets.h"
 
+#include <utility>
+
 #include "appfiles/presets_file.h"
 #include "core/stored_user_presets.h"
 #include "core/user_preset.h"
@@ -8,14 +10,10 @@ namespace cli {
 
 OfferedPresets offeredPresets(const std::string& presetsPath) {
   appfiles::StoredPresetSections stored = appfiles::readPresetSections(presetsPath);
-  core::UserPresetReading reading =
-      core::userPresetsFromSections(stored.sections, core::presetCatalogue());
-  OfferedPresets offered{core::catalogueWithUserPresets(core::presetCatalogue(), reading.presets),
-                         {}};
-  if (!stored.problem.empty()) offered.problems.push_back(stored.problem);
-  for (const std::string& problem : reading.problems)
-    offered.problems.push_back(presetsPath + ": " + problem + "; it is left out");
-  return offered;
+  core::UserPresetReading reading = core::userPresetsFromFile(
+      presetsPath, stored.sections, stored.problem, core::presetCatalogue());
+  return {core::catalogueWithUserPresets(core::presetCatalogue(), reading.presets),
+          std::move(reading.problems)};
 }
 
 }  // namespace cli

@@ -164,6 +164,17 @@ UserPresetReading userPresetsFromSections(const std::vector<platform::ProfileSec
   return reading;
 }
 
+UserPresetReading userPresetsFromFile(const std::string& path,
+                                      const std::vector<platform::ProfileSection>& sections,
+                                      const std::string& fileProblem,
+                                      std::span<const FormatPreset> builtIn) {
+  UserPresetReading reading = userPresetsFromSections(sections, builtIn);
+  for (std::string& problem : reading.problems)
+    problem = path + ": " + problem + "; it is left out";
+  if (!fileProblem.empty()) reading.problems.insert(reading.problems.begin(), fileProblem);
+  return reading;
+}
+
 platform::ProfileSection sectionOf(const UserPreset& preset) {
   platform::ProfileSection section{preset.name, {{kFormatKey, formatKeyword(preset.format)}}};
   for (const SettingSpelling& spelling : kSettingSpellings) {

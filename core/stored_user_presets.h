@@ -29,6 +29,14 @@ struct UserPresetReading {
 UserPresetReading userPresetsFromSections(const std::vector<platform::ProfileSection>& sections,
                                           std::span<const FormatPreset> builtIn);
 
+// The presets stored in the file at `path` (its `sections`, or `fileProblem` when it could not be
+// read), with each problem said as both fronts tell it: naming the file and that the preset is
+// left out.
+UserPresetReading userPresetsFromFile(const std::string& path,
+                                      const std::vector<platform::ProfileSection>& sections,
+                                      const std::string& fileProblem,
+                                      std::span<const FormatPreset> builtIn);
+
 // The section that stores `preset`; userPresetsFromSections reads it back the same.
 platform::ProfileSection sectionOf(const UserPreset& preset);
 

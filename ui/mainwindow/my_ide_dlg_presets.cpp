@@ -14,11 +14,11 @@ void CMyIDEDlg::loadUserPresets() {
   const std::string path = appfiles::presetsFilePath();
   const appfiles::StoredPresetSections stored = appfiles::readPresetSections(path);
   core::UserPresetReading reading =
-      core::userPresetsFromSections(stored.sections, core::presetCatalogue());
-  std::string problems = stored.problem;
+      core::userPresetsFromFile(path, stored.sections, stored.problem, core::presetCatalogue());
+  std::string problems;
   for (const std::string& problem : reading.problems) {
     if (!problems.empty()) problems += "\n";
-    problems += path + ": " + problem + "; it is left out";
+    problems += problem;
   }
   if (!problems.empty()) prompter_.showMessage(problems, kApplicationTitle, MessageIcon::Warning);
   userPresets_ = std::move(reading.presets);
