@@ -215,8 +215,9 @@ class Worker {
                                                 details.addedFromFolder)
                        : settings_.outputFolder;
     place.extension = outputExtension(preset.extension, settings_.lowerCaseExtension);
-    PatternName named = settings_.namePattern.expand(details.inputPath, details.tags,
-                                                     settings_.safeNames, place.extension.size());
+    PatternName named =
+        settings_.namePattern.expand(details.inputPath, details.tags, settings_.safeNames,
+                                     place.extension.size(), settings_.missingTagWords);
     // The pattern's folders lie below the output folder, or below the kept structure's folder.
     for (const std::string& folder : named.folders)
       place.folder = platform::withTrailingSeparator(platform::joinPath(place.folder, folder));

@@ -61,6 +61,7 @@ struct BatchSettings {
   // A source without a cover of its own gets its folder's art (cover.jpg, ...) in the targets that
   // hold a cover.
   bool embedFolderArt = true;
+  MissingTagWords missingTagWords = {};  // what the pattern's fields give for a missing tag
 };
 
 // What the progress monitor reads of one running row.

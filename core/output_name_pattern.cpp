@@ -110,7 +110,7 @@ std::optional<std::string> yearValue(const SourceTags& tags) {
 }
 
 std::string fieldValue(const NamePattern::Piece& piece, const std::string& inputPath,
-                       const SourceTags& tags) {
+                       const SourceTags& tags, const MissingTagWords& missing) {
   const std::string name = baseNameOf(inputPath);
   auto either = [](std::optional<std::string> value, std::string fallback) {
     return value ? std::move(*value) : std::move(fallback);
@@ -118,23 +118,23 @@ std::string fieldValue(const NamePattern::Piece& piece, const std::string& input
   switch (*piece.field) {
     case Field::Artist:
       return either(tagValue(tags, "artist"),
-                    either(tagValue(tags, "album_artist"), "Unknown Artist"));
+                    either(tagValue(tags, "album_artist"), missing.artist));
     case Field::AlbumArtist:
       return either(tagValue(tags, "album_artist"),
-                    either(tagValue(tags, "artist"), "Unknown Artist"));
+                    either(tagValue(tags, "artist"), missing.artist));
     case Field::Album:
-      return either(tagValue(tags, "album"), "Unknown Album");
+      return either(tagValue(tags, "album"), missing.album);
     // A file without a number is the first of a single disc, and the track before any other.
     case Field::Track:
       return either(numberValue(tags, "track", piece.width), padded("0", piece.width));
     case Field::Disc:
       return either(numberValue(tags, "disc", piece.width), padded("1", piece.width));
     case Field::Title:
-      return either(tagValue(tags, "title"), name.empty() ? "Unknown Title" : name);
+      return either(tagValue(tags, "title"), name.empty() ? missing.title : name);
     case Field::Year:
-      return either(yearValue(tags), "Unknown Year");
+      return either(yearValue(tags), missing.year);
     case Field::Genre:
-      return either(tagValue(tags, "genre"), "Unknown Genre");
+      return either(tagValue(tags, "genre"), missing.genre);
     case Field::Name:
       return name;
   }
@@ -198,7 +198,8 @@ NamePatternParse NamePattern::parse(std::string_view text) {
 }
 
 PatternName NamePattern::expand(const std::string& inputPath, const SourceTags& tags,
-                                bool safeNames, std::size_t extensionBytes) const {
+                                bool safeNames, std::size_t extensionBytes,
+                                const MissingTagWords& missing) const {
   PatternName name;
   for (std::size_t index = 0; index < components_.size(); ++index) {
     const bool isBaseName = index + 1 == components_.size();
@@ -208,7 +209,7 @@ PatternName NamePattern::expand(const std::string& inputPath, const SourceTags& 
         part += piece.literal;
         continue;
       }
-      std::string value = fieldValue(piece, inputPath, tags);
+      std::string value = fieldValue(piece, inputPath, tags, missing);
       // A value is never a path: its separators, of any system, stay inside the one name.
       std::replace(value.begin(), value.end(), '/', '_');
       std::replace(value.begin(), value.end(), '\\', '_');
@@ -236,6 +237,12 @@ PatternName NamePattern::expand(const std::string& inputPath, const SourceTags& 
     }
   }
   return name;
+}
+
+std::string shownOutputName(const PatternName& name, const std::string& extension) {
+  std::string shown;
+  for (const std::string& folder : name.folders) shown = platform::joinPath(shown, folder);
+  return platform::joinPath(shown, name.baseName + extension);
 }
 
 std::string outputExtension(const std::string& catalogueExtension, bool lowerCase) {

@@ -24,6 +24,17 @@ struct PatternName {
   bool operator==(const PatternName&) const = default;
 };
 
+// What a field gives when the source lacks its tag, in the user's language. The default words are
+// the English ones; a missing track or disc number is 0 or 1, and a missing title the source's own
+// name, which need no words.
+struct MissingTagWords {
+  std::string artist = "Unknown Artist";
+  std::string album = "Unknown Album";
+  std::string title = "Unknown Title";  // only for a source whose own name is empty
+  std::string year = "Unknown Year";
+  std::string genre = "Unknown Genre";
+};
+
 struct NamePatternParse;
 
 class NamePattern {
@@ -45,7 +56,7 @@ class NamePattern {
   // never inside a UTF-8 character. With `safeNames`, characters other systems refuse in a name
   // (\ : * ? " < > |, control characters, trailing dots and spaces) become "_".
   PatternName expand(const std::string& inputPath, const SourceTags& tags, bool safeNames,
-                     std::size_t extensionBytes) const;
+                     std::size_t extensionBytes, const MissingTagWords& missing = {}) const;
 
   // What the parts of the pattern are; public only for the parser.
   enum class Field { Artist, AlbumArtist, Album, Track, Disc, Title, Year, Genre, Name };
@@ -68,6 +79,10 @@ struct NamePatternParse {
   std::optional<NamePattern> pattern;
   std::string error;  // why the text is no pattern, when it is not
 };
+
+// The name below the output folder that `name` and `extension` make, folders joined by this
+// system's separator ("Nina/Blue/03 - Lilac Wine.mp3"), as the user is shown it.
+std::string shownOutputName(const PatternName& name, const std::string& extension);
 
 // The catalogue's extension, or the same in lower case (".MP3" or ".mp3").
 std::string outputExtension(const std::string& catalogueExtension, bool lowerCase);

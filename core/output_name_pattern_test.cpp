@@ -53,6 +53,15 @@ TEST(NamePattern, FillsEachFieldAndFallsBackWhenATagIsMissing) {
   EXPECT_EQ(expanded("{name}", {}, false, "/in/.hidden"), (PatternName{{}, ""}));
 }
 
+// The window gives the words of its language; one with a separator still makes one name.
+TEST(NamePattern, MissingTagsTakeTheGivenWords) {
+  MissingTagWords words{"未知艺术家", "Album/Unknown", "t", "y", "g"};
+  NamePatternParse parsed = NamePattern::parse("{artist}/{album}/{year} {genre}");
+  ASSERT_TRUE(parsed.pattern) << parsed.error;
+  EXPECT_EQ(parsed.pattern->expand("/in/song.flac", {}, false, 4, words),
+            (PatternName{{"未知艺术家", "Album_Unknown"}, "y g"}));
+}
+
 TEST(NamePattern, NoValueLeavesItsNameOrTheOutputFolder) {
   struct Case {
     const char* pattern;
