@@ -1,4 +1,5 @@
 #include "appfiles/application_files.h"
+#include "appfiles/output_names.h"
 
 #include "platform/file_content.h"
 #include "platform/files.h"
@@ -66,6 +67,7 @@ std::string prepareApplicationFolders(ApplicationFiles& files, const ShowMessage
   if (!platform::pathExists(files.optionsFilePath)) {
     platform::createEmptyFile(files.optionsFilePath);
     storeOutputFolder(files, defaultOutputFolder());
+    storeNewUserNaming(files);
   }
   // The user's folder, stored by Browse and by every Convert, is kept; the default stands in only
   // where none is stored.

@@ -32,6 +32,13 @@ std::string optionsFileFor(const std::string& outputFolder) {
   return "[destination]\nDestina=" + outputFolder + "\n";
 }
 
+// What a first start adds for a new user: the extensions this system's users expect (see
+// output_names.h).
+std::string newUserChoices() {
+  return std::string("\n[Options]\nLowerCaseExtension=") +
+         (platform::lowerCaseExtensionsAreCustomary() ? "1" : "0") + "\n";
+}
+
 TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
   testing_support::TemporaryHome home;
   std::string product = home.path() + "/Documents/Tarnvox/AudioConverter/";
@@ -40,7 +47,8 @@ TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
 
   EXPECT_TRUE(fs::is_directory(product + "Data"));
   EXPECT_EQ(start.files.optionsFilePath, product + "Data/options.ini");
-  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath), optionsFileFor(product));
+  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath),
+            optionsFileFor(product) + newUserChoices());
   EXPECT_EQ(start.shownFolder, product);
   EXPECT_EQ(defaultOutputFolder(), product);
   EXPECT_TRUE(start.files.languageFolder.ends_with("/Language/"));
@@ -95,7 +103,8 @@ TEST(PrepareApplicationFolders, KeepsTheStoredFolderAndStoresTheDefaultOnlyWhenN
 
     const std::string expected = c.expectDefault ? defaultFolder : c.storedFolder;
     EXPECT_EQ(later.shownFolder, expected);
-    EXPECT_EQ(platform::readFileContent(later.files.optionsFilePath), optionsFileFor(expected));
+    EXPECT_EQ(platform::readFileContent(later.files.optionsFilePath),
+              optionsFileFor(expected) + (c.options ? "" : newUserChoices()));
   }
 }
 

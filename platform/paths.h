@@ -14,6 +14,10 @@ char pathSeparator();
 // True for a character this system reads as a separator.
 bool isPathSeparator(char c);
 
+// Whether this system's users expect lower-case file extensions (".mp3") of new files; where they
+// do not, the program keeps the extensions as its own tables spell them.
+bool lowerCaseExtensionsAreCustomary();
+
 // True when `path` names its place from the file system's root, not from the current folder.
 bool isAbsolutePath(std::string_view path);
 

@@ -15,6 +15,12 @@ bool isPathSeparator(char c) {
   return c == '/';
 }
 
+// Names are case-sensitive here, and lower-case extensions are what other programs write and
+// file managers expect.
+bool lowerCaseExtensionsAreCustomary() {
+  return true;
+}
+
 bool isAbsolutePath(std::string_view path) {
   return !path.empty() && isPathSeparator(path.front());
 }

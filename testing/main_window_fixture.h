@@ -18,6 +18,9 @@
 #include "appfiles/application_files.h"
 #include "core/conversion_session.h"
 #include "main_window_probe.h"
+#include "platform/file_content.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "scripted_prompter.h"
 #include "test_support.h"
 #include "ui/mainwindow/file_list_tips.h"
@@ -140,6 +143,15 @@ class MainWindowTest : public testing::Test {
   }
 
   testing_support::TemporaryHome home;
+  // The tests start as a user whose options.ini came before the choice of the extensions' case, so
+  // that outputs carry the catalogue's extensions (".MP3"); a new user's lower case has tests of
+  // its own.
+  bool existingUser = [] {
+    const std::string dataFolder = platform::folderOf(appfiles::presetsFilePath());
+    return platform::createFolders(dataFolder) &&
+           platform::replaceFileContent(platform::joinPath(dataFolder, "options.ini"),
+                                        "[Options]\nLowerCaseExtension=0\n");
+  }();
   // The first start's language follows the desktop's locale; the tests start in English.
   testing_support::ScopedEnvironmentVariable lcAll{"LC_ALL", std::nullopt};
   testing_support::ScopedEnvironmentVariable lcMessages{"LC_MESSAGES", std::nullopt};
