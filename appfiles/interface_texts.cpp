@@ -48,6 +48,7 @@ std::vector<TextKey> everyTextKey() {
   keys.insert(keys.end(), kOutputChoiceTexts.begin(), kOutputChoiceTexts.end());
   keys.insert(keys.end(), kStatusLineTexts.begin(), kStatusLineTexts.end());
   keys.insert(keys.end(), kPresetDialogTexts.begin(), kPresetDialogTexts.end());
+  keys.insert(keys.end(), kOutputNamesTexts.begin(), kOutputNamesTexts.end());
   return keys;
 }
 

@@ -194,6 +194,24 @@ inline constexpr TextKey kPresetsOk{"PresetDialog", "ID_OK", 50, "OK button"};
 inline constexpr TextKey kPresetsCancel{"PresetDialog", "ID_Cancel", 50, "Cancel button"};
 inline constexpr std::array<TextKey, 24> kPresetDialogTexts{
     kPresetsMenuItem, kPresetsCaption, kPresetsNew, kPresetsDelete, kPresetsNewName, kPresetsName, kPresetsFormat, kPresetsMode, kPresetsValue, kPresetsSampleRate, kPresetsChannels, kPresetsKeepSource, kPresetsStereo, kPresetsMono, kPresetsBitRate, kPresetsVbrLevel, kPresetsQuality, kPresetsCompression, kPresetsBitDepth, kPresetsFixed, kPresetsOptions, kPresetsSizePerMinute, kPresetsOk, kPresetsCancel};
+// Active > Output Names... and its dialog; the words a missing tag gives in an output's name.
+inline constexpr TextKey kNamesMenuItem{"OutputNames", "ID_MenuItem", 50, "Active > Output Names... menu item"};
+inline constexpr TextKey kNamesCaption{"OutputNames", "ID_Caption", 50, "caption of the output names dialog"};
+inline constexpr TextKey kNamesPattern{"OutputNames", "ID_Pattern", 50, "label of the name pattern field"};
+inline constexpr TextKey kNamesFields{"OutputNames", "ID_Fields", 260, "the fields a pattern may hold"};
+inline constexpr TextKey kNamesExample{"OutputNames", "ID_Example", 50, "label of the example name"};
+inline constexpr TextKey kNamesSafeNames{"OutputNames", "ID_SafeNames", 100, "check box: replace characters other systems refuse"};
+inline constexpr TextKey kNamesLowerCase{"OutputNames", "ID_LowerCase", 100, "check box: lower-case extensions"};
+inline constexpr TextKey kNamesDefault{"OutputNames", "ID_Default", 50, "button that restores the source's own name"};
+inline constexpr TextKey kUnknownArtist{"OutputNames", "ID_UnknownArtist", 50, "name part for a missing artist tag"};
+inline constexpr TextKey kUnknownAlbum{"OutputNames", "ID_UnknownAlbum", 50, "name part for a missing album tag"};
+inline constexpr TextKey kUnknownTitle{"OutputNames", "ID_UnknownTitle", 50, "name part for a missing title of a source without a name"};
+inline constexpr TextKey kUnknownYear{"OutputNames", "ID_UnknownYear", 50, "name part for a missing year tag"};
+inline constexpr TextKey kUnknownGenre{"OutputNames", "ID_UnknownGenre", 50, "name part for a missing genre tag"};
+inline constexpr TextKey kNamesOk{"OutputNames", "ID_OK", 50, "OK button"};
+inline constexpr TextKey kNamesCancel{"OutputNames", "ID_Cancel", 50, "Cancel button"};
+inline constexpr std::array<TextKey, 15> kOutputNamesTexts{
+    kNamesMenuItem, kNamesCaption, kNamesPattern, kNamesFields, kNamesExample, kNamesSafeNames, kNamesLowerCase, kNamesDefault, kUnknownArtist, kUnknownAlbum, kUnknownTitle, kUnknownYear, kUnknownGenre, kNamesOk, kNamesCancel};
 }  // namespace texts
 // clang-format on
 

@@ -26,6 +26,8 @@ class ScriptedPrompter : public Prompter {
   std::vector<std::string> folderTitles;
   std::deque<std::vector<core::UserPreset>> keptPresets;      // OK with these; Cancel once empty
   std::vector<std::vector<core::UserPreset>> presetsOffered;  // what each presets dialog began with
+  std::deque<appfiles::OutputNaming> keptNamings;             // OK with these; Cancel once empty
+  std::vector<NamingExample> namingExamples;  // what each output-names dialog showed
   // Runs before a question is answered, as if the user took time to answer.
   std::function<void()> beforeAnswer;
 
@@ -62,6 +64,14 @@ class ScriptedPrompter : public Prompter {
     std::vector<core::UserPreset> kept = std::move(keptPresets.front());
     keptPresets.pop_front();
     return kept;
+  }
+
+  std::optional<appfiles::OutputNaming> editOutputNaming(const appfiles::ApplicationFiles&,
+                                                         const appfiles::OutputNaming&,
+                                                         const NamingExample& example) override {
+    namingExamples.push_back(example);
+    if (keptNamings.empty()) return std::nullopt;
+    return takeFront(keptNamings, appfiles::OutputNaming{});
   }
 
  private:

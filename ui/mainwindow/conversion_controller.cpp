@@ -19,6 +19,7 @@
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/menu_keys.h"
 #include "ui/mainwindow/ui_text.h"
+#include "ui/names/output_names_dlg.h"
 
 namespace ui {
 
@@ -122,6 +123,10 @@ void ConversionController::start() {
   settings.keepFolderStructure = controls_.outputChoices.keepFolderStructure();
   settings.ifOutputExists = controls_.outputChoices.existingOutputPolicy();
   settings.embedFolderArt = controls_.outputChoices.embedFolderArt();
+  settings.namePattern = controls_.outputChoices.namePattern();
+  settings.safeNames = controls_.outputChoices.naming().safeNames;
+  settings.lowerCaseExtension = controls_.outputChoices.naming().lowerCaseExtension;
+  settings.missingTagWords = missingTagWords(files_);
   batch_->start(std::move(settings));
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();

@@ -206,6 +206,13 @@ int FileListBatchView::rowsToConvert() const {
   return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), willBeConverted));
 }
 
+std::optional<FileListBatchView::RowSource> FileListBatchView::exampleSource() const {
+  const long selected = list_.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  const Row* row = rowAt(selected == -1 ? 0 : static_cast<int>(selected));
+  if (!row) return std::nullopt;
+  return RowSource{row->inputPath, row->tags};
+}
+
 std::vector<FileListBatchView::RowId> FileListBatchView::selectedIds() const {
   std::vector<RowId> ids;
   for (long item = list_.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;

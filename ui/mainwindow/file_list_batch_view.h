@@ -72,6 +72,14 @@ class FileListBatchView : public core::BatchView, private ListRows {
   // outside the list.
   std::string tipTextAt(int row, int column) const;
 
+  // The source an example output name is made of: the first selected row's, else the first row's;
+  // none in an empty list.
+  struct RowSource {
+    std::string inputPath;
+    core::SourceTags tags;
+  };
+  std::optional<RowSource> exampleSource() const;
+
   // Called with a column and the width its new message needs, when the column is narrower.
   void onColumnTooNarrow(std::function<void(int column, int width)> tooNarrow) {
     columnTooNarrow_ = std::move(tooNarrow);

@@ -65,6 +65,8 @@ inline constexpr int ID_EMBED_FOLDER_ART = 32854;
 
 // Active > Presets...
 inline constexpr int ID_ACTIVE_PRESETS = 32860;
+// Active > Output Names...
+inline constexpr int ID_ACTIVE_OUTPUT_NAMES = 32861;
 
 // wxWidgets refuses window ids from 32767 up, where the command numbers lie, so each menu item's
 // window id is its command number less this offset (32793 becomes 2793, clear of the control
@@ -123,6 +125,7 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_IF_EXISTS_SKIP),
     menuItemId(ID_IF_EXISTS_OVERWRITE),
     menuItemId(ID_ACTIVE_PRESETS),
+    menuItemId(ID_ACTIVE_OUTPUT_NAMES),
     menuItemId(ID_EMBED_FOLDER_ART),
 };
 

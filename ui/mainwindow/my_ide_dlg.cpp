@@ -161,6 +161,7 @@ void CMyIDEDlg::createMenuBar() {
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
   active->AppendSeparator();
   appendItem(active, ID_ACTIVE_PRESETS, "Presets...");
+  appendItem(active, ID_ACTIVE_OUTPUT_NAMES, "Output Names...");
 
   auto* help = new wxMenu;
   appendItem(help, ID_HELP_HOME_PAGE, "Visit Home Page");
@@ -202,6 +203,7 @@ void CMyIDEDlg::bindCommands() {
   bindMenuAndButton(ID_ACTIVE_CONVERT, IDC_CONVERT, &CMyIDEDlg::toggleConversion);
   bindMenuAndButton(ID_HELP_ABOUT, IDC_ABOUT, &CMyIDEDlg::openAboutDialog);
   bindMenuAndButton(ID_ACTIVE_PRESETS, 0, &CMyIDEDlg::editPresets);
+  bindMenuAndButton(ID_ACTIVE_OUTPUT_NAMES, 0, &CMyIDEDlg::editOutputNames);
   bindMenuAndButton(0, IDC_BROWSE, &CMyIDEDlg::browseOutputFolder);
   bindMenuAndButton(0, IDC_OPEN_FOLDER, &CMyIDEDlg::openOutputFolder);
 
@@ -281,7 +283,8 @@ bool CMyIDEDlg::OnInitDialog() {
   outputFolder_->ChangeValue(fromUtf8(storedFolder));
   loadUserPresets();
   filesAtOnce_->loadStoredChoice();
-  outputChoices_->loadStoredChoices();
+  if (std::optional<std::string> problem = outputChoices_->loadStoredChoices())
+    prompter_.showMessage(*problem, kApplicationTitle, MessageIcon::Warning);
 
   const appfiles::RememberedChoices remembered = settings_->read();
   applyRememberedChoices(remembered);

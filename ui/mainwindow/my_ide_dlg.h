@@ -91,6 +91,7 @@ class CMyIDEDlg : public wxFrame {
   // Active > Presets...: the presets dialog; what the user keeps is stored in the presets file
   // and offered in the format list after the built-in rows. Refused while converting.
   void editPresets();
+  void editOutputNames();
 
   // Ends a running batch without asking, as when the desktop ends the program.
   void stopConversionWithoutAsking();

@@ -85,6 +85,8 @@ bool CMyIDEDlg::selectLanguage(appfiles::Language language) {
   conversion_->statusLine().showTexts();
   bar->FindItem(menuItemId(ID_ACTIVE_PRESETS))
       ->SetItemLabel(interfaceText(files_, texts::kPresetsMenuItem));
+  bar->FindItem(menuItemId(ID_ACTIVE_OUTPUT_NAMES))
+      ->SetItemLabel(interfaceText(files_, texts::kNamesMenuItem));
   filesAtOnce_->showTexts();
   outputChoices_->showTexts();
 

@@ -50,11 +50,32 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
   showCheckMarks();
 }
 
-void OutputChoicesMenu::loadStoredChoices() {
+std::optional<std::string> OutputChoicesMenu::loadStoredChoices() {
   keepFolderStructure_ = appfiles::readKeepFolderStructure(files_);
   ifOutputExists_ = appfiles::readIfOutputExists(files_);
   embedFolderArt_ = appfiles::readEmbedFolderArt(files_);
   showCheckMarks();
+  naming_ = appfiles::readOutputNaming(files_);
+  core::NamePatternParse parsed = core::NamePattern::parse(naming_.pattern);
+  if (parsed.pattern) {
+    namePattern_ = std::move(*parsed.pattern);
+    return std::nullopt;
+  }
+  const std::string problem = files_.optionsFilePath + ": the name pattern \"" + naming_.pattern +
+                              "\" is left out: " + parsed.error +
+                              "; outputs take their source's "
+                              "name";
+  naming_.pattern = appfiles::kDefaultNamePatternText;
+  namePattern_ = core::NamePattern();
+  return problem;
+}
+
+void OutputChoicesMenu::chooseNaming(const appfiles::OutputNaming& naming) {
+  core::NamePatternParse parsed = core::NamePattern::parse(naming.pattern);
+  if (!parsed.pattern) return;
+  naming_ = naming;
+  namePattern_ = std::move(*parsed.pattern);
+  appfiles::storeOutputNaming(files_, naming_);
 }
 
 void OutputChoicesMenu::showTexts() {

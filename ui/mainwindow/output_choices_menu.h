@@ -2,15 +2,20 @@
 // Active > Keep Folder Structure, Active > When the Output Exists (Number, Skip or Overwrite) and
 // Active > Embed Folder Art: where the next batch writes its outputs, what it does with a name that
 // is taken and whether a folder's cover goes into outputs whose source has none, remembered in
-// options.ini. A change during a batch applies to the next batch.
+// options.ini; also how outputs are named, which Active > Output Names... chooses. A change during
+// a batch applies to the next batch.
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include <wx/frame.h>
 #include <wx/menu.h>
 
 #include "appfiles/application_files.h"
 #include "appfiles/output_choices.h"
+#include "appfiles/output_names.h"
+#include "core/output_name_pattern.h"
 #include "core/output_path.h"
 #include "ui/mainwindow/main_window_ids.h"
 
@@ -22,8 +27,9 @@ class OutputChoicesMenu {
   // this object. Until loadStoredChoices() the structure is not kept and taken names are numbered.
   OutputChoicesMenu(wxFrame& window, wxMenu& active, const appfiles::ApplicationFiles& files);
 
-  // The stored choices, read once options.ini has been prepared.
-  void loadStoredChoices();
+  // The stored choices, read once options.ini has been prepared. A stored name pattern that cannot
+  // name a file (edited by hand) gives way to the default; the message says so.
+  std::optional<std::string> loadStoredChoices();
   // The items' texts in the current language.
   void showTexts();
 
@@ -32,6 +38,11 @@ class OutputChoicesMenu {
   appfiles::IfOutputExists ifOutputExists() const { return ifOutputExists_; }
   // The choice in the batch's terms.
   core::ExistingOutputPolicy existingOutputPolicy() const;
+
+  const appfiles::OutputNaming& naming() const { return naming_; }
+  const core::NamePattern& namePattern() const { return namePattern_; }
+  // The user's naming from the dialog, which only accepts a pattern that names a file; stored.
+  void chooseNaming(const appfiles::OutputNaming& naming);
 
  private:
   void chooseKeepFolderStructure(bool keep);
@@ -43,6 +54,8 @@ class OutputChoicesMenu {
   bool keepFolderStructure_ = false;
   bool embedFolderArt_ = true;
   appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
+  appfiles::OutputNaming naming_;
+  core::NamePattern namePattern_;
   wxMenuItem* keepItem_ = nullptr;
   wxMenuItem* folderArtItem_ = nullptr;
   wxMenuItem* submenu_ = nullptr;

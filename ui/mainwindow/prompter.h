@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "appfiles/application_files.h"
+#include "appfiles/output_names.h"
+#include "core/source_tags.h"
 #include "core/user_preset.h"
 
 namespace ui {
@@ -18,6 +20,13 @@ enum class MessageIcon { None, Warning };
 struct CheckedAnswer {
   bool yes = false;
   bool checked = false;
+};
+
+// The source the output-names dialog makes its example of: the selected row's, or a made-up one.
+struct NamingExample {
+  std::string inputPath;
+  core::SourceTags tags;
+  std::string catalogueExtension;  // of the chosen preset, e.g. ".MP3"
 };
 
 class Prompter {
@@ -43,6 +52,11 @@ class Prompter {
   virtual std::optional<std::vector<core::UserPreset>> editPresets(
       const appfiles::ApplicationFiles& files, const std::vector<core::UserPreset>& presets,
       const std::vector<std::string>& builtInNames) = 0;
+  // The output-names dialog over `naming`, its example made of `example`; the naming as the user
+  // left it with OK, or nothing when cancelled.
+  virtual std::optional<appfiles::OutputNaming> editOutputNaming(
+      const appfiles::ApplicationFiles& files, const appfiles::OutputNaming& naming,
+      const NamingExample& example) = 0;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <wx/richmsgdlg.h>
 
 #include "ui/mainwindow/ui_text.h"
+#include "ui/names/output_names_dlg.h"
 #include "ui/presets/presets_dlg.h"
 
 namespace ui {
@@ -62,6 +63,14 @@ std::optional<std::vector<core::UserPreset>> WxPrompter::editPresets(
   CPresetsDlg dialog(parent_, files, {presets, builtInNames});
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.presets();
+}
+
+std::optional<appfiles::OutputNaming> WxPrompter::editOutputNaming(
+    const appfiles::ApplicationFiles& files, const appfiles::OutputNaming& naming,
+    const NamingExample& example) {
+  COutputNamesDlg dialog(parent_, files, naming, example);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.naming();
 }
 
 }  // namespace ui

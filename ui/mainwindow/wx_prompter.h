@@ -25,6 +25,9 @@ class WxPrompter : public Prompter {
   std::optional<std::vector<core::UserPreset>> editPresets(
       const appfiles::ApplicationFiles& files, const std::vector<core::UserPreset>& presets,
       const std::vector<std::string>& builtInNames) override;
+  std::optional<appfiles::OutputNaming> editOutputNaming(const appfiles::ApplicationFiles& files,
+                                                         const appfiles::OutputNaming& naming,
+                                                         const NamingExample& example) override;
 
  private:
   wxWeakRef<wxWindow> parent_;
