@@ -15,6 +15,7 @@
 #include "core/output_path.h"
 #include "core/output_reservation.h"
 #include "platform/paths.h"
+#include "platform/trash.h"
 
 namespace core {
 
@@ -206,14 +207,22 @@ class Worker {
     std::string folder;  // ends with a separator
     std::string baseName;
     std::string extension;
+    // The folder that is there already, the output folder or the source's own: the folders
+    // between it and `folder` are made as needed.
+    std::string base;
   };
 
   OutputPlace outputPlace(const BatchRow& details, const FormatPreset& preset) const {
     OutputPlace place;
-    place.folder = settings_.keepFolderStructure
-                       ? structuredOutputFolder(settings_.outputFolder, details.inputPath,
-                                                details.addedFromFolder)
-                       : settings_.outputFolder;
+    // A relative input (as typed on a command line) has its folder from the working folder.
+    place.base = settings_.besideSource ? platform::folderOf(platform::withoutCurrentFolderSteps(
+                                              platform::absolutePath(details.inputPath)))
+                                        : settings_.outputFolder;
+    // Beside its source, an output already stands where the kept structure would put it.
+    place.folder =
+        settings_.keepFolderStructure && !settings_.besideSource
+            ? structuredOutputFolder(place.base, details.inputPath, details.addedFromFolder)
+            : place.base;
     place.extension = outputExtension(preset.extension, settings_.lowerCaseExtension);
     PatternName named = settings_.namePattern.expand(details.inputPath, details.tags,
                                                      settings_.safeNames, place.extension.size());
@@ -269,8 +278,7 @@ class Worker {
     const std::string& folder = place.folder;
     FileConversionResult result =
         convertFile(settings_.encoderProgram, preset, input,
-                    {outputs_, folder, output,
-                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder,
+                    {outputs_, folder, output, folder == place.base ? std::string() : place.base,
                      place.baseName, settings_.lowerCaseExtension},
                     facts,
                     {.outputChosen =
@@ -300,6 +308,8 @@ class Worker {
     // An encoder may end of the stop's signal before the stop is seen.
     if (result.end == FileConversionEnd::Failed && !isCurrent() && !result.outputPath.empty())
       result.end = FileConversionEnd::Stopped;
+    if (result.end == FileConversionEnd::Converted && settings_.trashOriginals)
+      trashOriginal(input, result.note);
     switch (result.end) {
       case FileConversionEnd::Converted:
         rowEnded(BatchEvent::converted(row, output, result.outputSize,
@@ -319,6 +329,15 @@ class Worker {
     activeOutputs_.erase(output);
     finishedRows_.push_back(row);
     slotFreed_.notify_all();
+  }
+
+  // Called only once the output stands complete under its name, so that a source is never gone
+  // without its conversion. A source that stays is said on the row beside any other note.
+  static void trashOriginal(const std::string& input, std::string& note) {
+    const std::optional<std::string> problem = platform::moveToTrash(input);
+    if (!problem) return;
+    if (!note.empty()) note += "; ";
+    note += "original kept: " + *problem;
   }
 
   void outputArrived(int row, std::string_view chunk) {
