@@ -263,7 +263,8 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         a FILE that cannot be moved stays and still counts as
                         converted, and its line says why ("original kept: ...")
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
-  -q, --quiet           print only the files that failed and the summary
+  -q, --quiet           print only the files that failed, those whose FILE could not go
+                        to the Trash with --trash-originals, and the summary
       --verbose         after an interrupt, a line "FILE: not converted" for each file
                         not started, instead of one line that counts them
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are

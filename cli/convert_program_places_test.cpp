@@ -171,6 +171,14 @@ TEST_F(ConvertProgramPlaces, ASourceThatCannotGoToTheTrashStaysAndItsLineSaysWhy
   EXPECT_TRUE(fs::exists(folder_.file("x.wav")));
   EXPECT_TRUE(fs::exists(folder_.file("y.wav")));
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.MP3", "y.MP3"}));
+
+  // Quiet, a kept source is still said, on a line of its own.
+  run =
+      runProgram({"-q", "-p", "mp3", "-o", "out", "--trash-originals", "-j", "1", "x.wav", "y.wav"},
+                 inFolder());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(linesOf(run.out), (std::vector<std::string>{"x.wav: " + reason, "y.wav: " + reason,
+                                                        "2 converted, 0 failed, 0 skipped"}));
 }
 
 TEST_F(ConvertProgramPlaces, BesideSourceTakesNoOutputFolderNorKeptStructure) {

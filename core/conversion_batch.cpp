@@ -308,14 +308,20 @@ class Worker {
     // An encoder may end of the stop's signal before the stop is seen.
     if (result.end == FileConversionEnd::Failed && !isCurrent() && !result.outputPath.empty())
       result.end = FileConversionEnd::Stopped;
+    // Only once the output stands complete under its name, so that no source is gone without
+    // its conversion.
+    std::optional<std::string> originalKept;
     if (result.end == FileConversionEnd::Converted && settings_.trashOriginals)
-      trashOriginal(input, result.note);
+      originalKept = platform::moveToTrash(input);
     switch (result.end) {
-      case FileConversionEnd::Converted:
-        rowEnded(BatchEvent::converted(row, output, result.outputSize,
-                                       earlyEnd(result.reachedSeconds, durationSeconds),
-                                       std::move(result.note)));
+      case FileConversionEnd::Converted: {
+        BatchEvent converted = BatchEvent::converted(
+            row, output, result.outputSize, earlyEnd(result.reachedSeconds, durationSeconds),
+            withOriginalKept(std::move(result.note), originalKept));
+        converted.originalKept = originalKept.value_or("");
+        rowEnded(converted);
         break;
+      }
       case FileConversionEnd::Stopped:
         rowEnded(BatchEvent::stopped(row, output));
         break;
@@ -331,13 +337,11 @@ class Worker {
     slotFreed_.notify_all();
   }
 
-  // Called only once the output stands complete under its name, so that a source is never gone
-  // without its conversion. A source that stays is said on the row beside any other note.
-  static void trashOriginal(const std::string& input, std::string& note) {
-    const std::optional<std::string> problem = platform::moveToTrash(input);
-    if (!problem) return;
+  // A source that stayed is said on its row beside any other note.
+  static std::string withOriginalKept(std::string note, const std::optional<std::string>& why) {
+    if (!why) return note;
     if (!note.empty()) note += "; ";
-    note += "original kept: " + *problem;
+    return note + "original kept: " + *why;
   }
 
   void outputArrived(int row, std::string_view chunk) {

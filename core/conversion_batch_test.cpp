@@ -221,8 +221,11 @@ TEST_F(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSour
   for (int row : {0, 1})
     view_->changeRow(row, [this](auto& added) { added.addedFromFolder = folder_.path(); });
   std::vector<std::string> notes;
-  Subscription noted = batch_.events().subscribe([&notes](const BatchEvent& event) {
-    if (event.kind == BatchEventKind::Converted) notes.push_back(event.note);
+  std::vector<std::string> kept;
+  Subscription noted = batch_.events().subscribe([&notes, &kept](const BatchEvent& event) {
+    if (event.kind != BatchEventKind::Converted) return;
+    notes.push_back(event.note);
+    kept.push_back(event.originalKept);
   });
   BatchSettings settings{testing_support::fakeEncoder(), out(), 1, true};
   settings.besideSource = true;
@@ -246,9 +249,9 @@ TEST_F(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSour
   EXPECT_EQ(view_->rowAt(2).status, InMemoryBatchView::kFinishedText);
   EXPECT_TRUE(std::filesystem::exists(folder_.file("two/c.fake")));
   EXPECT_TRUE(std::filesystem::exists(folder_.file("two/c.MP3")));
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_EQ(notes[1],
-            "original kept: cannot make the folder " + notAFolder + "/Trash: Not a directory");
+  const std::string why = "cannot make the folder " + notAFolder + "/Trash: Not a directory";
+  EXPECT_EQ(notes, (std::vector<std::string>{"", "original kept: " + why}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"", why}));
 }
 
 TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
