@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kKeepFolderStructureKey = "KeepFolderStructure";
 constexpr const char* kIfOutputExistsKey = "IfOutputExists";
 constexpr const char* kEmbedFolderArtKey = "EmbedFolderArt";
+constexpr const char* kOutputBesideSourceKey = "OutputBesideSource";
+constexpr const char* kTrashOriginalsKey = "TrashOriginals";
 
 constexpr std::array<StoredWord<bool>, 2> kOnOffWords{{{true, "1"}, {false, "0"}}};
 constexpr std::array<StoredWord<IfOutputExists>, 3> kIfExistsWords{{
@@ -42,6 +44,22 @@ bool readEmbedFolderArt(const ApplicationFiles& files) {
 
 bool storeEmbedFolderArt(const ApplicationFiles& files, bool embed) {
   return storeChoice(files, kEmbedFolderArtKey, kOnOffWords, embed);
+}
+
+bool readOutputBesideSource(const ApplicationFiles& files) {
+  return readStoredChoice(files, kOutputBesideSourceKey, kOnOffWords, false);
+}
+
+bool storeOutputBesideSource(const ApplicationFiles& files, bool beside) {
+  return storeChoice(files, kOutputBesideSourceKey, kOnOffWords, beside);
+}
+
+bool readTrashOriginals(const ApplicationFiles& files) {
+  return readStoredChoice(files, kTrashOriginalsKey, kOnOffWords, false);
+}
+
+bool storeTrashOriginals(const ApplicationFiles& files, bool trash) {
+  return storeChoice(files, kTrashOriginalsKey, kOnOffWords, trash);
 }
 
 }  // namespace appfiles

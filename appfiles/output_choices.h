@@ -1,7 +1,7 @@
 #pragma once
 // Where a batch puts its outputs, as the user chose it in the Active menu, and its home in
 // options.ini: [Options] KeepFolderStructure=1 or 0, IfOutputExists=Number, Skip or Overwrite,
-// EmbedFolderArt=1 or 0.
+// EmbedFolderArt=1 or 0, OutputBesideSource=1 or 0, TrashOriginals=1 or 0.
 
 #include "appfiles/application_files.h"
 
@@ -26,5 +26,17 @@ bool storeIfOutputExists(const ApplicationFiles& files, IfOutputExists choice);
 bool readEmbedFolderArt(const ApplicationFiles& files);
 // False when options.ini cannot be written.
 bool storeEmbedFolderArt(const ApplicationFiles& files, bool embed);
+
+// Whether each output goes beside its source instead of into the output folder
+// (core::BatchSettings::besideSource): false when none is stored or the value is not "1".
+bool readOutputBesideSource(const ApplicationFiles& files);
+// False when options.ini cannot be written.
+bool storeOutputBesideSource(const ApplicationFiles& files, bool beside);
+
+// Whether a converted source goes to the Trash (core::BatchSettings::trashOriginals): false when
+// none is stored or the value is not "1", so that no file of the user's moves unasked.
+bool readTrashOriginals(const ApplicationFiles& files);
+// False when options.ini cannot be written.
+bool storeTrashOriginals(const ApplicationFiles& files, bool trash);
 
 }  // namespace appfiles

@@ -51,5 +51,27 @@ TEST(OutputChoices, AnythingElseStoredReadsAsTheDefaults) {
   EXPECT_EQ(readIfOutputExists(files), IfOutputExists::Number);
 }
 
+TEST(OutputChoices, BesideSourceAndTrashOriginalsAreOffUnlessStoredOn) {
+  testing_support::TemporaryFolder folder;
+  ApplicationFiles files;
+  // A file from before the keys, and values that are not "1".
+  for (const char* stored : {"", "\nOutputBesideSource=yes\nTrashOriginals=true",
+                             "\nOutputBesideSource=\nTrashOriginals=2"}) {
+    files.optionsFilePath =
+        folder.write("options.ini", std::string("[Options]\nEmbedFolderArt=0") + stored + "\n");
+    EXPECT_FALSE(readOutputBesideSource(files)) << stored;
+    EXPECT_FALSE(readTrashOriginals(files)) << stored;
+  }
+  for (bool on : {true, false}) {
+    ASSERT_TRUE(storeOutputBesideSource(files, on));
+    ASSERT_TRUE(storeTrashOriginals(files, !on));
+    EXPECT_EQ(readOutputBesideSource(files), on);
+    EXPECT_EQ(readTrashOriginals(files), !on);
+  }
+  EXPECT_FALSE(readEmbedFolderArt(files));
+  EXPECT_EQ(platform::readFileContent(files.optionsFilePath),
+            "[Options]\nEmbedFolderArt=0\nOutputBesideSource=0\nTrashOriginals=1\n");
+}
+
 }  // namespace
 }  // namespace appfiles

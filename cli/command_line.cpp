@@ -76,6 +76,10 @@ class Reader {
       line.lowerCaseExtension = true;
     } else if (argument == "--no-folder-art") {
       line.folderArt = false;
+    } else if (argument == "--beside-source") {
+      line.besideSource = true;
+    } else if (argument == "--trash-originals") {
+      line.trashOriginals = true;
     } else if (auto value = valueOf(argument, kNameOption)) {
       readNamePattern(*value);
     } else if (argument == "--mono") {
@@ -98,6 +102,7 @@ class Reader {
       presetGiven_ = true;
     } else if (auto value = valueOf(argument, kOutputOption)) {
       line.outputFolder = *value;
+      outputGiven_ = true;
     } else if (auto value = valueOf(argument, kJobsOption)) {
       readJobs(*value);
     } else {
@@ -182,6 +187,11 @@ class Reader {
         result_.error = "no files to convert";
       } else if (line.outputFolder.empty()) {
         result_.error = "the output folder (-o) is empty";
+      } else if (line.besideSource && outputGiven_) {
+        result_.error = "--beside-source puts each output in its file's own folder; it takes no -o";
+      } else if (line.besideSource && line.keepStructure) {
+        // Beside its source, an output is already where the structure would put it.
+        result_.error = "--keep-structure has no folder structure to keep with --beside-source";
       } else if (line.keepStructure && !line.recursive) {
         result_.error = "--keep-structure goes with -r";
       } else if (line.adjustment.bitRate && (line.adjustment.vbrLevel || line.adjustment.quality)) {
@@ -199,6 +209,7 @@ class Reader {
   ParsedCommandLine result_;
   bool help_ = false;
   bool presetGiven_ = false;
+  bool outputGiven_ = false;
 };
 
 }  // namespace
@@ -211,7 +222,7 @@ std::string usageText() {
   return R"usage(Usage: tarnvox-convert -p PRESET [-o FOLDER] [-j JOBS] [-q | --verbose]
                        [-r [--keep-structure]] [--if-exists number|skip|overwrite]
                        [--all] [--name PATTERN] [--safe-names] [--lower-case-extension]
-                       [--no-folder-art]
+                       [--no-folder-art] [--beside-source] [--trash-originals]
                        [--bitrate KBITS] [--vbr LEVEL | --quality Q] [--rate HZ] [--mono]
                        [--] FILE...
        tarnvox-convert --list-presets [--all]
@@ -242,8 +253,18 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
   -o, --output FOLDER   where the outputs go (created when missing); the current folder
                         when not given. A relative FOLDER is taken from the current
                         folder, and the full path is printed before the files
+      --beside-source   put each output in its FILE's own folder instead (not with -o,
+                        nor with --keep-structure); the naming and --if-exists work as
+                        in an output folder, and an output never takes its FILE's name
+                        (it is numbered)
+      --trash-originals
+                        move each FILE that was converted to the Trash once its output
+                        is complete (never a file that failed, was stopped or skipped);
+                        a FILE that cannot be moved stays and still counts as
+                        converted, and its line says why ("original kept: ...")
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
-  -q, --quiet           print only the files that failed and the summary
+  -q, --quiet           print only the files that failed, those whose FILE could not go
+                        to the Trash with --trash-originals, and the summary
       --verbose         after an interrupt, a line "FILE: not converted" for each file
                         not started, instead of one line that counts them
   -r, --recursive       a FILE may be a folder: the audio files of its whole tree are
@@ -288,7 +309,8 @@ Unless -q is given, the run starts by naming the output folder ("Converting 24 f
 /home/u/Converted/"). Each file gets one line: its percentage while it converts (on a
 terminal), then "done" or "ERROR: " and the reason, or "skipped, OUTPUT exists" with
 --if-exists skip. A line names a file found with -r by its path below the folder given, any
-other FILE as given, and the output by its path inside the output folder. A file that fails or
+other FILE as given, and the output by its path inside the output folder (with --beside-source,
+as its FILE is named: "Album/01.flac -> Album/01.MP3"). A file that fails or
 is interrupted leaves no partial output behind. After an interrupt one line counts the files
 not started, e.g. "22 files not started". The last line sums up, e.g. "12 converted,
 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with

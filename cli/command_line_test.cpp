@@ -74,5 +74,19 @@ TEST(CommandLine, OutputChoicesInEachSpelling) {
             "--if-exists takes number, skip or overwrite, not \"\"");
 }
 
+TEST(CommandLine, BesideSourceAndTrashOriginalsAreOffUnlessGiven) {
+  ParsedCommandLine plain = parseCommandLine({"-p", "x", "a.wav"});
+  EXPECT_FALSE(plain.commandLine.besideSource);
+  EXPECT_FALSE(plain.commandLine.trashOriginals);
+  ParsedCommandLine both =
+      parseCommandLine({"-p", "x", "--trash-originals", "--beside-source", "-r", "music"});
+  ASSERT_EQ(both.error, "");
+  EXPECT_TRUE(both.commandLine.besideSource);
+  EXPECT_TRUE(both.commandLine.trashOriginals);
+  // Given with the current folder's own name, -o is still an output folder.
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--beside-source", "--output=.", "a.wav"}).error,
+            "--beside-source puts each output in its file's own folder; it takes no -o");
+}
+
 }  // namespace
 }  // namespace cli

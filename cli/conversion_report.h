@@ -29,8 +29,8 @@ class ConversionReport {
   std::size_t fileCount() const { return paths_.fileCount(); }
   // The names as the lines show them; names come from outside and are never written raw.
   std::string shownInput(int row) const { return printable(paths_.input(row)); }
-  std::string shownOutput(const std::string& outputPath) const {
-    return printable(paths_.output(outputPath));
+  std::string shownOutput(int row, const std::string& outputPath) const {
+    return printable(paths_.output(row, outputPath));
   }
 
  private:

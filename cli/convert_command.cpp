@@ -114,10 +114,14 @@ struct RunCounts {
   std::vector<int> notStarted;  // rows, in input order
 };
 
-// The first line of a conversion run that is not quiet.
+// The first line of a conversion run that is not quiet; `outputFolder` is empty when each output
+// goes beside its input.
 std::string startLine(std::size_t fileCount, const std::string& outputFolder) {
-  return "Converting " + std::to_string(fileCount) + (fileCount == 1 ? " file" : " files") +
-         " into " + printable(outputFolder);
+  const std::string files =
+      "Converting " + std::to_string(fileCount) + (fileCount == 1 ? " file" : " files");
+  if (outputFolder.empty())
+    return files + (fileCount == 1 ? " beside its source" : ", each beside its source");
+  return files + " into " + printable(outputFolder);
 }
 
 // The last line of every conversion run.
@@ -202,8 +206,10 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   if (toConvert.files.empty()) return toConvert.status;
   const std::vector<core::AddedFile>& files = toConvert.files;
   // A relative folder, or "~" left by the shell, is made full; the start line below says it.
-  const std::string fullOutputFolder = core::commandLineOutputFolder(line.outputFolder);
-  if (!platform::createFolders(fullOutputFolder)) {
+  // Beside their sources, the outputs have no folder of their own.
+  const std::string fullOutputFolder =
+      line.besideSource ? std::string() : core::commandLineOutputFolder(line.outputFolder);
+  if (!line.besideSource && !platform::createFolders(fullOutputFolder)) {
     std::fprintf(stderr, "%s: cannot create the output folder \"%s\"\n", kProgramName,
                  printable(fullOutputFolder).c_str());
     return kSomeFailed;
@@ -245,7 +251,8 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
   batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists, line.namePattern,
-               line.safeNames, line.lowerCaseExtension, line.folderArt});
+               line.safeNames, line.lowerCaseExtension, line.folderArt, line.besideSource,
+               line.trashOriginals});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close();

@@ -1,6 +1,6 @@
 #pragma once
-// What tarnvox-convert writes per file with --quiet: a line for each file that failed, and nothing
-// for the others.
+// What tarnvox-convert writes per file with --quiet: a line for each file that failed, and for
+// each converted file whose source could not go to the Trash as asked; nothing for the others.
 
 #include <cstdio>
 #include <mutex>

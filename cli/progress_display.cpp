@@ -39,7 +39,7 @@ ProgressDisplay::ProgressDisplay(std::FILE* out, std::function<int()> columns,
 }
 
 std::string ProgressDisplay::withOutput(int row, const std::string& outputPath) const {
-  return shownInput(row) + " -> " + shownOutput(outputPath);
+  return shownInput(row) + " -> " + shownOutput(row, outputPath);
 }
 
 void ProgressDisplay::fileProbed(int row, std::optional<double> durationSeconds) {
@@ -74,7 +74,7 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
       break;
     case Kind::OutputExists:
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowLeft(row); });
-      finish(row, shownInput(row) + ": skipped, " + shownOutput(event.outputPath) + " exists");
+      finish(row, shownInput(row) + ": skipped, " + shownOutput(row, event.outputPath) + " exists");
       break;
     case Kind::Ended:
       break;

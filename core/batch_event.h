@@ -61,6 +61,8 @@ struct BatchEvent {
   BatchCounts counts;                        // Ended
   std::optional<EarlyEnd> endedEarly;        // Converted
   std::string note;                          // Converted
+  // Converted, when its source was to go to the Trash and stayed: why (the note says it too).
+  std::string originalKept;
 
   static BatchEvent outputChosen(int row, std::string path) {
     BatchEvent event = about(BatchEventKind::OutputChosen, row);

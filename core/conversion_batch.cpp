@@ -15,6 +15,7 @@
 #include "core/output_path.h"
 #include "core/output_reservation.h"
 #include "platform/paths.h"
+#include "platform/trash.h"
 
 namespace core {
 
@@ -206,14 +207,22 @@ class Worker {
     std::string folder;  // ends with a separator
     std::string baseName;
     std::string extension;
+    // The folder that is there already, the output folder or the source's own: the folders
+    // between it and `folder` are made as needed.
+    std::string base;
   };
 
   OutputPlace outputPlace(const BatchRow& details, const FormatPreset& preset) const {
     OutputPlace place;
-    place.folder = settings_.keepFolderStructure
-                       ? structuredOutputFolder(settings_.outputFolder, details.inputPath,
-                                                details.addedFromFolder)
-                       : settings_.outputFolder;
+    // A relative input (as typed on a command line) has its folder from the working folder.
+    place.base = settings_.besideSource ? platform::folderOf(platform::withoutCurrentFolderSteps(
+                                              platform::absolutePath(details.inputPath)))
+                                        : settings_.outputFolder;
+    // Beside its source, an output already stands where the kept structure would put it.
+    place.folder =
+        settings_.keepFolderStructure && !settings_.besideSource
+            ? structuredOutputFolder(place.base, details.inputPath, details.addedFromFolder)
+            : place.base;
     place.extension = outputExtension(preset.extension, settings_.lowerCaseExtension);
     PatternName named =
         settings_.namePattern.expand(details.inputPath, details.tags, settings_.safeNames,
@@ -270,8 +279,7 @@ class Worker {
     const std::string& folder = place.folder;
     FileConversionResult result =
         convertFile(settings_.encoderProgram, preset, input,
-                    {outputs_, folder, output,
-                     folder == settings_.outputFolder ? std::string() : settings_.outputFolder,
+                    {outputs_, folder, output, folder == place.base ? std::string() : place.base,
                      place.baseName, settings_.lowerCaseExtension},
                     facts,
                     {.outputChosen =
@@ -301,12 +309,20 @@ class Worker {
     // An encoder may end of the stop's signal before the stop is seen.
     if (result.end == FileConversionEnd::Failed && !isCurrent() && !result.outputPath.empty())
       result.end = FileConversionEnd::Stopped;
+    // Only once the output stands complete under its name, so that no source is gone without
+    // its conversion.
+    std::optional<std::string> originalKept;
+    if (result.end == FileConversionEnd::Converted && settings_.trashOriginals)
+      originalKept = platform::moveToTrash(input);
     switch (result.end) {
-      case FileConversionEnd::Converted:
-        rowEnded(BatchEvent::converted(row, output, result.outputSize,
-                                       earlyEnd(result.reachedSeconds, durationSeconds),
-                                       std::move(result.note)));
+      case FileConversionEnd::Converted: {
+        BatchEvent converted = BatchEvent::converted(
+            row, output, result.outputSize, earlyEnd(result.reachedSeconds, durationSeconds),
+            withOriginalKept(std::move(result.note), originalKept));
+        converted.originalKept = originalKept.value_or("");
+        rowEnded(converted);
         break;
+      }
       case FileConversionEnd::Stopped:
         rowEnded(BatchEvent::stopped(row, output));
         break;
@@ -320,6 +336,13 @@ class Worker {
     activeOutputs_.erase(output);
     finishedRows_.push_back(row);
     slotFreed_.notify_all();
+  }
+
+  // A source that stayed is said on its row beside any other note.
+  static std::string withOriginalKept(std::string note, const std::optional<std::string>& why) {
+    if (!why) return note;
+    if (!note.empty()) note += "; ";
+    return note + "original kept: " + *why;
   }
 
   void outputArrived(int row, std::string_view chunk) {

@@ -61,6 +61,12 @@ struct BatchSettings {
   // A source without a cover of its own gets its folder's art (cover.jpg, ...) in the targets that
   // hold a cover.
   bool embedFolderArt = true;
+  // Each row's output goes to its source's own folder instead of the output folder (the kept
+  // folder structure has nothing to keep there); the naming and the if-exists rules are the same.
+  bool besideSource = false;
+  // A converted row's source goes to the Trash once its output stands complete under its name. A
+  // source that cannot go stays, and the row's note says why; the row counts as converted.
+  bool trashOriginals = false;
   MissingTagWords missingTagWords = {};  // what the pattern's fields give for a missing tag
 };
 

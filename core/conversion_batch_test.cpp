@@ -211,6 +211,49 @@ TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   EXPECT_EQ(view_->finishedRows(), std::vector<int>{1});
 }
 
+TEST_F(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSourcesAreTrashed) {
+  testing_support::TemporaryHome home;
+  const std::string trash = home.path() + "/.local/share/Trash/files";
+  std::filesystem::create_directories(folder_.file("one"));
+  std::filesystem::create_directories(folder_.file("two"));
+  addFakeRow("one/a.fake");
+  addFakeRow("two/b.fake", "exit=1\nreason=Error while decoding\n");
+  for (int row : {0, 1})
+    view_->changeRow(row, [this](auto& added) { added.addedFromFolder = folder_.path(); });
+  std::vector<std::string> notes;
+  std::vector<std::string> kept;
+  Subscription noted = batch_.events().subscribe([&notes, &kept](const BatchEvent& event) {
+    if (event.kind != BatchEventKind::Converted) return;
+    notes.push_back(event.note);
+    kept.push_back(event.originalKept);
+  });
+  BatchSettings settings{testing_support::fakeEncoder(), out(), 1, true};
+  settings.besideSource = true;
+  settings.trashOriginals = true;
+  batch_.start(settings);
+  batch_.waitUntilIdle();
+
+  EXPECT_EQ(view_->rowAt(0).outputPath, folder_.file("one/a.MP3"));
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
+  EXPECT_EQ(testing_support::fileNamesIn(folder_.file("one")), std::set<std::string>{"a.MP3"});
+  EXPECT_EQ(testing_support::fileNamesIn(folder_.file("two")), std::set<std::string>{"b.fake"});
+  EXPECT_EQ(testing_support::fileNamesIn(trash), std::set<std::string>{"a.fake"});
+  EXPECT_EQ(notes, std::vector<std::string>{""});
+
+  // A source that cannot go stays, converted all the same, and its note says why.
+  addFakeRow("two/c.fake");
+  const std::string notAFolder = folder_.write("data", "");
+  testing_support::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", notAFolder);
+  batch_.start(settings);
+  batch_.waitUntilIdle();
+  EXPECT_EQ(view_->rowAt(2).status, InMemoryBatchView::kFinishedText);
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("two/c.fake")));
+  EXPECT_TRUE(std::filesystem::exists(folder_.file("two/c.MP3")));
+  const std::string why = "cannot make the folder " + notAFolder + "/Trash: Not a directory";
+  EXPECT_EQ(notes, (std::vector<std::string>{"", "original kept: " + why}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"", why}));
+}
+
 TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   addFakeRow("a.fake");
   runBatch("/nonexistent/ffmpeg");

@@ -43,7 +43,10 @@ OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& 
       break;
     case ExistingOutputPolicy::Skip: {
       std::string unnumbered = outputStem(folder, inputPath, named) + extension;
-      if (!use.byThisBatch(unnumbered) && use.onDisk(unnumbered)) return {unnumbered, true};
+      // The input itself under that name (an output beside its source) is no output that
+      // exists: it is numbered, since it can never be replaced.
+      if (!use.byThisBatch(unnumbered) && use.onDisk(unnumbered) && !use.isAnInput(unnumbered))
+        return {unnumbered, true};
       break;
     }
     case ExistingOutputPolicy::Overwrite:

@@ -48,10 +48,10 @@ struct OutputPathChoice {
 };
 
 // The output path for `inputPath` under `policy`. Number takes the first name neither this batch
-// nor the disk holds. Skip skips when the unnumbered name stands on disk and no input of this
-// batch was given it, else numbers as Number does. Overwrite takes the first name that neither
-// this batch holds nor is an input of it: an existing file there is replaced, but another
-// input's output of this batch or an input is never lost.
+// nor the disk holds. Skip skips when the unnumbered name stands on disk, no input of this batch
+// was given it and it is no input of it, else numbers as Number does. Overwrite takes the first
+// name that neither this batch holds nor is an input of it: an existing file there is replaced, but
+// another input's output of this batch or an input is never lost.
 OutputPathChoice chooseOutputPath(const std::string& folder, const std::string& inputPath,
                                   const std::string& extension, ExistingOutputPolicy policy,
                                   const OutputNameUse& use,

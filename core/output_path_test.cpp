@@ -54,8 +54,9 @@ TEST(ChooseOutputPath, EachPolicyAgainstTheBatchTheDiskAndTheInput) {
        {"/out/a.MP3", "/out/a-1.MP3"},
        "/out/a-1.MP3",
        false},
-      // The input itself is never a name to overwrite.
+      // The input itself is never a name to overwrite, nor an output that exists to skip.
       {ExistingOutputPolicy::Overwrite, {}, {"/out/a.MP3", "/out/input"}, "/out/a-1.MP3", false},
+      {ExistingOutputPolicy::Skip, {}, {"/out/a.MP3", "/out/input"}, "/out/a-1.MP3", false},
   };
   for (const Case& c : cases) {
     auto in = [](const std::set<std::string>& names) {

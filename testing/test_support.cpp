@@ -64,13 +64,14 @@ bool waitFor(const std::function<bool()>& condition) {
 }
 
 TemporaryHome::TemporaryHome() {
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"}) {
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME"}) {
     const char* value = std::getenv(name);
     saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
   }
   setenv("HOME", folder_.path().c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DOCUMENTS_DIR");
+  unsetenv("XDG_DATA_HOME");
 }
 
 TemporaryHome::~TemporaryHome() {

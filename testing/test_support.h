@@ -33,9 +33,9 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// Points HOME at a temporary folder for as long as it lives, with XDG_CONFIG_HOME and
-// XDG_DOCUMENTS_DIR unset so that the folders derive from that HOME; all three are restored (or
-// unset again) at the end.
+// Points HOME at a temporary folder for as long as it lives, with XDG_CONFIG_HOME,
+// XDG_DOCUMENTS_DIR and XDG_DATA_HOME (the Trash's) unset so that the folders derive from that
+// HOME; all four are restored (or unset again) at the end.
 class TemporaryHome {
  public:
   TemporaryHome();
