@@ -1,5 +1,6 @@
-// Draws the pictures of the main window for the README: the window as it starts (English) and
-// the Chinese interface, or with --dark the English window alone, for a run under a dark theme.
+// Draws the pictures of the main window for the README: the window as it starts (English), the
+// Presets and Output Names dialogs over it, and the Chinese interface, or with --dark the English
+// window alone, for a run under a dark theme.
 // Run by scripts/screenshots on a virtual display with a scratch HOME.
 //
 //   tarnvox_screenshots [--dark] OUTPUT_FOLDER [INPUT_FILE...]
@@ -23,6 +24,8 @@
 #include "scripted_prompter.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/my_ide_dlg.h"
+#include "ui/names/output_names_dlg.h"
+#include "ui/presets/presets_dlg.h"
 
 namespace {
 
@@ -78,6 +81,41 @@ bool saveWindowPicture(wxWindow* window, const std::string& path) {
   return true;
 }
 
+// The two dialogs of the Active menu as a user would fill them in.
+bool saveDialogPictures(wxWindow* window, const appfiles::ApplicationFiles& files,
+                        const std::string& outputFolder) {
+  core::UserPreset voice;
+  voice.name = "Voice 64";
+  voice.format = core::UserFormat::Opus;
+  voice.setting = core::SettingKind::BitRate;
+  voice.value = 64;
+  voice.channels = core::ChannelChoice::Mono;
+  core::UserPreset archive;
+  archive.name = "Archive FLAC";
+  archive.format = core::UserFormat::Flac;
+  archive.setting = core::SettingKind::Compression;
+  archive.value = 8;
+  auto* presets = new ui::CPresetsDlg(window, files, {{voice, archive}, {}});
+  presets->Show();
+  bool saved =
+      saveWindowPicture(presets, platform::joinPath(outputFolder, "screenshot-presets.png"));
+  presets->Destroy();
+
+  const ui::NamingExample example{
+      "01 So What.flac",
+      {{"artist", "Miles Davis"}, {"album", "Kind of Blue"}, {"title", "So What"}, {"track", "1"}},
+      ".MP3"};
+  auto* names = new ui::COutputNamesDlg(
+      window, files, {"{artist}/{album}/{track:02} - {title}", true, true}, example);
+  names->Show();
+  saved =
+      saveWindowPicture(names, platform::joinPath(outputFolder, "screenshot-output-names.png")) &&
+      saved;
+  names->Destroy();
+  settle();
+  return saved;
+}
+
 int takeScreenshots(const std::string& outputFolder, bool dark,
                     std::vector<std::string> inputFiles) {
   appfiles::ApplicationFiles files;
@@ -104,6 +142,7 @@ int takeScreenshots(const std::string& outputFolder, bool dark,
     saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-dark.png"));
   } else {
     saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-english.png"));
+    saved = saveDialogPictures(window, files, outputFolder) && saved;
     window->selectLanguage(appfiles::Language::Chinese);
     settle();
     saved = saveWindowPicture(window, platform::joinPath(outputFolder, "screenshot-chinese.png")) &&
