@@ -163,9 +163,12 @@ inline constexpr TextKey kExistsSkipItem{"OutputChoices", "ID_ExistsSkip", 50, "
 inline constexpr TextKey kExistsOverwriteItem{"OutputChoices", "ID_ExistsOverwrite", 50, "Active > When the Output Exists > Overwrite"};
 inline constexpr TextKey kOutputExistsStatusText{"OutputChoices", "ID_OutputExists", 50, "status of a row skipped because its output exists"};
 inline constexpr TextKey kEmbedFolderArtItem{"OutputChoices", "ID_EmbedFolderArt", 50, "Active > Embed Folder Art"};
-inline constexpr std::array<TextKey, 7> kOutputChoiceTexts{
+inline constexpr TextKey kBesideSourceItem{"OutputChoices", "ID_BesideSource", 50, "Active > Save Beside Each Source"};
+inline constexpr TextKey kTrashOriginalsItem{"OutputChoices", "ID_TrashOriginals", 100, "Active > Move the Originals to the Trash after a successful conversion"};
+inline constexpr std::array<TextKey, 9> kOutputChoiceTexts{
     kKeepStructureItem, kIfOutputExistsMenu,  kExistsNumberItem,
-    kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText, kEmbedFolderArtItem};
+    kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText, kEmbedFolderArtItem,
+    kBesideSourceItem,  kTrashOriginalsItem};
 
 // Active > Presets... and its dialog, which makes the user's own presets.
 inline constexpr TextKey kPresetsMenuItem{"PresetDialog", "ID_MenuItem", 50, "Active > Presets... menu item"};

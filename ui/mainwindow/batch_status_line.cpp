@@ -3,6 +3,7 @@
 #include "appfiles/batch_texts.h"
 #include "appfiles/interface_texts.h"
 #include "core/batch_progress.h"
+#include "platform/paths.h"
 #include "ui/mainwindow/batch_summary.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
@@ -30,7 +31,7 @@ BatchStatusLine::BatchStatusLine(wxFrame& window, const appfiles::ApplicationFil
   // The link is a native one, a little taller than a line of text.
   bar_->SetMinHeight(link_->GetBestSize().y + 2);
   // Handled here, so that the toolkit does not try to open the link's (empty) address.
-  link_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { openFolder_(outputFolder_); });
+  link_->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { openFolder_(folderToOpen()); });
   bar_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     placeLink();
     event.Skip();
@@ -43,6 +44,7 @@ void BatchStatusLine::batchStarted(const std::string& outputFolder) {
   stopped_ = false;
   startedAt_ = std::chrono::steady_clock::now();
   outputFolder_ = outputFolder;
+  lastOutputFolder_.clear();
   showLine(Shown::Nothing);
 }
 
@@ -65,7 +67,13 @@ void BatchStatusLine::showTexts() {
 }
 
 void BatchStatusLine::show(const core::BatchEvent& event) {
+  if (event.kind == core::BatchEventKind::Converted && running_)
+    lastOutputFolder_ = platform::folderOf(event.outputPath);
   if (event.kind == core::BatchEventKind::Ended) batchEnded(event.counts);
+}
+
+std::string BatchStatusLine::folderToOpen() const {
+  return outputFolder_.empty() ? lastOutputFolder_ : outputFolder_;
 }
 
 void BatchStatusLine::batchEnded(const core::BatchCounts& counts) {
@@ -93,7 +101,7 @@ void BatchStatusLine::showLine(Shown shown) {
                      alreadyListed_);
   }
   bar_->SetStatusText(fromUtf8(text), kTextField);
-  const bool linkShown = shown == Shown::BatchEnd;
+  const bool linkShown = shown == Shown::BatchEnd && !folderToOpen().empty();
   const int widths[] = {-1, linkShown ? link_->GetBestSize().x + 2 * bar_->GetCharWidth() : 0};
   bar_->SetStatusWidths(2, widths);
   link_->Show(linkShown);

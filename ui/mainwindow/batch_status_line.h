@@ -32,7 +32,8 @@ class BatchStatusLine {
   BatchStatusLine(const BatchStatusLine&) = delete;
   BatchStatusLine& operator=(const BatchStatusLine&) = delete;
 
-  // A batch starts writing into `outputFolder`: the line is cleared until it ends.
+  // A batch starts writing into `outputFolder`, or beside each source when it is empty: the line is
+  // cleared until it ends. Open Folder then opens the folder of the last output written.
   void batchStarted(const std::string& outputFolder);
   // The user stopped the batch: its end will say so.
   void batchStopped();
@@ -55,6 +56,7 @@ class BatchStatusLine {
   void batchEnded(const core::BatchCounts& counts);
   void showLine(Shown shown);
   void placeLink();
+  std::string folderToOpen() const;
 
   const appfiles::ApplicationFiles& files_;
   const core::ConversionSession& session_;
@@ -66,6 +68,7 @@ class BatchStatusLine {
   bool stopped_ = false;
   std::chrono::steady_clock::time_point startedAt_;
   std::string outputFolder_;
+  std::string lastOutputFolder_;  // of the batch's last converted row, for outputs beside sources
   EndedBatch ended_;
   int alreadyListed_ = 0;
   Shown shown_ = Shown::Nothing;

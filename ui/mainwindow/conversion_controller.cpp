@@ -66,6 +66,43 @@ void ConversionController::toggle() {
   }
 }
 
+std::optional<std::string> ConversionController::chosenOutputFolder() {
+  wxTextCtrl& field = controls_.outputFolder;
+  const std::string typed = toUtf8(field.GetValue());
+  if (typed.empty()) {
+    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kNoOutputFolderText),
+                          kApplicationTitle, MessageIcon::None);
+    const std::string stored = appfiles::readStoredOutputFolder(files_);
+    if (stored.empty()) appfiles::storeOutputFolder(files_, appfiles::defaultOutputFolder());
+    field.ChangeValue(fromUtf8(stored));
+    field.SetFocus();
+    return std::nullopt;
+  }
+  const std::optional<std::string> full = core::fullOutputFolder(typed);
+  if (!full) {
+    prompter_.showMessage(
+        appfiles::readInterfaceText(files_, appfiles::texts::kFolderNotFullPathText) + typed,
+        kApplicationTitle, MessageIcon::None);
+    field.SetFocus();
+    return std::nullopt;
+  }
+  // The field shows the folder the outputs go to, "~" read.
+  std::string folder = *full;
+  field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
+  // Every row would fail in a folder that cannot be made, so no batch starts.
+  if (!platform::createFolders(folder)) {
+    prompter_.showMessage(
+        appfiles::readInterfaceText(files_, appfiles::texts::kCannotCreateFolderText) + folder,
+        kApplicationTitle, MessageIcon::None);
+    return std::nullopt;
+  }
+  folder = core::folderWithSeparator(folder);
+  files_.outputFolder = folder;
+  // A folder typed in the field is the user's choice as much as a browsed one.
+  appfiles::storeOutputFolder(files_, folder);
+  return folder;
+}
+
 void ConversionController::start() {
   // Said where the user looks for a batch's end, rather than doing nothing.
   if (fileList_.checkedRows().empty()) {
@@ -79,39 +116,13 @@ void ConversionController::start() {
                           kApplicationTitle, MessageIcon::Warning);
     return;
   }
-  wxTextCtrl& field = controls_.outputFolder;
-  const std::string typed = toUtf8(field.GetValue());
-  if (typed.empty()) {
-    prompter_.showMessage(appfiles::readInterfaceText(files_, appfiles::texts::kNoOutputFolderText),
-                          kApplicationTitle, MessageIcon::None);
-    const std::string stored = appfiles::readStoredOutputFolder(files_);
-    if (stored.empty()) appfiles::storeOutputFolder(files_, appfiles::defaultOutputFolder());
-    field.ChangeValue(fromUtf8(stored));
-    field.SetFocus();
-    return;
+  // Outputs beside their sources need no output folder.
+  std::string folder;
+  if (!controls_.outputChoices.besideSource()) {
+    std::optional<std::string> chosen = chosenOutputFolder();
+    if (!chosen) return;
+    folder = std::move(*chosen);
   }
-  const std::optional<std::string> full = core::fullOutputFolder(typed);
-  if (!full) {
-    prompter_.showMessage(
-        appfiles::readInterfaceText(files_, appfiles::texts::kFolderNotFullPathText) + typed,
-        kApplicationTitle, MessageIcon::None);
-    field.SetFocus();
-    return;
-  }
-  // The field shows the folder the outputs go to, "~" read.
-  std::string folder = *full;
-  field.ChangeValue(fromUtf8(core::folderWithSeparator(folder)));
-  // Every row would fail in a folder that cannot be made, so no batch starts.
-  if (!platform::createFolders(folder)) {
-    prompter_.showMessage(
-        appfiles::readInterfaceText(files_, appfiles::texts::kCannotCreateFolderText) + folder,
-        kApplicationTitle, MessageIcon::None);
-    return;
-  }
-  folder = core::folderWithSeparator(folder);
-  files_.outputFolder = folder;
-  // A folder typed in the field is the user's choice as much as a browsed one.
-  appfiles::storeOutputFolder(files_, folder);
 
   fileList_.showRowsQueued();
   overview_.batchStarted();
@@ -127,6 +138,8 @@ void ConversionController::start() {
   settings.safeNames = controls_.outputChoices.naming().safeNames;
   settings.lowerCaseExtension = controls_.outputChoices.naming().lowerCaseExtension;
   settings.missingTagWords = missingTagWords(files_);
+  settings.besideSource = controls_.outputChoices.besideSource();
+  settings.trashOriginals = controls_.outputChoices.trashOriginals();
   batch_->start(std::move(settings));
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();
@@ -193,7 +206,7 @@ void ConversionController::showIdle() {
     button->SetBitmapLabel(resourceBitmap(IDI_CONVERT));
   }
   showConvertLabel();
-  controls_.outputFolder.Enable();
+  controls_.outputFolder.Enable(!controls_.outputChoices.besideSource());
   controls_.formatList.Enable();
 }
 

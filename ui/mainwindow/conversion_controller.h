@@ -74,6 +74,9 @@ class ConversionController {
 
  private:
   void start();
+  // The output folder in the field, made where missing and stored; none, with the user told why,
+  // when the field is empty or not a full path or the folder cannot be made.
+  std::optional<std::string> chosenOutputFolder();
   void stop();
   void showConverting();
   void showIdle();

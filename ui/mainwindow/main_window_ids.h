@@ -62,6 +62,9 @@ inline constexpr int ID_IF_EXISTS_SKIP = 32852;
 inline constexpr int ID_IF_EXISTS_OVERWRITE = 32853;
 // Active > Embed Folder Art.
 inline constexpr int ID_EMBED_FOLDER_ART = 32854;
+// Active > Save Beside Each Source and Active > Move Originals to the Trash.
+inline constexpr int ID_BESIDE_SOURCE = 32855;
+inline constexpr int ID_TRASH_ORIGINALS = 32856;
 
 // Active > Presets...
 inline constexpr int ID_ACTIVE_PRESETS = 32860;
@@ -127,6 +130,8 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_ACTIVE_PRESETS),
     menuItemId(ID_ACTIVE_OUTPUT_NAMES),
     menuItemId(ID_EMBED_FOLDER_ART),
+    menuItemId(ID_BESIDE_SOURCE),
+    menuItemId(ID_TRASH_ORIGINALS),
 };
 
 // Two controls or commands with one id would run each other's handlers.

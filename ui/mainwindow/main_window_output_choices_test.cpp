@@ -1,5 +1,6 @@
-// Active > Keep Folder Structure and Active > When the Output Exists, with the real ffmpeg on
-// short tones.
+// The Active menu's output choices (Keep Folder Structure, When the Output Exists, Embed Folder
+// Art, Save Beside Each Source, Move the Originals to the Trash), with the real ffmpeg on short
+// tones and the stand-in encoder for a failure.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -171,5 +172,50 @@ TEST_F(OutputChoicesWindowTest, EmbedFolderArtPutsTheFoldersCoverInUntilTurnedOf
   EXPECT_FALSE(isChecked(ID_EMBED_FOLDER_ART));
 }
 
+// The output folder is not used: the field and Browse wait until the choice is turned off.
+TEST_F(OutputChoicesWindowTest, BesideEachSourceWritesInTheSourcesFoldersAndIsRemembered) {
+  addFiles({tone("a/one.wav"), tone("b/two.wav")});
+  chooseMenu(ID_BESIDE_SOURCE);
+  EXPECT_TRUE(appfiles::readOutputBesideSource(files));
+  EXPECT_FALSE(outputField()->IsEnabled());
+  EXPECT_FALSE(control(IDC_BROWSE)->IsEnabled());
+
+  formatList()->SetStringSelection(kMp3);
+  outputField()->ChangeValue("");  // would be refused were it used
+  pressButton(IDC_CONVERT);
+  ASSERT_TRUE(pumpUntil([&] {
+    return !session->converting && probe().conversion().batch().isIdle() &&
+           formatList()->IsEnabled();
+  }));
+  EXPECT_TRUE(fs::is_regular_file(folder.file("a/one.MP3")));
+  EXPECT_TRUE(fs::is_regular_file(folder.file("b/two.MP3")));
+  EXPECT_TRUE(prompter.messages.empty());
+  EXPECT_FALSE(outputField()->IsEnabled());
+  EXPECT_TRUE(statusLink()->IsShown());
+
+  restart();
+  EXPECT_TRUE(isChecked(ID_BESIDE_SOURCE));
+  EXPECT_FALSE(outputField()->IsEnabled());
+  chooseMenu(ID_BESIDE_SOURCE);
+  EXPECT_TRUE(outputField()->IsEnabled());
+  EXPECT_TRUE(control(IDC_BROWSE)->IsEnabled());
+}
+
 }  // namespace
+
+// Only a source whose output stands complete goes to the Trash; a failed one stays.
+TEST_F(StandInWindowTest, MoveOriginalsToTheTrashTakesOnlyConvertedSources) {
+  addStandIns({{"good.wav", "duration=1\n"}, {"bad.wav", "duration=1\nexit=1\nreason=broken\n"}});
+  chooseMenu(ID_TRASH_ORIGINALS);
+  EXPECT_TRUE(appfiles::readTrashOriginals(files));
+  convert("MP3 CD Quality(128 Kbps)");
+  const std::string trash = home.path() + "/.local/share/Trash/";
+  EXPECT_FALSE(fs::exists(folder.file("good.wav")));
+  EXPECT_TRUE(fs::is_regular_file(trash + "files/good.wav"));
+  EXPECT_TRUE(fs::is_regular_file(trash + "info/good.wav.trashinfo"));
+  EXPECT_TRUE(fs::is_regular_file(folder.file("bad.wav")));
+  EXPECT_FALSE(fs::exists(trash + "files/bad.wav"));
+}
+
+namespace {}  // namespace
 }  // namespace ui

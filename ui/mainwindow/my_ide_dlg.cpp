@@ -159,6 +159,12 @@ void CMyIDEDlg::createMenuBar() {
       ->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, WXK_RETURN));
   filesAtOnce_ = std::make_unique<FilesAtOnceMenu>(*this, *active, files_);
   outputChoices_ = std::make_unique<OutputChoicesMenu>(*this, *active, files_);
+  // No output folder is used while outputs go beside their sources; a batch's end gives the field
+  // back as the choice then says.
+  outputChoices_->onBesideSourceChanged([this](bool beside) {
+    if (!session_->converting) outputFolder_->Enable(!beside);
+    FindWindow(IDC_BROWSE)->Enable(!beside);
+  });
   active->AppendSeparator();
   appendItem(active, ID_ACTIVE_PRESETS, "Presets...");
   appendItem(active, ID_ACTIVE_OUTPUT_NAMES, "Output Names...");

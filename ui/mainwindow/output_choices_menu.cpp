@@ -28,7 +28,15 @@ constexpr std::array<Choice, 3> kChoices{{
 
 OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
                                      const appfiles::ApplicationFiles& files)
-    : files_(files) {
+    : files_(files),
+      onOff_{{
+          {ID_EMBED_FOLDER_ART, &appfiles::texts::kEmbedFolderArtItem, appfiles::readEmbedFolderArt,
+           appfiles::storeEmbedFolderArt, true, nullptr},
+          {ID_BESIDE_SOURCE, &appfiles::texts::kBesideSourceItem, appfiles::readOutputBesideSource,
+           appfiles::storeOutputBesideSource, false, nullptr},
+          {ID_TRASH_ORIGINALS, &appfiles::texts::kTrashOriginalsItem, appfiles::readTrashOriginals,
+           appfiles::storeTrashOriginals, false, nullptr},
+      }} {
   keepItem_ = active.AppendCheckItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE), "Keep Folder Structure");
   window.Bind(
       wxEVT_MENU, [this](wxCommandEvent& event) { chooseKeepFolderStructure(event.IsChecked()); },
@@ -43,18 +51,23 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
         menuItemId(choice.command));
   }
   submenu_ = active.AppendSubMenu(submenu, "When the Output Exists");
-  folderArtItem_ = active.AppendCheckItem(menuItemId(ID_EMBED_FOLDER_ART), "Embed Folder Art");
-  window.Bind(
-      wxEVT_MENU, [this](wxCommandEvent& event) { chooseEmbedFolderArt(event.IsChecked()); },
-      menuItemId(ID_EMBED_FOLDER_ART));
+  for (std::size_t i = 0; i < onOff_.size(); ++i) {
+    OnOffItem& choice = onOff_[i];
+    choice.item =
+        active.AppendCheckItem(menuItemId(choice.command), interfaceText(files_, *choice.label));
+    window.Bind(
+        wxEVT_MENU, [this, i](wxCommandEvent& event) { chooseOnOff(i, event.IsChecked()); },
+        menuItemId(choice.command));
+  }
   showCheckMarks();
 }
 
 std::optional<std::string> OutputChoicesMenu::loadStoredChoices() {
   keepFolderStructure_ = appfiles::readKeepFolderStructure(files_);
   ifOutputExists_ = appfiles::readIfOutputExists(files_);
-  embedFolderArt_ = appfiles::readEmbedFolderArt(files_);
+  for (OnOffItem& choice : onOff_) choice.on = choice.read(files_);
   showCheckMarks();
+  if (besideSourceChanged_) besideSourceChanged_(besideSource());
   naming_ = appfiles::readOutputNaming(files_);
   core::NamePatternParse parsed = core::NamePattern::parse(naming_.pattern);
   if (parsed.pattern) {
@@ -81,7 +94,7 @@ void OutputChoicesMenu::chooseNaming(const appfiles::OutputNaming& naming) {
 void OutputChoicesMenu::showTexts() {
   keepItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kKeepStructureItem));
   submenu_->SetItemLabel(interfaceText(files_, appfiles::texts::kIfOutputExistsMenu));
-  folderArtItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kEmbedFolderArtItem));
+  for (OnOffItem& choice : onOff_) choice.item->SetItemLabel(interfaceText(files_, *choice.label));
   for (std::size_t i = 0; i < kChoices.size(); ++i)
     items_[i]->SetItemLabel(interfaceText(files_, *kChoices[i].label));
   // A new label may take the marks with it.
@@ -102,10 +115,12 @@ void OutputChoicesMenu::chooseKeepFolderStructure(bool keep) {
   showCheckMarks();
 }
 
-void OutputChoicesMenu::chooseEmbedFolderArt(bool embed) {
-  embedFolderArt_ = embed;
-  appfiles::storeEmbedFolderArt(files_, embed);
+void OutputChoicesMenu::chooseOnOff(std::size_t item, bool on) {
+  OnOffItem& choice = onOff_[item];
+  choice.on = on;
+  choice.store(files_, on);
   showCheckMarks();
+  if (item == kBesideSource && besideSourceChanged_) besideSourceChanged_(on);
 }
 
 void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
@@ -116,7 +131,7 @@ void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
 
 void OutputChoicesMenu::showCheckMarks() {
   keepItem_->Check(keepFolderStructure_);
-  folderArtItem_->Check(embedFolderArt_);
+  for (OnOffItem& choice : onOff_) choice.item->Check(choice.on);
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
     if (kChoices[i].choice == ifOutputExists_) items_[i]->Check(true);
   }

@@ -1,11 +1,14 @@
 #pragma once
 // Active > Keep Folder Structure, Active > When the Output Exists (Number, Skip or Overwrite) and
-// Active > Embed Folder Art: where the next batch writes its outputs, what it does with a name that
-// is taken and whether a folder's cover goes into outputs whose source has none, remembered in
-// options.ini; also how outputs are named, which Active > Output Names... chooses. A change during
+// Active > Embed Folder Art, Active > Save Beside Each Source and Active > Move the Originals to
+// the Trash: where the next batch writes its outputs, what it does with a name that is taken,
+// whether a folder's cover goes into outputs whose source has none and what becomes of a converted
+// source, remembered in options.ini; also how outputs are named, which Active > Output Names...
+// chooses. A change during
 // a batch applies to the next batch.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include <wx/menu.h>
 
 #include "appfiles/application_files.h"
+#include "appfiles/interface_texts.h"
 #include "appfiles/output_choices.h"
 #include "appfiles/output_names.h"
 #include "core/output_name_pattern.h"
@@ -34,7 +38,14 @@ class OutputChoicesMenu {
   void showTexts();
 
   bool keepFolderStructure() const { return keepFolderStructure_; }
-  bool embedFolderArt() const { return embedFolderArt_; }
+  bool embedFolderArt() const { return onOff_[kFolderArt].on; }
+  bool besideSource() const { return onOff_[kBesideSource].on; }
+  bool trashOriginals() const { return onOff_[kTrashOriginals].on; }
+  // Called when outputs start or stop going beside their sources, and once the stored choice is
+  // read: the output folder is then not used.
+  void onBesideSourceChanged(std::function<void(bool beside)> changed) {
+    besideSourceChanged_ = std::move(changed);
+  }
   appfiles::IfOutputExists ifOutputExists() const { return ifOutputExists_; }
   // The choice in the batch's terms.
   core::ExistingOutputPolicy existingOutputPolicy() const;
@@ -46,18 +57,28 @@ class OutputChoicesMenu {
 
  private:
   void chooseKeepFolderStructure(bool keep);
-  void chooseEmbedFolderArt(bool embed);
+  void chooseOnOff(std::size_t item, bool on);
   void chooseIfOutputExists(appfiles::IfOutputExists choice);
   void showCheckMarks();
 
   const appfiles::ApplicationFiles& files_;
   bool keepFolderStructure_ = false;
-  bool embedFolderArt_ = true;
+  // The on/off items after the submenu, in menu order.
+  struct OnOffItem {
+    int command;
+    const appfiles::TextKey* label;
+    bool (*read)(const appfiles::ApplicationFiles&);
+    bool (*store)(const appfiles::ApplicationFiles&, bool);
+    bool on;
+    wxMenuItem* item;
+  };
+  static constexpr std::size_t kFolderArt = 0, kBesideSource = 1, kTrashOriginals = 2;
+  std::array<OnOffItem, 3> onOff_;
+  std::function<void(bool)> besideSourceChanged_;
   appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
   appfiles::OutputNaming naming_;
   core::NamePattern namePattern_;
   wxMenuItem* keepItem_ = nullptr;
-  wxMenuItem* folderArtItem_ = nullptr;
   wxMenuItem* submenu_ = nullptr;
   std::array<wxMenuItem*, 3> items_{};  // in the order of appfiles::IfOutputExists
 };
