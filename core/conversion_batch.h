@@ -61,6 +61,13 @@ struct BatchSettings {
   // A source without a cover of its own gets its folder's art (cover.jpg, ...) in the targets that
   // hold a cover.
   bool embedFolderArt = true;
+  // ReplayGain 2.0 tags: each row's track gain and peak (LoudnessOptions::writeReplayGain); once
+  // the batch has ended, the rows added from one folder (BatchRow::addedFromFolder) that all
+  // converted also get their album's gain and peak. An album with a row that did not convert, or
+  // any album of a stopped batch, keeps track tags only, and the Ended event says so.
+  bool writeReplayGain = false;
+  // Each output normalised to -16 LUFS (LoudnessOptions::normalize).
+  bool normalizeLoudness = false;
 };
 
 // What the progress monitor reads of one running row.
