@@ -30,6 +30,8 @@ struct CommandLine {
   bool folderArt = true;               // --no-folder-art turns it off
   core::PresetAdjustment adjustment;   // --bitrate, --vbr, --quality, --rate, --mono
   std::vector<std::string> files;      // files and folders, in the order given
+  bool replayGain = false;             // --replaygain
+  bool normalize = false;              // --normalize
 };
 
 struct ParsedCommandLine {

@@ -219,6 +219,7 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   ProgressDisplay progress(stdout, columns, paths,
                            line.verbose ? ProgressDisplay::NotStartedLines::EachFile
                                         : ProgressDisplay::NotStartedLines::Count);
+  if (line.verbose) progress.showLoudness();
   FailureLines failures(stdout, paths);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
   // The lines name outputs within the folder: it is said here once, in full.
@@ -245,7 +246,8 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
       [&report](int row, std::optional<double> seconds) { report.fileProbed(row, seconds); },
       [&batch] { batch.rowsChanged(); });
   batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists, line.namePattern,
-               line.safeNames, line.lowerCaseExtension, line.folderArt});
+               line.safeNames, line.lowerCaseExtension, line.folderArt, line.replayGain,
+               line.normalize});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close();
