@@ -11,6 +11,7 @@
 #include "core/encoder_runner.h"
 #include "core/loudness.h"
 #include "core/output_name_pattern.h"
+#include "core/tag_copy.h"
 #include "platform/file_content.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -349,10 +350,23 @@ FileConversionResult encodeWithLoudness(const std::string& encoderProgram,
       tags = {{"REPLAYGAIN_TRACK_GAIN", gainTagText(result.loudness->gainDb())},
               {"REPLAYGAIN_TRACK_PEAK", peakTagText(result.loudness->samplePeak)}};
     }
-    FileConversionResult tagged = runEncoder(
-        tagRemuxArguments(encoderProgram, *muxer, encodedPath, output.partialPath(), tags,
-                          cover.kind == AddedCover::Kind::MetadataFile ? cover.path : ""),
-        output.partialPath(), encoderProgram, hooks);
+    // A copy in this process takes moments: a stop is looked for before it only.
+    FileConversionResult tagged;
+    tagged.end = FileConversionEnd::Converted;
+    if (hooks.stopRequested && hooks.stopRequested()) {
+      tagged.end = FileConversionEnd::Stopped;
+    } else if (std::optional<std::string> error =
+                   copyWithTagsInProcess(*muxer, encodedPath, output.partialPath(), tags)) {
+      if (!error->empty()) {
+        tagged.end = FileConversionEnd::Failed;
+        tagged.failureReason = *error;
+      }
+    } else {
+      tagged = runEncoder(
+          tagRemuxArguments(encoderProgram, *muxer, encodedPath, output.partialPath(), tags,
+                            cover.kind == AddedCover::Kind::MetadataFile ? cover.path : ""),
+          output.partialPath(), encoderProgram, hooks);
+    }
     if (tagged.end != FileConversionEnd::Converted) {
       tagged.reachedSeconds = result.reachedSeconds;
       if (tagged.end == FileConversionEnd::Failed)
@@ -452,9 +466,14 @@ std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset
                            const std::string& outputPath, const LoudnessMeasurement& album) {
   const std::optional<std::string> muxer = replayGainMuxer(preset);
   if (!muxer) return replayGainLeftOutNote(preset);
-  // The output's picture comment is read back as a picture: it is made into a comment again.
+  const std::vector<std::pair<std::string, std::string>> tags = {
+      {"REPLAYGAIN_ALBUM_GAIN", gainTagText(album.gainDb())},
+      {"REPLAYGAIN_ALBUM_PEAK", peakTagText(album.samplePeak)}};
+  const bool inProcess = copyWithTagsInProcess(*muxer, "", "", {}).has_value();
+  // The encoder program reads the output's picture comment back as a picture: it is made into a
+  // comment again.
   CoverPlan cover;
-  if (coverIsComment(*muxer)) {
+  if (!inProcess && coverIsComment(*muxer)) {
     SourceFacts facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, outputPath));
     if (!facts.coverStreams.empty()) {
       addSourcePictureComment(encoderProgram, outputPath, facts.coverStreams.front(), {}, cover);
@@ -466,12 +485,15 @@ std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset
   if (made.outcome != platform::ExclusiveFile::Outcome::Created)
     return "cannot create the file " + partial + ": " +
            (made.outcome == platform::ExclusiveFile::Outcome::NameTaken ? "it exists" : made.error);
-  FileConversionResult run =
-      runEncoder(tagRemuxArguments(encoderProgram, *muxer, outputPath, partial,
-                                   {{"REPLAYGAIN_ALBUM_GAIN", gainTagText(album.gainDb())},
-                                    {"REPLAYGAIN_ALBUM_PEAK", peakTagText(album.samplePeak)}},
-                                   cover.added.path),
-                 partial, encoderProgram, {});
+  FileConversionResult run;
+  if (inProcess) {
+    run.failureReason = copyWithTagsInProcess(*muxer, outputPath, partial, tags).value_or("");
+    run.end = run.failureReason.empty() ? FileConversionEnd::Converted : FileConversionEnd::Failed;
+  } else {
+    run = runEncoder(
+        tagRemuxArguments(encoderProgram, *muxer, outputPath, partial, tags, cover.added.path),
+        partial, encoderProgram, {});
+  }
   std::string error;
   if (run.end == FileConversionEnd::Converted && platform::renameFile(partial, outputPath, &error))
     return {};
