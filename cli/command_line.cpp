@@ -80,6 +80,10 @@ class Reader {
       line.besideSource = true;
     } else if (argument == "--trash-originals") {
       line.trashOriginals = true;
+    } else if (argument == "--replaygain") {
+      line.replayGain = true;
+    } else if (argument == "--normalize") {
+      line.normalize = true;
     } else if (auto value = valueOf(argument, kNameOption)) {
       readNamePattern(*value);
     } else if (argument == "--mono") {
@@ -223,6 +227,7 @@ std::string usageText() {
                        [-r [--keep-structure]] [--if-exists number|skip|overwrite]
                        [--all] [--name PATTERN] [--safe-names] [--lower-case-extension]
                        [--no-folder-art] [--beside-source] [--trash-originals]
+                       [--replaygain] [--normalize]
                        [--bitrate KBITS] [--vbr LEVEL | --quality Q] [--rate HZ] [--mono]
                        [--] FILE...
        tarnvox-convert --list-presets [--all]
@@ -298,6 +303,18 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         letter case); by default MP3, FLAC, M4A, Ogg and Opus outputs
                         get it. A cover larger than 16 MB is left out, and the file's
                         line says so
+      --replaygain      write ReplayGain 2.0 tags: each file's track gain (-18 LUFS
+                        less its measured loudness) and sample peak, and, for the
+                        files of one folder given with -r once all of them have
+                        converted, the album's gain and peak. MP3 and AIFF (ID3v2
+                        TXXX), FLAC, Ogg and Opus (comments; REPLAYGAIN_* tags in
+                        Opus too, not R128_*) get them; M4A, WAV, AU, AC-3, MPEG and
+                        AMR hold none as ffmpeg writes them, and their lines say so.
+                        The loudness is measured while the file converts
+      --normalize       make each output -16 LUFS loud (ffmpeg's loudnorm in two
+                        passes: the file is measured first, then converted at its
+                        own sample rate and format); with --replaygain the tags
+                        describe the normalised output
       --list-presets    print the audio presets, one a line: number, short name, full name
       --all             with --list-presets: the video presets too; with -p: let a
                         video preset be chosen
@@ -308,12 +325,13 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
 Unless -q is given, the run starts by naming the output folder ("Converting 24 files into
 /home/u/Converted/"). Each file gets one line: its percentage while it converts (on a
 terminal), then "done" or "ERROR: " and the reason, or "skipped, OUTPUT exists" with
---if-exists skip. A line names a file found with -r by its path below the folder given, any
-other FILE as given, and the output by its path inside the output folder (with --beside-source,
-as its FILE is named: "Album/01.flac -> Album/01.MP3"). A file that fails or
-is interrupted leaves no partial output behind. After an interrupt one line counts the files
-not started, e.g. "22 files not started". The last line sums up, e.g. "12 converted,
-1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
+--if-exists skip; with --replaygain and --verbose the "done" line adds the loudness
+measured, e.g. "-20.7 LUFS, gain +2.70 dB, peak 0.411". A line names a file found with -r by
+its path below the folder given, any other FILE as given, and the output by its path inside the
+output folder (with --beside-source, as its FILE is named: "Album/01.flac -> Album/01.MP3"). A
+file that fails or is interrupted leaves no partial output behind. After an interrupt one line
+counts the files not started, e.g. "22 files not started". The last line sums up, e.g. "12
+converted, 1 failed, 3 skipped" (skipped: not converted because the run was interrupted or, with
 --if-exists skip, because the output exists).
 
 Exit status: 0 when every file was converted or skipped as asked, 1 when any failed, 2 for wrong arguments,

@@ -32,6 +32,8 @@ struct CommandLine {
   std::vector<std::string> files;      // files and folders, in the order given
   bool besideSource = false;           // --beside-source: each output in its input's folder
   bool trashOriginals = false;         // --trash-originals: converted inputs go to the Trash
+  bool replayGain = false;             // --replaygain
+  bool normalize = false;              // --normalize
 };
 
 struct ParsedCommandLine {

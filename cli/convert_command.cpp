@@ -225,6 +225,7 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
   ProgressDisplay progress(stdout, columns, paths,
                            line.verbose ? ProgressDisplay::NotStartedLines::EachFile
                                         : ProgressDisplay::NotStartedLines::Count);
+  if (line.verbose) progress.showLoudness();
   FailureLines failures(stdout, paths);
   ConversionReport& report = line.quiet ? static_cast<ConversionReport&>(failures) : progress;
   // The lines name outputs within the folder: it is said here once, in full.
@@ -252,7 +253,7 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
       [&batch] { batch.rowsChanged(); });
   batch.start({encoder, outputFolder, jobs, line.keepStructure, line.ifExists, line.namePattern,
                line.safeNames, line.lowerCaseExtension, line.folderArt, line.besideSource,
-               line.trashOriginals});
+               line.trashOriginals, line.replayGain, line.normalize});
   batch.waitUntilIdle();
   rows->stopProbing();
   const RunCounts counts = ledger.close();

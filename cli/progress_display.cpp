@@ -4,6 +4,7 @@
 
 #include "cli/printable_text.h"
 #include "core/encoder_output.h"
+#include "core/loudness.h"
 #include "core/media_probe.h"
 #include "core/text.h"
 #include "platform/terminal.h"
@@ -62,6 +63,8 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
       noteEnd([row](core::BatchProgressTracker& overall) { overall.rowConverted(row); });
       finish(row, withOutput(row, event.outputPath) + ": done (" +
                       core::sizeText(event.outputSize, "Kb") + ")" + earlyEndNote(event) +
+                      (showLoudness_ && event.loudness ? ", " + core::loudnessText(*event.loudness)
+                                                       : "") +
                       (event.note.empty() ? "" : "; " + printable(event.note)));
       break;
     case Kind::Failed:
@@ -77,6 +80,10 @@ void ProgressDisplay::show(const core::BatchEvent& event) {
       finish(row, shownInput(row) + ": skipped, " + shownOutput(row, event.outputPath) + " exists");
       break;
     case Kind::Ended:
+      for (const std::string& note : event.albumNotes) {
+        std::lock_guard lock(mutex_);
+        writeFinishedLine(printable(note));
+      }
       break;
   }
 }

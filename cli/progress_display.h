@@ -30,6 +30,9 @@ class ProgressDisplay : public ConversionReport {
   void show(const core::BatchEvent& event) override;
   void filesNotStarted(const std::vector<int>& rows) override;
 
+  // A converted file's line adds the loudness measured of it.
+  void showLoudness() { showLoudness_ = true; }
+
   // The run is over: the lines still drawn in place (those of an interrupted run) are cleared.
   void end();
 
@@ -68,6 +71,7 @@ class ProgressDisplay : public ConversionReport {
   std::chrono::steady_clock::time_point lastDrawn_;
   const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
   core::BatchProgressTracker overall_;
+  bool showLoudness_ = false;
 };
 
 }  // namespace cli

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/loudness.h"
 
 namespace core {
 
@@ -18,6 +21,7 @@ enum class BatchEventKind {
   // The row's output is complete under `outputPath`, `outputSize` bytes; `endedEarly` when the
   // source ended clearly before its stated length (a damaged file): converted, with a warning.
   // `note` says what the output lacks (a cover over the size limit), empty when nothing.
+  // `loudness` is what was measured when ReplayGain was asked for.
   Converted,
   // The row failed and keeps its check; an empty reason means no encoder ran (the preset named
   // by the front is not in the catalogue). Its partial output is gone.
@@ -30,7 +34,8 @@ enum class BatchEventKind {
   // The row was running when the user stopped the batch; it keeps its check, its partial output
   // is gone.
   Stopped,
-  // No row runs any more and no further row starts; `counts` says how the rows ended.
+  // No row runs any more and no further row starts; `counts` says how the rows ended, and
+  // `albumNotes` what became of the ReplayGain album tags where they were not all written.
   Ended,
 };
 
@@ -54,13 +59,15 @@ struct BatchEvent {
   BatchEventKind kind = BatchEventKind::Ended;
   int row = -1;            // -1 for Ended
   std::string outputPath;  // OutputChosen, OutputExists, Converted; the last name chosen otherwise
-  std::uint64_t outputSize = 0;              // Converted
-  std::optional<std::uint64_t> partialSize;  // Progress: the output written so far
-  std::optional<double> reachedSeconds;      // Progress
-  std::string text;                          // Progress: the status; Failed: the reason
-  BatchCounts counts;                        // Ended
-  std::optional<EarlyEnd> endedEarly;        // Converted
-  std::string note;                          // Converted
+  std::uint64_t outputSize = 0;                 // Converted
+  std::optional<std::uint64_t> partialSize;     // Progress: the output written so far
+  std::optional<double> reachedSeconds;         // Progress
+  std::string text;                             // Progress: the status; Failed: the reason
+  BatchCounts counts;                           // Ended
+  std::optional<EarlyEnd> endedEarly;           // Converted
+  std::string note;                             // Converted
+  std::optional<LoudnessMeasurement> loudness;  // Converted
+  std::vector<std::string> albumNotes;          // Ended
   // Converted, when its source was to go to the Trash and stayed: why (the note says it too).
   std::string originalKept;
 
@@ -79,12 +86,14 @@ struct BatchEvent {
   }
   static BatchEvent converted(int row, std::string path, std::uint64_t size,
                               std::optional<EarlyEnd> endedEarly = std::nullopt,
-                              std::string note = {}) {
+                              std::string note = {},
+                              std::optional<LoudnessMeasurement> loudness = std::nullopt) {
     BatchEvent event = about(BatchEventKind::Converted, row);
     event.outputPath = std::move(path);
     event.outputSize = size;
     event.endedEarly = endedEarly;
     event.note = std::move(note);
+    event.loudness = loudness;
     return event;
   }
   static BatchEvent failed(int row, std::string path, std::string reason) {
@@ -104,9 +113,10 @@ struct BatchEvent {
     event.outputPath = std::move(path);
     return event;
   }
-  static BatchEvent ended(BatchCounts counts) {
+  static BatchEvent ended(BatchCounts counts, std::vector<std::string> albumNotes = {}) {
     BatchEvent event = about(BatchEventKind::Ended, -1);
     event.counts = counts;
+    event.albumNotes = std::move(albumNotes);
     return event;
   }
 

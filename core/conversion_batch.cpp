@@ -12,6 +12,7 @@
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
 #include "core/file_conversion.h"
+#include "core/loudness.h"
 #include "core/output_path.h"
 #include "core/output_reservation.h"
 #include "platform/paths.h"
@@ -83,7 +84,7 @@ class Worker {
       if (takeUpRow(row) == RowEnd::EndsBatch) break;
     }
     joinConversions();
-    endBatch();
+    endBatch(tagAlbums());
   }
 
  private:
@@ -156,6 +157,7 @@ class Worker {
     }
     if (!details) return RowEnd::EndsBatch;
     if (!details->checked) return RowEnd::Continues;
+    noteAlbumRow(row, *details);
     if (details->unreadable) {
       rowEnded(policy_.unreadableRow == BatchPolicy::UnreadableRow::Skipped
                    ? BatchEvent::skipped(row)
@@ -277,6 +279,8 @@ class Worker {
     // The name chosen above is reserved on disk only now, just before the encoder starts: when
     // another program has taken it meanwhile, the row is written under the next free name.
     const std::string& folder = place.folder;
+    const LoudnessOptions loudness{.writeReplayGain = settings_.writeReplayGain,
+                                   .normalize = settings_.normalizeLoudness};
     FileConversionResult result =
         convertFile(settings_.encoderProgram, preset, input,
                     {outputs_, folder, output, folder == place.base ? std::string() : place.base,
@@ -300,7 +304,7 @@ class Worker {
                          },
                      .output = [this, row](std::string_view chunk) { outputArrived(row, chunk); },
                      .stopRequested = [this] { return !isCurrent(); }},
-                    {.embedFolderArt = settings_.embedFolderArt});
+                    {.embedFolderArt = settings_.embedFolderArt}, loudness);
     {
       // Off the running rows before the event, so no later progress tick overwrites its status.
       std::lock_guard lock(shared_.rowsMutex);
@@ -316,9 +320,14 @@ class Worker {
       originalKept = platform::moveToTrash(input);
     switch (result.end) {
       case FileConversionEnd::Converted: {
+        if (result.loudness) {
+          albumTrackConverted(
+              row, preset, output,
+              {*result.loudness, result.reachedSeconds.value_or(durationSeconds.value_or(0))});
+        }
         BatchEvent converted = BatchEvent::converted(
             row, output, result.outputSize, earlyEnd(result.reachedSeconds, durationSeconds),
-            withOriginalKept(std::move(result.note), originalKept));
+            withOriginalKept(std::move(result.note), originalKept), result.loudness);
         converted.originalKept = originalKept.value_or("");
         rowEnded(converted);
         break;
@@ -381,7 +390,7 @@ class Worker {
     joinFinishedLocked();
   }
 
-  void endBatch() {
+  void endBatch(std::vector<std::string> albumNotes) {
     {
       std::lock_guard lock(shared_.mutex);
       // A newer batch owns the session and the controls now.
@@ -389,7 +398,62 @@ class Worker {
       shared_.session->converting = false;
     }
     std::lock_guard lock(countsMutex_);
-    publish(BatchEvent::ended(counts_));
+    publish(BatchEvent::ended(counts_, std::move(albumNotes)));
+  }
+
+  // The rows of one folder the user added, as ReplayGain sees an album.
+  struct Album {
+    int rows = 0;  // taken up by this batch
+    struct Track {
+      const FormatPreset* preset;
+      std::string outputPath;
+      AlbumTrack measured;
+    };
+    std::vector<Track> converted;
+  };
+
+  void noteAlbumRow(int row, const BatchRow& details) {
+    if (!settings_.writeReplayGain || details.addedFromFolder.empty()) return;
+    std::lock_guard lock(albumsMutex_);
+    const std::string folder = platform::folderOf(details.inputPath);
+    albumOfRow_[row] = folder;
+    ++albums_[folder].rows;
+  }
+
+  void albumTrackConverted(int row, const FormatPreset& preset, const std::string& outputPath,
+                           const AlbumTrack& measured) {
+    std::lock_guard lock(albumsMutex_);
+    auto album = albumOfRow_.find(row);
+    if (album == albumOfRow_.end()) return;
+    albums_[album->second].converted.push_back({&preset, outputPath, measured});
+  }
+
+  // Writes the album tags of every album whose rows all converted, once no row runs; the notes
+  // name the albums left with track tags only.
+  std::vector<std::string> tagAlbums() {
+    std::vector<std::string> notes;
+    std::lock_guard lock(albumsMutex_);
+    for (const auto& [folder, album] : albums_) {
+      const std::string shown = platform::withTrailingSeparator(folder);
+      if (!isCurrent()) {
+        notes.push_back(shown + ": no album tags, the batch was stopped");
+        continue;
+      }
+      if (static_cast<int>(album.converted.size()) != album.rows) {
+        notes.push_back(shown + ": no album tags, not every file of the folder converted");
+        continue;
+      }
+      std::vector<AlbumTrack> tracks;
+      for (const Album::Track& track : album.converted) tracks.push_back(track.measured);
+      const std::optional<LoudnessMeasurement> loudness = albumLoudness(tracks);
+      for (const Album::Track& track : album.converted) {
+        if (!replayGainMuxer(*track.preset)) continue;  // its row has said so
+        std::string error =
+            writeAlbumTags(settings_.encoderProgram, *track.preset, track.outputPath, *loudness);
+        if (!error.empty()) notes.push_back(track.outputPath + ": no album tags, " + error);
+      }
+    }
+    return notes;
   }
 
   ConversionBatch::Shared& shared_;
@@ -413,6 +477,10 @@ class Worker {
 
   std::mutex countsMutex_;
   BatchCounts counts_;
+
+  std::mutex albumsMutex_;               // guards the fields below
+  std::map<std::string, Album> albums_;  // by the source folder
+  std::map<int, std::string> albumOfRow_;
 };
 
 }  // namespace

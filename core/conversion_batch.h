@@ -67,6 +67,13 @@ struct BatchSettings {
   // A converted row's source goes to the Trash once its output stands complete under its name. A
   // source that cannot go stays, and the row's note says why; the row counts as converted.
   bool trashOriginals = false;
+  // ReplayGain 2.0 tags: each row's track gain and peak (LoudnessOptions::writeReplayGain); once
+  // the batch has ended, the rows added from one folder (BatchRow::addedFromFolder) that all
+  // converted also get their album's gain and peak. An album with a row that did not convert, or
+  // any album of a stopped batch, keeps track tags only, and the Ended event says so.
+  bool writeReplayGain = false;
+  // Each output normalised to -16 LUFS (LoudnessOptions::normalize).
+  bool normalizeLoudness = false;
   MissingTagWords missingTagWords = {};  // what the pattern's fields give for a missing tag
 };
 

@@ -9,7 +9,9 @@
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
 #include "core/encoder_runner.h"
+#include "core/loudness.h"
 #include "core/output_name_pattern.h"
+#include "core/tag_copy.h"
 #include "platform/file_content.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -67,7 +69,8 @@ namespace {
 // removes what the run wrote.
 FileConversionResult runEncoder(const std::vector<std::string>& arguments,
                                 const std::string& writtenPath, const std::string& encoderProgram,
-                                const FileConversionHooks& hooks) {
+                                const FileConversionHooks& hooks,
+                                std::string* outputTail = nullptr) {
   auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
 
   EncoderRun run = startEncoder(arguments);
@@ -80,6 +83,7 @@ FileConversionResult runEncoder(const std::vector<std::string>& arguments,
     tail.append(chunk);
   });
   EncoderOutcome outcome = run.finish();
+  if (outputTail) *outputTail = tail.text();
 
   FileConversionResult result;
   result.reachedSeconds = lastReachedSecondsFromOutput(tail.text());
@@ -104,14 +108,28 @@ bool needsOwnAmrNbEncoder(const std::string& encoderProgram, const FormatPreset&
 }
 
 // The encoder program decodes; the frames are encoded here into the output's partial file.
+// What a run does about loudness once the first pass, if any, has measured the input.
+struct LoudnessPlan {
+  std::optional<FileConversionEnd> end;  // the run ends here: stopped or failed
+  std::string failureReason;
+  std::string filters;  // the second pass of loudnorm, or empty
+  bool measure = false;
+  std::string note;
+};
+
 FileConversionResult encodeWithOwnAmrNbEncoder(const std::string& encoderProgram,
                                                const std::string& inputPath,
                                                const ReservedOutput& output,
-                                               const FileConversionHooks& hooks) {
+                                               const FileConversionHooks& hooks,
+                                               const LoudnessPlan& loudness) {
   std::string samplesPath = amrNbSamplesPathFor(output.path());
+  std::string tail;
   FileConversionResult result =
-      runEncoder(amrNbPcmArguments(encoderProgram, inputPath, samplesPath), samplesPath,
-                 encoderProgram, hooks);
+      runEncoder(withLoudnessFilters(amrNbPcmArguments(encoderProgram, inputPath, samplesPath),
+                                     loudness.filters, loudness.measure),
+                 samplesPath, encoderProgram, hooks, &tail);
+  std::optional<LoudnessMeasurement> measured =
+      loudness.measure ? loudnessFromOutput(tail) : std::nullopt;
   if (result.end == FileConversionEnd::Converted) {
     std::string error;
     std::unique_ptr<AmrNbFrameEncoder> encoder = createAmrNbFrameEncoder(&error);
@@ -122,6 +140,7 @@ FileConversionResult encodeWithOwnAmrNbEncoder(const std::string& encoderProgram
     switch (written.end) {
       case AmrNbFileEnd::Written:
         result.end = FileConversionEnd::Converted;
+        result.loudness = measured;
         break;
       case AmrNbFileEnd::Stopped:
         result.end = FileConversionEnd::Stopped;
@@ -239,6 +258,126 @@ CoverPlan planCover(const std::string& encoderProgram, const FormatPreset& prese
   return plan;
 }
 
+void addNote(std::string& notes, const std::string& note) {
+  if (note.empty()) return;
+  if (!notes.empty()) notes += "; ";
+  notes += note;
+}
+
+// The first pass of normalising, when asked: the input measured by loudnorm.
+LoudnessPlan planLoudness(const std::string& encoderProgram, const FormatPreset& preset,
+                          const std::string& inputPath, const LoudnessOptions& options,
+                          const FileConversionHooks& hooks) {
+  LoudnessPlan plan;
+  if (preset.kind != PresetKind::Audio) return plan;
+  plan.measure = options.writeReplayGain;
+  if (!options.normalize) return plan;
+  auto stopRequested = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
+  EncoderRun run = startEncoder(loudnormMeasureArguments(encoderProgram, inputPath));
+  if (hooks.started) hooks.started(run.processId());
+  if (stopRequested()) stopEncoderProcess(run.processId());
+  // Without progress lines the output is the input's listing and loudnorm's figures; a listing
+  // of many tags is kept within bounds.
+  constexpr std::size_t kKeep = 1 << 20;
+  std::string output;
+  run.readOutput([&](std::string_view chunk) {
+    if (output.size() < kKeep) output.append(chunk);
+  });
+  EncoderOutcome outcome = run.finish();
+  if (stopRequested()) {
+    plan.end = FileConversionEnd::Stopped;
+    return plan;
+  }
+  std::optional<LoudnormMeasurement> measured =
+      outcome.succeeded() ? loudnormFromOutput(output) : std::nullopt;
+  if (!measured) {
+    plan.end = FileConversionEnd::Failed;
+    OutputTail tail;
+    tail.append(output);
+    plan.failureReason = "cannot measure the loudness: " +
+                         (outcome.succeeded() ? std::string("loudnorm printed no figures")
+                                              : reasonFor(outcome, tail, encoderProgram, ""));
+    return plan;
+  }
+  if (tooQuietToNormalize(*measured)) {
+    plan.note = "not normalised: the source is silent";
+    return plan;
+  }
+  plan.filters = loudnormFilter(*measured);
+  return plan;
+}
+
+// The conversion through the plan's filters. A target that holds ReplayGain tags is encoded into
+// a second hidden file, which a stream copy with the tags then writes into the reserved partial
+// file (locked, so that keeping or releasing it works as for any run).
+FileConversionResult encodeWithLoudness(const std::string& encoderProgram,
+                                        const FormatPreset& preset, const std::string& inputPath,
+                                        const ReservedOutput& output, const SourceFacts& facts,
+                                        const AddedCover& cover, const FileConversionHooks& hooks,
+                                        const LoudnessPlan& plan) {
+  const std::optional<std::string> muxer = plan.measure ? replayGainMuxer(preset) : std::nullopt;
+  std::string encodedPath = output.partialPath();
+  std::optional<platform::ExclusiveFile> staging;
+  if (muxer) {
+    encodedPath = partialPathFor(output.partialPath());
+    staging.emplace(platform::createFileExclusively(encodedPath, true));
+    if (staging->outcome != platform::ExclusiveFile::Outcome::Created) {
+      FileConversionResult result;
+      result.failureReason =
+          "cannot create the file " + encodedPath + ": " +
+          (staging->outcome == platform::ExclusiveFile::Outcome::NameTaken ? "it exists"
+                                                                           : staging->error);
+      return result;
+    }
+  }
+  std::string tail;
+  FileConversionResult result = runEncoder(
+      withLoudnessFilters(
+          conversionArguments(encoderProgram, preset, inputPath, encodedPath, facts, cover),
+          plan.filters, plan.measure),
+      encodedPath, encoderProgram, hooks, &tail);
+  if (result.end == FileConversionEnd::Converted && plan.measure) {
+    result.loudness = loudnessFromOutput(tail);
+    if (!result.loudness) {
+      addNote(result.note, "loudness not measured: ffmpeg printed no figures");
+    } else if (!muxer) {
+      addNote(result.note, replayGainLeftOutNote(preset));
+    }
+  }
+  if (result.end == FileConversionEnd::Converted && muxer) {
+    std::vector<std::pair<std::string, std::string>> tags;
+    if (result.loudness) {
+      tags = {{"REPLAYGAIN_TRACK_GAIN", gainTagText(result.loudness->gainDb())},
+              {"REPLAYGAIN_TRACK_PEAK", peakTagText(result.loudness->samplePeak)}};
+    }
+    // A copy in this process takes moments: a stop is looked for before it only.
+    FileConversionResult tagged;
+    tagged.end = FileConversionEnd::Converted;
+    if (hooks.stopRequested && hooks.stopRequested()) {
+      tagged.end = FileConversionEnd::Stopped;
+    } else if (std::optional<std::string> error =
+                   copyWithTagsInProcess(*muxer, encodedPath, output.partialPath(), tags)) {
+      if (!error->empty()) {
+        tagged.end = FileConversionEnd::Failed;
+        tagged.failureReason = *error;
+      }
+    } else {
+      tagged = runEncoder(
+          tagRemuxArguments(encoderProgram, *muxer, encodedPath, output.partialPath(), tags,
+                            cover.kind == AddedCover::Kind::MetadataFile ? cover.path : ""),
+          output.partialPath(), encoderProgram, hooks);
+    }
+    if (tagged.end != FileConversionEnd::Converted) {
+      tagged.reachedSeconds = result.reachedSeconds;
+      if (tagged.end == FileConversionEnd::Failed)
+        tagged.failureReason = "cannot write the ReplayGain tags: " + tagged.failureReason;
+      result = std::move(tagged);
+    }
+  }
+  if (staging) platform::removeFileIfIdentical(encodedPath, staging->file->identity());
+  return result;
+}
+
 FileConversionResult notRegularFile() {
   FileConversionResult result;
   result.failureReason = kNotRegularFile;
@@ -250,7 +389,7 @@ FileConversionResult notRegularFile() {
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
                                  const SourceFacts& facts, const FileConversionHooks& hooks,
-                                 const CoverOptions& covers) {
+                                 const CoverOptions& covers, const LoudnessOptions& loudness) {
   // A FIFO or a device could keep the encoder waiting for good.
   if (platform::isSpecialFile(inputPath)) return notRegularFile();
   if (!target.madeBelow.empty() && platform::isDirectory(target.madeBelow) &&
@@ -271,19 +410,26 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
   if (hooks.outputChosen) hooks.outputChosen(output.path(), output.partialPath());
 
   FileConversionResult result;
-  if (needsOwnAmrNbEncoder(encoderProgram, preset)) {
-    result = encodeWithOwnAmrNbEncoder(encoderProgram, inputPath, output, hooks);
+  const LoudnessPlan plan = planLoudness(encoderProgram, preset, inputPath, loudness, hooks);
+  if (plan.end) {
+    result.end = *plan.end;
+    result.failureReason = plan.failureReason;
+  } else if (needsOwnAmrNbEncoder(encoderProgram, preset)) {
+    result = encodeWithOwnAmrNbEncoder(encoderProgram, inputPath, output, hooks, plan);
+    if (result.loudness) addNote(result.note, replayGainLeftOutNote(preset));
   } else {
     CoverPlan cover = planCover(encoderProgram, preset, inputPath, facts, covers, hooks);
     if (cover.stopped) {
       result.end = FileConversionEnd::Stopped;
     } else {
-      result = runEncoder(conversionArguments(encoderProgram, preset, inputPath,
-                                              output.partialPath(), facts, cover.added),
-                          output.partialPath(), encoderProgram, hooks);
-      result.note = std::move(cover.note);
+      result = encodeWithLoudness(encoderProgram, preset, inputPath, output, facts, cover.added,
+                                  hooks, plan);
+      std::string notes = std::move(cover.note);
+      addNote(notes, result.note);
+      result.note = std::move(notes);
     }
   }
+  addNote(result.note, plan.note);
   result.outputPath = output.path();
   if (result.end != FileConversionEnd::Converted) {
     output.release();
@@ -306,13 +452,53 @@ FileConversionResult convertFile(const std::string& encoderProgram, const Format
 
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const FileConversionHooks& hooks, const CoverOptions& covers) {
+                                 const FileConversionHooks& hooks, const CoverOptions& covers,
+                                 const LoudnessOptions& loudness) {
   // Checked before the probe, which would wait on a FIFO as the encoder would.
   if (platform::isSpecialFile(inputPath)) return notRegularFile();
   SourceFacts facts;
   if (preset.keeps != KeptMetadata::None)
     facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, inputPath));
-  return convertFile(encoderProgram, preset, inputPath, target, facts, hooks, covers);
+  return convertFile(encoderProgram, preset, inputPath, target, facts, hooks, covers, loudness);
+}
+
+std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset& preset,
+                           const std::string& outputPath, const LoudnessMeasurement& album) {
+  const std::optional<std::string> muxer = replayGainMuxer(preset);
+  if (!muxer) return replayGainLeftOutNote(preset);
+  const std::vector<std::pair<std::string, std::string>> tags = {
+      {"REPLAYGAIN_ALBUM_GAIN", gainTagText(album.gainDb())},
+      {"REPLAYGAIN_ALBUM_PEAK", peakTagText(album.samplePeak)}};
+  const bool inProcess = copyWithTagsInProcess(*muxer, "", "", {}).has_value();
+  // The encoder program reads the output's picture comment back as a picture: it is made into a
+  // comment again.
+  CoverPlan cover;
+  if (!inProcess && coverIsComment(*muxer)) {
+    SourceFacts facts = sourceFactsFromMediaInfo(probeMediaInfo(encoderProgram, outputPath));
+    if (!facts.coverStreams.empty()) {
+      addSourcePictureComment(encoderProgram, outputPath, facts.coverStreams.front(), {}, cover);
+      if (cover.added.kind != AddedCover::Kind::MetadataFile) return cover.note;
+    }
+  }
+  const std::string partial = partialPathFor(outputPath);
+  platform::ExclusiveFile made = platform::createFileExclusively(partial, true);
+  if (made.outcome != platform::ExclusiveFile::Outcome::Created)
+    return "cannot create the file " + partial + ": " +
+           (made.outcome == platform::ExclusiveFile::Outcome::NameTaken ? "it exists" : made.error);
+  FileConversionResult run;
+  if (inProcess) {
+    run.failureReason = copyWithTagsInProcess(*muxer, outputPath, partial, tags).value_or("");
+    run.end = run.failureReason.empty() ? FileConversionEnd::Converted : FileConversionEnd::Failed;
+  } else {
+    run = runEncoder(
+        tagRemuxArguments(encoderProgram, *muxer, outputPath, partial, tags, cover.added.path),
+        partial, encoderProgram, {});
+  }
+  std::string error;
+  if (run.end == FileConversionEnd::Converted && platform::renameFile(partial, outputPath, &error))
+    return {};
+  platform::removeFileIfIdentical(partial, made.file->identity());
+  return run.end == FileConversionEnd::Converted ? error : run.failureReason;
 }
 
 std::string amrNbSamplesPathFor(const std::string& outputPath) {

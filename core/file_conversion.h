@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/loudness.h"
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
 #include "core/source_facts.h"
@@ -49,6 +50,19 @@ struct CoverOptions {
   bool embedFolderArt = false;
 };
 
+// What a run does about loudness (audio presets only; video rows are converted as they are).
+struct LoudnessOptions {
+  // Measures the audio while it is encoded and writes ReplayGain 2.0 track tags into targets
+  // that hold them (replayGainMuxer), with a stream-copy run of the encoder into the partial file
+  // before it takes its name; the other targets get a note. The encoder first writes a second
+  // hidden file beside the partial one, removed however the run ends.
+  bool writeReplayGain = false;
+  // Normalises the output to -16 LUFS: a first run of the encoder measures the input with
+  // loudnorm, the conversion then applies it with those figures at the input's own rate and
+  // sample format.
+  bool normalize = false;
+};
+
 enum class FileConversionEnd { Converted, Failed, Stopped };
 
 struct FileConversionResult {
@@ -60,6 +74,8 @@ struct FileConversionResult {
   // When converted: what the output lacks that the user would expect, e.g. a cover over the
   // size limit; empty when nothing.
   std::string note;
+  // When converted with writeReplayGain: the loudness of the audio the encoder was given.
+  std::optional<LoudnessMeasurement> loudness = std::nullopt;
 };
 
 // The reasons of the failures found before the encoder has a say.
@@ -83,13 +99,21 @@ bool encoderIsMissing(const std::string& encoderProgram);
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
                                  const SourceFacts& facts, const FileConversionHooks& hooks,
-                                 const CoverOptions& covers = {});
+                                 const CoverOptions& covers = {},
+                                 const LoudnessOptions& loudness = {});
 
 // The same for a caller that holds no facts of the input: for a preset that keeps tags or covers,
 // they are read first from the encoder program's own probe of the input (one more short run).
 FileConversionResult convertFile(const std::string& encoderProgram, const FormatPreset& preset,
                                  const std::string& inputPath, const OutputTarget& target,
-                                 const FileConversionHooks& hooks, const CoverOptions& covers = {});
+                                 const FileConversionHooks& hooks, const CoverOptions& covers = {},
+                                 const LoudnessOptions& loudness = {});
+
+// Adds ReplayGain album gain and peak to the finished output at `outputPath`, whose preset holds
+// the tags (replayGainMuxer): a stream copy, keeping every tag, into its hidden partial file, which
+// then replaces it. Empty when done, else the reason; the output is then as it was.
+std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset& preset,
+                           const std::string& outputPath, const LoudnessMeasurement& album);
 
 // The hidden raw sample file beside `outputPath` that the AMR row decodes into.
 std::string amrNbSamplesPathFor(const std::string& outputPath);

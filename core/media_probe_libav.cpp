@@ -1,5 +1,5 @@
 // The probe read in this process with FFmpeg's library: the same demuxers as the encoder program,
-// without the cost of starting it for every file. The only file that calls the library.
+// without the cost of starting it for every file.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
