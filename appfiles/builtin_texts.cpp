@@ -92,6 +92,8 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"OutputChoices", "ID_BesideSource", "Save Beside Each Source"},
     {"OutputChoices", "ID_TrashOriginals",
      "Move the Originals to the Trash after a Successful Conversion"},
+    {"OutputChoices", "ID_ReplayGain", "Write ReplayGain Tags"},
+    {"OutputChoices", "ID_Normalize", "Normalize Loudness (-16 LUFS)"},
     {"StopConvert", "ID_DesNotFullPath",
      "The output folder must be a full path, such as ~/Music or /media/disk/Music, not: "},
     {"StopConvert", "ID_StatusStopped", "Stopped"},

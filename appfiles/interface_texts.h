@@ -165,10 +165,12 @@ inline constexpr TextKey kOutputExistsStatusText{"OutputChoices", "ID_OutputExis
 inline constexpr TextKey kEmbedFolderArtItem{"OutputChoices", "ID_EmbedFolderArt", 50, "Active > Embed Folder Art"};
 inline constexpr TextKey kBesideSourceItem{"OutputChoices", "ID_BesideSource", 50, "Active > Save Beside Each Source"};
 inline constexpr TextKey kTrashOriginalsItem{"OutputChoices", "ID_TrashOriginals", 100, "Active > Move the Originals to the Trash after a successful conversion"};
-inline constexpr std::array<TextKey, 9> kOutputChoiceTexts{
+inline constexpr TextKey kReplayGainItem{"OutputChoices", "ID_ReplayGain", 50, "Active > Write ReplayGain Tags"};
+inline constexpr TextKey kNormalizeItem{"OutputChoices", "ID_Normalize", 50, "Active > Normalize Loudness (-16 LUFS)"};
+inline constexpr std::array<TextKey, 11> kOutputChoiceTexts{
     kKeepStructureItem, kIfOutputExistsMenu,  kExistsNumberItem,
     kExistsSkipItem,    kExistsOverwriteItem, kOutputExistsStatusText, kEmbedFolderArtItem,
-    kBesideSourceItem,  kTrashOriginalsItem};
+    kBesideSourceItem,  kTrashOriginalsItem,  kReplayGainItem,         kNormalizeItem};
 
 // Active > Presets... and its dialog, which makes the user's own presets.
 inline constexpr TextKey kPresetsMenuItem{"PresetDialog", "ID_MenuItem", 50, "Active > Presets... menu item"};

@@ -140,6 +140,8 @@ void ConversionController::start() {
   settings.missingTagWords = missingTagWords(files_);
   settings.besideSource = controls_.outputChoices.besideSource();
   settings.trashOriginals = controls_.outputChoices.trashOriginals();
+  settings.writeReplayGain = controls_.outputChoices.writeReplayGain();
+  settings.normalizeLoudness = controls_.outputChoices.normalizeLoudness();
   batch_->start(std::move(settings));
   progressTimer_.Start(kProgressTimerPeriodMs);
   showConverting();

@@ -7,6 +7,7 @@
 #include "appfiles/interface_texts.h"
 #include "core/batch_progress.h"
 #include "core/encoder_output.h"
+#include "core/loudness.h"
 #include "core/text.h"
 #include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
@@ -450,7 +451,10 @@ void FileListBatchView::show(const core::BatchEvent& event) {
       changed(row);
       break;
     case Kind::Converted:
-      if (Row* held = rowAt(row)) held->note = event.note;
+      if (Row* held = rowAt(row)) {
+        held->note = event.note;
+        held->loudness = event.loudness ? core::loudnessText(*event.loudness) : std::string();
+      }
       rowFinished(row, event.outputSize, event.endedEarly);
       break;
     case Kind::Failed:

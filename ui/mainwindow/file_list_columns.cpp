@@ -34,8 +34,11 @@ std::string inputPath(const FileListRow& row) {
 std::string statusTip(const FileListRow& row) {
   switch (row.state) {
     case RowState::Finished:
-      return row.note.empty() ? row.inputPath : row.statusText;
     case RowState::FinishedEarly:
+      // The loudness measured is shown nowhere else.
+      if (!row.loudness.empty()) return row.statusText + "\n" + row.loudness;
+      if (row.state == RowState::Finished && row.note.empty()) return row.inputPath;
+      return row.statusText;
     case RowState::Failed:
     case RowState::Unreadable:
     case RowState::OutputExists:

@@ -63,6 +63,9 @@ struct FileListRow {
   std::string
       note;  // Finished, FinishedEarly: what the conversion left out, as "cover left out: ..."
   std::string statusText;  // the Progress cell, made from the state in the interface language
+  // Finished, FinishedEarly: the loudness measured for ReplayGain or normalising, as
+  // "-20.7 LUFS, gain +2.70 dB, peak 0.411"; empty when none was.
+  std::string loudness;
 };
 
 struct FileListColumnDescription {

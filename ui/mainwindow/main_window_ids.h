@@ -65,6 +65,9 @@ inline constexpr int ID_EMBED_FOLDER_ART = 32854;
 // Active > Save Beside Each Source and Active > Move Originals to the Trash.
 inline constexpr int ID_BESIDE_SOURCE = 32855;
 inline constexpr int ID_TRASH_ORIGINALS = 32856;
+// Active > Write ReplayGain Tags and Active > Normalize Loudness.
+inline constexpr int ID_REPLAYGAIN = 32857;
+inline constexpr int ID_NORMALIZE = 32858;
 
 // Active > Presets...
 inline constexpr int ID_ACTIVE_PRESETS = 32860;
@@ -132,6 +135,8 @@ inline constexpr std::array kMainWindowIds{
     menuItemId(ID_EMBED_FOLDER_ART),
     menuItemId(ID_BESIDE_SOURCE),
     menuItemId(ID_TRASH_ORIGINALS),
+    menuItemId(ID_REPLAYGAIN),
+    menuItemId(ID_NORMALIZE),
 };
 
 // Two controls or commands with one id would run each other's handlers.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appfiles/interface_texts.h"
+#include "appfiles/loudness_choices.h"
 #include "appfiles/output_choices.h"
 #include "conversion_window_fixture.h"
 #include "ui/mainwindow/file_list_batch_view.h"
@@ -199,6 +200,21 @@ TEST_F(OutputChoicesWindowTest, BesideEachSourceWritesInTheSourcesFoldersAndIsRe
   chooseMenu(ID_BESIDE_SOURCE);
   EXPECT_TRUE(outputField()->IsEnabled());
   EXPECT_TRUE(control(IDC_BROWSE)->IsEnabled());
+}
+
+// The gain is written as a tag; the loudness it comes from is said in the row's tooltip.
+TEST_F(OutputChoicesWindowTest, ReplayGainTagsTheOutputAndTheRowsTipSaysTheLoudness) {
+  addFiles({tone("a.wav")});
+  chooseMenu(ID_REPLAYGAIN);
+  EXPECT_TRUE(appfiles::readReplayGain(files));
+  convert(kMp3);
+  const std::string gain = commandOutput(
+      "ffprobe -v error -show_entries format_tags=REPLAYGAIN_TRACK_GAIN -of csv=p=0 " +
+      shellQuoted(out("a.MP3")));
+  EXPECT_NE(gain.find(" dB"), std::string::npos) << gain;
+  const std::string tip = shownPath(0, kProgressColumn);
+  EXPECT_EQ(tip.rfind(text(appfiles::texts::kFinishedStatusText), 0), 0u) << tip;
+  EXPECT_NE(tip.find(" LUFS, gain "), std::string::npos) << tip;
 }
 
 }  // namespace

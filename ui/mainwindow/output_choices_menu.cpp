@@ -1,6 +1,7 @@
 #include "ui/mainwindow/output_choices_menu.h"
 
 #include "appfiles/interface_texts.h"
+#include "appfiles/loudness_choices.h"
 #include "ui/mainwindow/main_window_ids.h"
 #include "ui/mainwindow/ui_text.h"
 
@@ -36,6 +37,10 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
            appfiles::storeOutputBesideSource, false, nullptr},
           {ID_TRASH_ORIGINALS, &appfiles::texts::kTrashOriginalsItem, appfiles::readTrashOriginals,
            appfiles::storeTrashOriginals, false, nullptr},
+          {ID_REPLAYGAIN, &appfiles::texts::kReplayGainItem, appfiles::readReplayGain,
+           appfiles::storeReplayGain, false, nullptr},
+          {ID_NORMALIZE, &appfiles::texts::kNormalizeItem, appfiles::readNormalize,
+           appfiles::storeNormalize, false, nullptr},
       }} {
   keepItem_ = active.AppendCheckItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE), "Keep Folder Structure");
   window.Bind(

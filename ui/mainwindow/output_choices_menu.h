@@ -41,6 +41,8 @@ class OutputChoicesMenu {
   bool embedFolderArt() const { return onOff_[kFolderArt].on; }
   bool besideSource() const { return onOff_[kBesideSource].on; }
   bool trashOriginals() const { return onOff_[kTrashOriginals].on; }
+  bool writeReplayGain() const { return onOff_[kReplayGain].on; }
+  bool normalizeLoudness() const { return onOff_[kNormalize].on; }
   // Called when outputs start or stop going beside their sources, and once the stored choice is
   // read: the output folder is then not used.
   void onBesideSourceChanged(std::function<void(bool beside)> changed) {
@@ -72,8 +74,9 @@ class OutputChoicesMenu {
     bool on;
     wxMenuItem* item;
   };
-  static constexpr std::size_t kFolderArt = 0, kBesideSource = 1, kTrashOriginals = 2;
-  std::array<OnOffItem, 3> onOff_;
+  static constexpr std::size_t kFolderArt = 0, kBesideSource = 1, kTrashOriginals = 2,
+                               kReplayGain = 3, kNormalize = 4;
+  std::array<OnOffItem, 5> onOff_;
   std::function<void(bool)> besideSourceChanged_;
   appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
   appfiles::OutputNaming naming_;
