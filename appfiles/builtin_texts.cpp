@@ -133,6 +133,7 @@ constexpr BuiltinText kBuiltinEnglish[] = {
     {"PresetDialog", "ID_Cancel", "Cancel"},
     {"StopConvert", "ID_StatusEndedEarly", "Finished, but the source ended at %1 of %2"},
     {"StatusLine", "ID_EndedEarlySummary", "%1, %2 ended early"},
+    {"StatusLine", "ID_AlbumNotesSummary", "%1; %2 without album gain"},
     {"OutputNames", "ID_MenuItem", "Output Names..."},
     {"OutputNames", "ID_Caption", "Output Names"},
     {"OutputNames", "ID_Pattern", "Name pattern:"},

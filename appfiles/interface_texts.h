@@ -149,10 +149,11 @@ inline constexpr TextKey kNothingCheckedText{"StatusLine", "ID_NothingChecked", 
 inline constexpr TextKey kEndedEarlySummaryText{"StatusLine", "ID_EndedEarlySummary", 260, "the summary when sources ended early (%1 the summary, %2 how many)"};
 inline constexpr TextKey kOneAlreadyListedText{"StatusLine", "ID_OneAlreadyListed", 260, "one added file was already in the list"};
 inline constexpr TextKey kAlreadyListedText{"StatusLine", "ID_AlreadyListed", 260, "added files already in the list (%1 of them)"};
-inline constexpr std::array<TextKey, 10> kStatusLineTexts{
+inline constexpr TextKey kAlbumNotesSummaryText{"StatusLine", "ID_AlbumNotesSummary", 260, "the summary when albums got no album gain (%1 the summary, %2 how many albums); the line's tooltip says why"};
+inline constexpr std::array<TextKey, 11> kStatusLineTexts{
     kEndSummaryText,  kStoppedSummaryText, kTookSecondsText,   kTookMinutesText,
     kTookHoursText,   kOpenFolderLinkText, kNothingCheckedText, kEndedEarlySummaryText,
-    kOneAlreadyListedText, kAlreadyListedText};
+    kOneAlreadyListedText, kAlreadyListedText, kAlbumNotesSummaryText};
 
 // Active > Keep Folder Structure, Active > When the Output Exists and the status of a row skipped
 // because its output exists.

@@ -28,6 +28,9 @@ BatchStatusLine::BatchStatusLine(wxFrame& window, const appfiles::ApplicationFil
       shownEvents_(events.subscribe([this](const core::BatchEvent& event) { show(event); })) {
   // The frame would put menu help texts over the line, and there are none to show.
   window.SetStatusBarPane(-1);
+  // The bar's own tips show only a cut text; the line's tip also says why albums got no album
+  // gain.
+  bar_->SetWindowStyleFlag(bar_->GetWindowStyleFlag() & ~wxSTB_SHOW_TIPS);
   // The link is a native one, a little taller than a line of text.
   bar_->SetMinHeight(link_->GetBestSize().y + 2);
   // Handled here, so that the toolkit does not try to open the link's (empty) address.
@@ -69,19 +72,20 @@ void BatchStatusLine::showTexts() {
 void BatchStatusLine::show(const core::BatchEvent& event) {
   if (event.kind == core::BatchEventKind::Converted && running_)
     lastOutputFolder_ = platform::folderOf(event.outputPath);
-  if (event.kind == core::BatchEventKind::Ended) batchEnded(event.counts);
+  if (event.kind == core::BatchEventKind::Ended) batchEnded(event.counts, event.albumNotes);
 }
 
 std::string BatchStatusLine::folderToOpen() const {
   return outputFolder_.empty() ? lastOutputFolder_ : outputFolder_;
 }
 
-void BatchStatusLine::batchEnded(const core::BatchCounts& counts) {
+void BatchStatusLine::batchEnded(const core::BatchCounts& counts,
+                                 std::vector<std::string> albumNotes) {
   // A newer batch may have started since this end was posted: the line is its own now.
   if (!running_ || session_.converting) return;
   running_ = false;
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - startedAt_;
-  ended_ = {counts, took.count(), stopped_};
+  ended_ = {counts, took.count(), stopped_, std::move(albumNotes)};
   showLine(Shown::BatchEnd);
 }
 
@@ -91,6 +95,11 @@ void BatchStatusLine::showLine(Shown shown) {
   if (shown == Shown::BatchEnd) {
     text = batchEndSummary(ended_.counts, ended_.seconds, ended_.stopped,
                            appfiles::readStatusLineTexts(files_));
+    if (!ended_.albumNotes.empty()) {
+      const std::string values[] = {text, std::to_string(ended_.albumNotes.size())};
+      text = core::withValues(
+          appfiles::readInterfaceText(files_, appfiles::texts::kAlbumNotesSummaryText), values);
+    }
   } else if (shown == Shown::NothingChecked) {
     text = appfiles::readInterfaceText(files_, appfiles::texts::kNothingCheckedText);
   } else if (shown == Shown::AlreadyListed) {
@@ -99,6 +108,16 @@ void BatchStatusLine::showLine(Shown shown) {
                : core::withNumbers(
                      appfiles::readInterfaceText(files_, appfiles::texts::kAlreadyListedText),
                      alreadyListed_);
+  }
+  // The whole line, which a narrow window cuts, and why albums got no album gain.
+  std::string tip = text;
+  if (shown == Shown::BatchEnd) {
+    for (const std::string& note : ended_.albumNotes) tip += "\n" + note;
+  }
+  if (tip.empty()) {
+    bar_->UnsetToolTip();
+  } else {
+    bar_->SetToolTip(fromUtf8(tip));
   }
   bar_->SetStatusText(fromUtf8(text), kTextField);
   const bool linkShown = shown == Shown::BatchEnd && !folderToOpen().empty();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
@@ -49,11 +50,14 @@ class BatchStatusLine {
     core::BatchCounts counts;
     double seconds = 0;
     bool stopped = false;
+    // The albums left without ReplayGain album tags, and why; the line counts them and its
+    // tooltip says why.
+    std::vector<std::string> albumNotes;
   };
   enum class Shown { Nothing, BatchEnd, NothingChecked, AlreadyListed };
 
   void show(const core::BatchEvent& event);
-  void batchEnded(const core::BatchCounts& counts);
+  void batchEnded(const core::BatchCounts& counts, std::vector<std::string> albumNotes);
   void showLine(Shown shown);
   void placeLink();
   std::string folderToOpen() const;

@@ -217,6 +217,22 @@ TEST_F(OutputChoicesWindowTest, ReplayGainTagsTheOutputAndTheRowsTipSaysTheLoudn
   EXPECT_NE(tip.find(" LUFS, gain "), std::string::npos) << tip;
 }
 
+// An album whose files did not all convert keeps track tags only; the status line says so.
+TEST_F(OutputChoicesWindowTest, AnAlbumWithoutAlbumGainIsCountedOnTheStatusLine) {
+  tone("album/1.wav");
+  const std::string gone = tone("album/2.wav");
+  prompter.folderChoices.push_back(folder.file("album"));
+  chooseMenu(ID_FILE_ADD_FOLDER);
+  ASSERT_TRUE(
+      pumpUntil([&] { return fileList()->GetItemCount() == 2 && !probe().adder().busy(); }));
+  chooseMenu(ID_REPLAYGAIN);
+  fs::remove(gone);
+  convert(kMp3);
+  EXPECT_NE(statusLine().find("1 without album gain"), std::string::npos) << statusLine();
+  const std::string why = toUtf8(window->GetStatusBar()->GetToolTipText());
+  EXPECT_NE(why.find("no album tags"), std::string::npos) << why;
+}
+
 }  // namespace
 
 // Only a source whose output stands complete goes to the Trash; a failed one stays.
