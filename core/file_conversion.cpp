@@ -107,7 +107,6 @@ bool needsOwnAmrNbEncoder(const std::string& encoderProgram, const FormatPreset&
   return preset.audioCodec == kAmrNbCodec && !encoderHasCodec(encoderProgram, kAmrNbCodec);
 }
 
-// The encoder program decodes; the frames are encoded here into the output's partial file.
 // What a run does about loudness once the first pass, if any, has measured the input.
 struct LoudnessPlan {
   std::optional<FileConversionEnd> end;  // the run ends here: stopped or failed
@@ -116,6 +115,8 @@ struct LoudnessPlan {
   bool measure = false;
   std::string note;
 };
+
+// The encoder program decodes; the frames are encoded here into the output's partial file.
 
 FileConversionResult encodeWithOwnAmrNbEncoder(const std::string& encoderProgram,
                                                const std::string& inputPath,
@@ -355,9 +356,9 @@ FileConversionResult encodeWithLoudness(const std::string& encoderProgram,
     tagged.end = FileConversionEnd::Converted;
     if (hooks.stopRequested && hooks.stopRequested()) {
       tagged.end = FileConversionEnd::Stopped;
-    } else if (std::optional<std::string> error =
-                   copyWithTagsInProcess(*muxer, encodedPath, output.partialPath(), tags)) {
-      if (!error->empty()) {
+    } else if (canCopyTagsInProcess()) {
+      if (std::optional<std::string> error =
+              copyWithTagsInProcess(*muxer, encodedPath, output.partialPath(), tags)) {
         tagged.end = FileConversionEnd::Failed;
         tagged.failureReason = *error;
       }
@@ -469,7 +470,7 @@ std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset
   const std::vector<std::pair<std::string, std::string>> tags = {
       {"REPLAYGAIN_ALBUM_GAIN", gainTagText(album.gainDb())},
       {"REPLAYGAIN_ALBUM_PEAK", peakTagText(album.samplePeak)}};
-  const bool inProcess = copyWithTagsInProcess(*muxer, "", "", {}).has_value();
+  const bool inProcess = canCopyTagsInProcess();
   // The encoder program reads the output's picture comment back as a picture: it is made into a
   // comment again.
   CoverPlan cover;
@@ -487,8 +488,10 @@ std::string writeAlbumTags(const std::string& encoderProgram, const FormatPreset
            (made.outcome == platform::ExclusiveFile::Outcome::NameTaken ? "it exists" : made.error);
   FileConversionResult run;
   if (inProcess) {
-    run.failureReason = copyWithTagsInProcess(*muxer, outputPath, partial, tags).value_or("");
-    run.end = run.failureReason.empty() ? FileConversionEnd::Converted : FileConversionEnd::Failed;
+    const std::optional<std::string> error =
+        copyWithTagsInProcess(*muxer, outputPath, partial, tags);
+    run.end = error ? FileConversionEnd::Failed : FileConversionEnd::Converted;
+    run.failureReason = error.value_or("");
   } else {
     run = runEncoder(
         tagRemuxArguments(encoderProgram, *muxer, outputPath, partial, tags, cover.added.path),

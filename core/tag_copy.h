@@ -9,11 +9,15 @@
 
 namespace core {
 
+// Whether this build has FFmpeg's library to copy with; without it the caller runs the encoder
+// program instead.
+bool canCopyTagsInProcess();
+
 // Copies every stream of `inputPath` into `outputPath` (which it replaces) with `muxer`, keeping
 // the file's and the streams' tags and adding `tags` to the file's. MP3 and AIFF get ID3v2.3. Ogg
 // and Opus, whose cover the library reads as a picture stream that their muxer refuses, get it
-// back as a picture comment. Empty when done, else the reason; nothing when this build has no
-// FFmpeg library, for the caller to run the encoder program instead.
+// back as a picture comment. Nothing when done, else the reason (always, where
+// canCopyTagsInProcess is false).
 std::optional<std::string> copyWithTagsInProcess(
     const std::string& muxer, const std::string& inputPath, const std::string& outputPath,
     const std::vector<std::pair<std::string, std::string>>& tags);

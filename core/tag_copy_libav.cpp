@@ -35,6 +35,10 @@ struct DictionaryFreer {
 
 }  // namespace
 
+bool canCopyTagsInProcess() {
+  return true;
+}
+
 std::optional<std::string> copyWithTagsInProcess(
     const std::string& muxer, const std::string& inputPath, const std::string& outputPath,
     const std::vector<std::pair<std::string, std::string>>& tags) {
@@ -111,7 +115,7 @@ std::optional<std::string> copyWithTagsInProcess(
     return "cannot write " + outputPath + ": " + errorText(status);
   if ((status = avio_closep(&output->pb)) < 0)
     return "cannot write " + outputPath + ": " + errorText(status);
-  return std::string();
+  return std::nullopt;
 }
 
 }  // namespace core
