@@ -31,6 +31,8 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
                                      const appfiles::ApplicationFiles& files)
     : files_(files),
       onOff_{{
+          {ID_KEEP_FOLDER_STRUCTURE, &appfiles::texts::kKeepStructureItem,
+           appfiles::readKeepFolderStructure, appfiles::storeKeepFolderStructure, false, nullptr},
           {ID_EMBED_FOLDER_ART, &appfiles::texts::kEmbedFolderArtItem, appfiles::readEmbedFolderArt,
            appfiles::storeEmbedFolderArt, true, nullptr},
           {ID_BESIDE_SOURCE, &appfiles::texts::kBesideSourceItem, appfiles::readOutputBesideSource,
@@ -42,10 +44,15 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
           {ID_NORMALIZE, &appfiles::texts::kNormalizeItem, appfiles::readNormalize,
            appfiles::storeNormalize, false, nullptr},
       }} {
-  keepItem_ = active.AppendCheckItem(menuItemId(ID_KEEP_FOLDER_STRUCTURE), "Keep Folder Structure");
-  window.Bind(
-      wxEVT_MENU, [this](wxCommandEvent& event) { chooseKeepFolderStructure(event.IsChecked()); },
-      menuItemId(ID_KEEP_FOLDER_STRUCTURE));
+  auto appendOnOff = [&](std::size_t i) {
+    OnOffItem& choice = onOff_[i];
+    choice.item =
+        active.AppendCheckItem(menuItemId(choice.command), interfaceText(files_, *choice.label));
+    window.Bind(
+        wxEVT_MENU, [this, i](wxCommandEvent& event) { chooseOnOff(i, event.IsChecked()); },
+        menuItemId(choice.command));
+  };
+  appendOnOff(kKeepStructure);
   auto* submenu = new wxMenu;
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
     const Choice& choice = kChoices[i];
@@ -56,19 +63,11 @@ OutputChoicesMenu::OutputChoicesMenu(wxFrame& window, wxMenu& active,
         menuItemId(choice.command));
   }
   submenu_ = active.AppendSubMenu(submenu, "When the Output Exists");
-  for (std::size_t i = 0; i < onOff_.size(); ++i) {
-    OnOffItem& choice = onOff_[i];
-    choice.item =
-        active.AppendCheckItem(menuItemId(choice.command), interfaceText(files_, *choice.label));
-    window.Bind(
-        wxEVT_MENU, [this, i](wxCommandEvent& event) { chooseOnOff(i, event.IsChecked()); },
-        menuItemId(choice.command));
-  }
+  for (std::size_t i = kKeepStructure + 1; i < onOff_.size(); ++i) appendOnOff(i);
   showCheckMarks();
 }
 
 std::optional<std::string> OutputChoicesMenu::loadStoredChoices() {
-  keepFolderStructure_ = appfiles::readKeepFolderStructure(files_);
   ifOutputExists_ = appfiles::readIfOutputExists(files_);
   for (OnOffItem& choice : onOff_) choice.on = choice.read(files_);
   showCheckMarks();
@@ -97,7 +96,6 @@ void OutputChoicesMenu::chooseNaming(const appfiles::OutputNaming& naming) {
 }
 
 void OutputChoicesMenu::showTexts() {
-  keepItem_->SetItemLabel(interfaceText(files_, appfiles::texts::kKeepStructureItem));
   submenu_->SetItemLabel(interfaceText(files_, appfiles::texts::kIfOutputExistsMenu));
   for (OnOffItem& choice : onOff_) choice.item->SetItemLabel(interfaceText(files_, *choice.label));
   for (std::size_t i = 0; i < kChoices.size(); ++i)
@@ -113,16 +111,10 @@ core::ExistingOutputPolicy OutputChoicesMenu::existingOutputPolicy() const {
   return core::ExistingOutputPolicy::Number;
 }
 
-void OutputChoicesMenu::chooseKeepFolderStructure(bool keep) {
-  keepFolderStructure_ = keep;
-  // A choice that cannot be stored still holds for this run, as the output folder does.
-  appfiles::storeKeepFolderStructure(files_, keep);
-  showCheckMarks();
-}
-
 void OutputChoicesMenu::chooseOnOff(std::size_t item, bool on) {
   OnOffItem& choice = onOff_[item];
   choice.on = on;
+  // A choice that cannot be stored still holds for this run, as the output folder does.
   choice.store(files_, on);
   showCheckMarks();
   if (item == kBesideSource && besideSourceChanged_) besideSourceChanged_(on);
@@ -135,7 +127,6 @@ void OutputChoicesMenu::chooseIfOutputExists(IfOutputExists choice) {
 }
 
 void OutputChoicesMenu::showCheckMarks() {
-  keepItem_->Check(keepFolderStructure_);
   for (OnOffItem& choice : onOff_) choice.item->Check(choice.on);
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
     if (kChoices[i].choice == ifOutputExists_) items_[i]->Check(true);

@@ -37,7 +37,7 @@ class OutputChoicesMenu {
   // The items' texts in the current language.
   void showTexts();
 
-  bool keepFolderStructure() const { return keepFolderStructure_; }
+  bool keepFolderStructure() const { return onOff_[kKeepStructure].on; }
   bool embedFolderArt() const { return onOff_[kFolderArt].on; }
   bool besideSource() const { return onOff_[kBesideSource].on; }
   bool trashOriginals() const { return onOff_[kTrashOriginals].on; }
@@ -58,14 +58,12 @@ class OutputChoicesMenu {
   void chooseNaming(const appfiles::OutputNaming& naming);
 
  private:
-  void chooseKeepFolderStructure(bool keep);
   void chooseOnOff(std::size_t item, bool on);
   void chooseIfOutputExists(appfiles::IfOutputExists choice);
   void showCheckMarks();
 
   const appfiles::ApplicationFiles& files_;
-  bool keepFolderStructure_ = false;
-  // The on/off items after the submenu, in menu order.
+  // The on/off items in menu order: the first before the submenu, the others after it.
   struct OnOffItem {
     int command;
     const appfiles::TextKey* label;
@@ -74,14 +72,13 @@ class OutputChoicesMenu {
     bool on;
     wxMenuItem* item;
   };
-  static constexpr std::size_t kFolderArt = 0, kBesideSource = 1, kTrashOriginals = 2,
-                               kReplayGain = 3, kNormalize = 4;
-  std::array<OnOffItem, 5> onOff_;
+  static constexpr std::size_t kKeepStructure = 0, kFolderArt = 1, kBesideSource = 2,
+                               kTrashOriginals = 3, kReplayGain = 4, kNormalize = 5;
+  std::array<OnOffItem, 6> onOff_;
   std::function<void(bool)> besideSourceChanged_;
   appfiles::IfOutputExists ifOutputExists_ = appfiles::IfOutputExists::Number;
   appfiles::OutputNaming naming_;
   core::NamePattern namePattern_;
-  wxMenuItem* keepItem_ = nullptr;
   wxMenuItem* submenu_ = nullptr;
   std::array<wxMenuItem*, 3> items_{};  // in the order of appfiles::IfOutputExists
 };
