@@ -75,7 +75,7 @@ std::optional<dev_t> deviceWhereMade(std::string path) {
 
 std::optional<std::string> homeTrashPath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  // The base folder counts only when it is absolute, as the base directory specification says.
+  // A relative XDG_DATA_HOME is invalid and ignored, as the desktop's folder rules have it.
   if (dataHome && isAbsolutePath(dataHome)) return joinPath(dataHome, "Trash");
   const std::string home = homeFolder();
   if (home.empty()) return std::nullopt;
