@@ -1,6 +1,7 @@
 #pragma once
 // Child processes: started from an argument vector (never through a shell), with standard output
-// and standard error sharing one pipe and standard input read from /dev/null. A child never
+// and standard error sharing one pipe and standard input read from /dev/null, or from a pipe of
+// the caller's for a child that takes work while it runs. A child never
 // outlives the thread that started it: when that thread (or the whole program) ends, even by
 // SIGKILL, the system kills the child. Every thread here that starts a child waits for it.
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,12 +26,18 @@ struct ExitStatus {
   bool succeeded() const { return exited && code == 0; }
 };
 
+struct ChildOptions {
+  bool inputPipe = false;  // standard input is a pipe that writeInput() fills
+  // It serves the whole program rather than the starting thread: it dies with the program only.
+  bool livesWithProgram = false;
+};
+
 class ChildProcess {
  public:
   // Starts arguments[0] (a path, or a bare name looked up on PATH). Returns null and fills `error`
   // with the system's reason when the program cannot be started.
   static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments,
-                                             std::string* error);
+                                             std::string* error, ChildOptions options = {});
 
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -43,14 +51,21 @@ class ChildProcess {
   // every writer of the pipe has closed it (or the read fails).
   std::size_t read(char* buffer, std::size_t capacity);
 
+  // Writes all of `data` to the child's standard input (started with an input pipe). False when
+  // the child has closed it or ended, which never raises SIGPIPE in this program.
+  bool writeInput(std::string_view data);
+  // Closes the input pipe: the child reads its end.
+  void closeInput();
+
   // Waits for the child to end and collects it. Later calls give the same status.
   ExitStatus wait();
 
  private:
-  ChildProcess(int pid, int outputFd);
+  ChildProcess(int pid, int outputFd, int inputFd);
 
   int pid_;
   int outputFd_;
+  int inputFd_;
   bool collected_ = false;
   ExitStatus status_;
 };

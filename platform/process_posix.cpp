@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 extern char** environ;
@@ -107,16 +109,17 @@ bool isExecutable(const std::string& path) {
 
 // Closes the descriptors it holds when it goes out of scope.
 struct Descriptors {
-  int devNull = -1;
+  int input[2] = {-1, -1};  // [0] the child's standard input: /dev/null, or a pipe's read end
   int output[2] = {-1, -1};
   int execError[2] = {-1, -1};
   ~Descriptors() {
-    for (int fd : {devNull, output[0], output[1], execError[0], execError[1]})
+    for (int fd : {input[0], input[1], output[0], output[1], execError[0], execError[1]})
       if (fd >= 0) close(fd);
   }
-  bool open() {
-    devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return devNull >= 0 && pipe2(output, O_CLOEXEC) == 0 && pipe2(execError, O_CLOEXEC) == 0;
+  bool open(bool inputPipe) {
+    bool inputOpen = inputPipe ? pipe2(input, O_CLOEXEC) == 0
+                               : (input[0] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;
+    return inputOpen && pipe2(output, O_CLOEXEC) == 0 && pipe2(execError, O_CLOEXEC) == 0;
   }
 };
 
@@ -146,7 +149,7 @@ constexpr int kChildNiceness = 10;
   // Encoders run below the program that started them, so that the window (or the user's other
   // work) gets a core at once while every core encodes; alone on the machine they lose nothing.
   (void)!nice(kChildNiceness);
-  if (dup2(fds.devNull, STDIN_FILENO) < 0 || dup2(fds.output[1], STDOUT_FILENO) < 0 ||
+  if (dup2(fds.input[0], STDIN_FILENO) < 0 || dup2(fds.output[1], STDOUT_FILENO) < 0 ||
       dup2(fds.output[1], STDERR_FILENO) < 0) {
     int error = errno;
     (void)!write(fds.execError[1], &error, sizeof error);
@@ -160,10 +163,62 @@ constexpr int kChildNiceness = 10;
   _exit(127);
 }
 
+// Starts the children that serve the whole program. The system kills a child when the thread
+// that started it ends, so they are started from this thread, which ends only with the program.
+class LongLivedStarter {
+ public:
+  std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments, std::string* error,
+                                      ChildOptions options) {
+    Request request{arguments, options, false, {}, nullptr};
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+    requests_.push_back(&request);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return request.done; });
+    if (error) *error = request.error;
+    return std::move(request.child);
+  }
+
+ private:
+  struct Request {
+    const std::vector<std::string>& arguments;
+    ChildOptions options;
+    bool done = false;
+    std::string error;
+    std::unique_ptr<ChildProcess> child;
+  };
+
+  [[noreturn]] void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return !requests_.empty(); });
+      Request* request = requests_.front();
+      requests_.pop_front();
+      lock.unlock();
+      request->options.livesWithProgram = false;  // started right here
+      request->child = ChildProcess::start(request->arguments, &request->error, request->options);
+      lock.lock();
+      request->done = true;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Request*> requests_;
+  std::thread thread_;
+};
+
+LongLivedStarter& longLivedStarter() {
+  static auto* starter = new LongLivedStarter;  // never ends: its thread lives with the program
+  return *starter;
+}
+
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments,
-                                                  std::string* error) {
+                                                  std::string* error, ChildOptions options) {
+  if (options.livesWithProgram) return longLivedStarter().start(arguments, error, options);
   auto fail = [&](const std::string& reason) {
     if (error) *error = reason;
     return nullptr;
@@ -177,7 +232,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     path = *found;
   }
   Descriptors fds;
-  if (!fds.open()) return fail(std::strerror(errno));
+  if (!fds.open(options.inputPipe)) return fail(std::strerror(errno));
 
   // Everything the child needs is made before fork(): after it, the child may not allocate.
   std::vector<char*> argv;
@@ -198,6 +253,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
 
   close(fds.output[1]);  // the child holds the only write end now
   fds.output[1] = -1;
+  close(fds.input[0]);
+  fds.input[0] = -1;
   close(fds.execError[1]);
   fds.execError[1] = -1;
   // The error pipe closes without a word when execve succeeds.
@@ -215,12 +272,16 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
   registry().add(pid, openPidfd(pid));
   int outputFd = fds.output[0];
   fds.output[0] = -1;
-  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, outputFd));
+  int inputFd = fds.input[1];
+  fds.input[1] = -1;
+  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, outputFd, inputFd));
 }
 
-ChildProcess::ChildProcess(int pid, int outputFd) : pid_(pid), outputFd_(outputFd) {}
+ChildProcess::ChildProcess(int pid, int outputFd, int inputFd)
+    : pid_(pid), outputFd_(outputFd), inputFd_(inputFd) {}
 
 ChildProcess::~ChildProcess() {
+  closeInput();
   if (outputFd_ >= 0) close(outputFd_);
   if (!collected_) {
     // Collect it if it has already ended; otherwise it runs on and the system collects it later.
@@ -238,6 +299,38 @@ std::size_t ChildProcess::read(char* buffer, std::size_t capacity) {
     if (count < 0 && errno == EINTR) continue;
     return 0;
   }
+}
+
+bool ChildProcess::writeInput(std::string_view data) {
+  if (inputFd_ < 0) return false;
+  // A child that has gone would raise SIGPIPE, which ends the whole program: it is blocked in this
+  // thread for the write, and one it raised is taken back before the mask is restored.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  bool written = true;
+  while (!data.empty()) {
+    ssize_t count = ::write(inputFd_, data.data(), data.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      written = false;
+      if (errno == EPIPE) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+      }
+      break;
+    }
+    data.remove_prefix(static_cast<std::size_t>(count));
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return written;
+}
+
+void ChildProcess::closeInput() {
+  if (inputFd_ >= 0) close(inputFd_);
+  inputFd_ = -1;
 }
 
 ExitStatus ChildProcess::wait() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -52,6 +53,40 @@ TEST(ChildProcess, MergesStandardErrorAndReportsExitStatus) {
   EXPECT_TRUE(status.exited);
   EXPECT_EQ(status.code, 3);
   EXPECT_FALSE(status.succeeded());
+}
+
+TEST(ChildProcess, TakesWorkOnItsInputPipeAndAGoneChildNeverRaisesSigpipe) {
+  std::string error;
+  auto child = ChildProcess::start({"cat"}, &error, {.inputPipe = true});
+  ASSERT_TRUE(child) << error;
+  EXPECT_TRUE(child->writeInput("first job\n"));
+  EXPECT_TRUE(child->writeInput("second job\n"));
+  child->closeInput();
+  EXPECT_EQ(readAll(*child), "first job\nsecond job\n");
+  EXPECT_TRUE(child->wait().succeeded());
+
+  // More than a pipe holds, to a child that never reads and has ended: refused, and this test
+  // program is still here.
+  auto gone = ChildProcess::start({"true"}, &error, {.inputPipe = true});
+  ASSERT_TRUE(gone) << error;
+  gone->wait();
+  EXPECT_FALSE(gone->writeInput(std::string(1 << 20, 'x')));
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+TEST(ChildProcess, AChildOfTheWholeProgramOutlivesTheThreadThatStartedIt) {
+  std::unique_ptr<ChildProcess> child;
+  std::string error;
+  std::thread([&] {
+    child = ChildProcess::start({"cat"}, &error, {.inputPipe = true, .livesWithProgram = true});
+  }).join();
+  ASSERT_TRUE(child) << error;
+  EXPECT_TRUE(child->writeInput("still here\n"));
+  child->closeInput();
+  EXPECT_EQ(readAll(*child), "still here\n");
+  EXPECT_TRUE(child->wait().succeeded());
 }
 
 TEST(ChildProcess, MissingProgramGivesReasonAndNoChild) {
