@@ -11,6 +11,7 @@
 
 #include "core/encoder_command.h"
 #include "core/encoder_output.h"
+#include "core/encoder_workers.h"
 #include "core/output_reservation.h"
 #include "in_memory_batch_view.h"
 #include "platform/file_content.h"
@@ -24,9 +25,24 @@ using testing_support::InMemoryBatchView;
 using testing_support::TemporaryFolder;
 using testing_support::waitFor;
 
-class ConversionBatchTest : public ::testing::Test {
+// Every batch runs once with the stand-in started for each row, and once with the stand-in's
+// worker taking the rows as jobs, as the real encoder worker takes them.
+enum class Runs { ProgramPerRow, Workers };
+
+class ConversionBatchTest : public ::testing::TestWithParam<Runs> {
  protected:
-  ConversionBatchTest() { std::filesystem::create_directory(out()); }
+  ConversionBatchTest() {
+    std::filesystem::create_directory(out());
+    if (GetParam() == Runs::Workers) {
+      useEncoderWorkers(WorkerSetup{{testing_support::fakeEncoder(), "--worker"},
+                                    testing_support::fakeEncoder(),
+                                    [](const std::vector<std::string>&) { return true; }});
+    }
+  }
+  ~ConversionBatchTest() override {
+    batch_.waitUntilIdle();
+    useEncoderWorkers(programWorkerSetup());
+  }
 
   std::string out() const { return platform::withTrailingSeparator(folder_.file("out")); }
   std::string outFile(const std::string& name) const { return out() + name; }
@@ -64,7 +80,7 @@ class ConversionBatchTest : public ::testing::Test {
       batch_.events().subscribe([view = view_](const BatchEvent& event) { view->show(event); });
 };
 
-TEST_F(ConversionBatchTest, NoCheckedRowEndsTheBatchAtOnce) {
+TEST_P(ConversionBatchTest, NoCheckedRowEndsTheBatchAtOnce) {
   addFakeRow("a.fake");
   view_->changeRow(0, [](auto& row) { row.checked = false; });
   runBatch();
@@ -74,7 +90,7 @@ TEST_F(ConversionBatchTest, NoCheckedRowEndsTheBatchAtOnce) {
   EXPECT_TRUE(view_->finishedRows().empty());
 }
 
-TEST_F(ConversionBatchTest, ConvertsCheckedRowsAndSkipsUnreadableOnes) {
+TEST_P(ConversionBatchTest, ConvertsCheckedRowsAndSkipsUnreadableOnes) {
   addFakeRow("skipped.fake");
   view_->changeRow(0, [](auto& row) { row.unreadable = true; });
   addFakeRow("b.fake", "bytes_per_step=2048\n");
@@ -89,7 +105,7 @@ TEST_F(ConversionBatchTest, ConvertsCheckedRowsAndSkipsUnreadableOnes) {
   EXPECT_FALSE(view_->rowAt(1).checked);
 }
 
-TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
+TEST_P(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   std::ofstream(outFile("a.MP3")) << "keep me";
   addFakeRow("a.wav");
   runBatch();
@@ -98,7 +114,7 @@ TEST_F(ConversionBatchTest, NeverOverwritesAnExistingOutput) {
   EXPECT_EQ(std::filesystem::file_size(outFile("a.MP3")), 7u);
 }
 
-TEST_F(ConversionBatchTest, OverwriteSparesTheFileOfARowFurtherDown) {
+TEST_P(ConversionBatchTest, OverwriteSparesTheFileOfARowFurtherDown) {
   // The list is read row by row, yet the second row's input, standing where the first row's
   // output would go, is never replaced before that row reads it.
   std::filesystem::create_directory(folder_.file("b"));
@@ -114,7 +130,7 @@ TEST_F(ConversionBatchTest, OverwriteSparesTheFileOfARowFurtherDown) {
   EXPECT_EQ(view_->rowAt(1).outputPath, outFile("x-2.MP3"));
 }
 
-TEST_F(ConversionBatchTest, NamesOutputsByTheirTagsInFoldersItMakes) {
+TEST_P(ConversionBatchTest, NamesOutputsByTheirTagsInFoldersItMakes) {
   const SourceTags song = {
       {"artist", "Nina"}, {"album", "Blue"}, {"track", "3/12"}, {"title", "Lilac: Wine"}};
   for (const char* name : {"a.fake", "b.fake", "c.fake"}) addFakeRow(name);
@@ -197,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Policies, ConversionBatchReservation,
                          ::testing::Values(ReservationCase{kWindowBatchPolicy, "f.MP3"},
                                            ReservationCase{kCommandLineBatchPolicy, "f-1.MP3"}));
 
-TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
+TEST_P(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   addFakeRow("amr.fake",
              "exit=1\nreason=Default encoder for format amr (codec amr_nb) is probably disabled\n");
   addFakeRow("next.fake");
@@ -211,7 +227,7 @@ TEST_F(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
   EXPECT_EQ(view_->finishedRows(), std::vector<int>{1});
 }
 
-TEST_F(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSourcesAreTrashed) {
+TEST_P(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSourcesAreTrashed) {
   testing_support::TemporaryHome home;
   const std::string trash = home.path() + "/.local/share/Trash/files";
   std::filesystem::create_directories(folder_.file("one"));
@@ -254,7 +270,7 @@ TEST_F(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSour
   EXPECT_EQ(kept, (std::vector<std::string>{"", why}));
 }
 
-TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
+TEST_P(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   addFakeRow("a.fake");
   runBatch("/nonexistent/ffmpeg");
   EXPECT_EQ(view_->rowAt(0).status,
@@ -264,7 +280,7 @@ TEST_F(ConversionBatchTest, EncoderThatCannotStartIsAnError) {
   expectIdle();
 }
 
-TEST_F(ConversionBatchTest, PresetNameNotInTheCatalogueRunsNoEncoder) {
+TEST_P(ConversionBatchTest, PresetNameNotInTheCatalogueRunsNoEncoder) {
   addFakeRow("a.fake");
   view_->setPresetName("MP3 CD Quality");
   runBatch();
@@ -274,7 +290,7 @@ TEST_F(ConversionBatchTest, PresetNameNotInTheCatalogueRunsNoEncoder) {
   expectIdle();
 }
 
-TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
+TEST_P(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
   for (std::string name : {"r1", "r2", "r3", "r4", "r5"}) {
     addFakeRow(name + ".fake", name == "r3" ? "hang=1\n" : "");
   }
@@ -299,7 +315,7 @@ TEST_F(ConversionBatchTest, StopDuringTheThirdOfFiveRows) {
   }
 }
 
-TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
+TEST_P(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
   addFakeRow("slow.fake", "steps=10\ninterval_ms=30\n");
   addFakeRow("quick.fake");
   batch_.start({testing_support::fakeEncoder(), out()});
@@ -316,7 +332,7 @@ TEST_F(ConversionBatchTest, NewStartWaitsForTheStoppedWorkerToFinishItsRow) {
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{"quick.MP3", "slow.MP3"}));
 }
 
-TEST_F(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
+TEST_P(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
   for (std::string name : {"first tone.wav", "second.tone.wav"}) {
     std::string path = folder_.file(name);
     ASSERT_TRUE(testing_support::generateTone(path, 1.5));
@@ -342,7 +358,7 @@ TEST_F(ConversionBatchTest, RealEncoderConvertsTonesToMp3) {
 
 // The progress monitor takes each running encoder's latest output once, and nothing once the
 // user has stopped.
-TEST_F(ConversionBatchTest, RunningOutputIsTakenOnce) {
+TEST_P(ConversionBatchTest, RunningOutputIsTakenOnce) {
   addFakeRow("a.fake", "steps=3\nhang=1\n");
   batch_.start({testing_support::fakeEncoder(), out()});
   RunningRowOutput last;
@@ -361,7 +377,7 @@ TEST_F(ConversionBatchTest, RunningOutputIsTakenOnce) {
 
 // A row whose probe has not answered is not taken up before it answers, and the rows after it
 // wait too, so the list order holds.
-TEST_F(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
+TEST_P(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
   addFakeRow("first.fake");
   addFakeRow("second.fake");
   view_->changeRow(0, [](auto& row) { row.probePending = true; });
@@ -375,7 +391,7 @@ TEST_F(ConversionBatchTest, WaitsForAPendingProbeInListOrder) {
   EXPECT_EQ(view_->startedRows(), (std::vector<int>{0, 1}));
 }
 
-TEST_F(ConversionBatchTest, StopWhileWaitingForAProbeEndsTheBatch) {
+TEST_P(ConversionBatchTest, StopWhileWaitingForAProbeEndsTheBatch) {
   addFakeRow("first.fake");
   view_->changeRow(0, [](auto& row) { row.probePending = true; });
   batch_.start({testing_support::fakeEncoder(), out()});
@@ -388,7 +404,7 @@ TEST_F(ConversionBatchTest, StopWhileWaitingForAProbeEndsTheBatch) {
 
 // Several files at once: rows start in list order, two run side by side, a failure stays with its
 // row, and two inputs with one name get two outputs.
-TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
+TEST_P(ConversionBatchTest, TwoFilesAtOnce) {
   std::filesystem::create_directory(folder_.file("other"));
   // The first row runs for two seconds; the others pass through the second slot meanwhile.
   addFakeRow("a.fake", "steps=100\ninterval_ms=20\n");
@@ -412,6 +428,34 @@ TEST_F(ConversionBatchTest, TwoFilesAtOnce) {
   EXPECT_EQ(view_->rowAt(3).outputPath, outFile("a-1.MP3"));
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{"a-1.MP3", "a.MP3", "a.fake.MP3"}));
 }
+
+// A decoder that crashes ends its encoder, or its worker, and fails that row only. The worker of
+// the rows before it took them one after another; a new one takes the rows after it.
+TEST_P(ConversionBatchTest, AnEncoderThatCrashesFailsOnlyItsRow) {
+  for (std::string name : {"r0", "r1", "r2", "r3"})
+    addFakeRow(name + ".fake", "pid_file=" + folder_.file(name + ".pid") + "\n" +
+                                   (name == "r1" ? "signal=11\n" : ""));
+  runBatch();
+  expectIdle();
+  EXPECT_EQ(view_->rowAt(1).status, "ERROR: the encoder was ended by signal 11");
+  EXPECT_FALSE(std::filesystem::exists(outFile("r1.MP3")));
+  EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(outputFiles(), (std::vector<std::string>{"r0.MP3", "r2.MP3", "r3.MP3"}));
+  auto process = [&](const std::string& name) {
+    return platform::readFileContent(folder_.file(name + ".pid")).value_or("");
+  };
+  const bool sameBeforeTheCrash = process("r0") == process("r1");
+  const bool sameAfterIt = process("r2") == process("r3");
+  EXPECT_EQ(sameBeforeTheCrash, GetParam() == Runs::Workers);
+  EXPECT_EQ(sameAfterIt, GetParam() == Runs::Workers);
+  EXPECT_NE(process("r1"), process("r2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramOrWorkers, ConversionBatchTest,
+                         ::testing::Values(Runs::ProgramPerRow, Runs::Workers),
+                         [](const auto& info) {
+                           return info.param == Runs::Workers ? "Workers" : "ProgramPerRow";
+                         });
 
 // The command line's policy: an unreadable row fails with the reason its front gave, the preset
 // chosen at the start holds for every row, progress comes as the encoder writes it, and the end
@@ -446,7 +490,7 @@ TEST(ConversionBatchCommandLinePolicy, FailsUnreadableRowsAndReportsProgressAsIt
   EXPECT_EQ(counts.skipped, 0);
 }
 
-TEST_F(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {
+TEST_P(ConversionBatchTest, StopWithTwoRowsRunningStopsBoth) {
   for (std::string name : {"r1", "r2", "r3"}) addFakeRow(name + ".fake", "hang=1\n");
   batch_.start({testing_support::fakeEncoder(), out(), 2});
   ASSERT_TRUE(waitFor([&] {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/process.h"
 
 namespace core {
+
+class EncoderWorker;
+class EncoderWorkers;
 
 // How a run ended.
 struct EncoderOutcome {
@@ -22,17 +26,21 @@ struct EncoderOutcome {
   bool succeeded() const { return started && status.succeeded(); }
 };
 
+// One run of the encoder program's argument vector: by an encoder worker where one takes it
+// (encoder_workers.h), else by a start of the program. The caller sees no difference.
 class EncoderRun {
  public:
   static constexpr std::size_t kChunkSize = 4096;
 
   explicit EncoderRun(const std::vector<std::string>& arguments);
-  EncoderRun(EncoderRun&&) = default;
+  EncoderRun(EncoderRun&&);
+  // A worker whose job ended by itself goes back to the program's workers.
   ~EncoderRun();
 
-  bool started() const { return child_ != nullptr; }
-  // The encoder's process id, 0 when it did not start.
-  std::uint32_t processId() const { return child_ ? child_->id() : 0; }
+  bool started() const { return child_ != nullptr || worker_ != nullptr; }
+  // The process id of the encoder or of the worker running the job (stopping it stops the run),
+  // 0 when it did not start.
+  std::uint32_t processId() const;
 
   // Hands each read of at most kChunkSize bytes to `onChunk`, exactly as read, until the encoder
   // and everything that shares its output have ended (or it was stopped).
@@ -44,6 +52,9 @@ class EncoderRun {
  private:
   std::string startError_;  // before child_, which fills it as it is built
   std::unique_ptr<platform::ChildProcess> child_;
+  std::shared_ptr<EncoderWorkers> workers_;
+  std::unique_ptr<EncoderWorker> worker_;
+  std::optional<int> jobStatus_;  // once the worker has ended the job by itself
 };
 
 // Starts the encoder with the given argument vector.

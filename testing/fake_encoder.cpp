@@ -16,14 +16,18 @@
 //   probe_hang=1       a probe waits until killed (as on an input that never answers)
 //   pid_file=PATH      its process id is written to PATH as it starts (probe or conversion)
 // Called with "--echo ARGS...", it prints each argument as <ARG> on a line of its own.
+// Called with "--worker", it stands in for the encoder worker: it takes jobs on its standard input
+// and runs each as above in its own process, so that signal=N ends the worker itself.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -58,14 +62,7 @@ std::string unprefixed(std::string path) {
   return path.rfind("./", 0) == 0 ? path.substr(2) : path;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-  if (argc >= 2 && std::string(argv[1]) == "--echo") {
-    for (int i = 2; i < argc; ++i) std::printf("<%s>\n", argv[i]);
-    return 0;
-  }
+int convert(int argc, char** argv) {
   std::string input;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "-i") input = unprefixed(argv[i + 1]);
@@ -121,4 +118,48 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n%s\nConversion failed!\n", behaviour["reason"].c_str());
   }
   return static_cast<int>(code);
+}
+
+// A number on a line of its own after `prefix`; -1 at the end of the input.
+long lineNumber(const char* prefix) {
+  char line[64];
+  if (!std::fgets(line, sizeof line, stdin)) return -1;
+  std::string text = line;
+  if (text.rfind(prefix, 0) != 0) return -1;
+  return std::strtol(text.c_str() + std::strlen(prefix), nullptr, 10);
+}
+
+// Jobs as the real worker takes them: "job N", then each argument's length, its bytes and a line
+// feed. Each ends with the record separator's end line.
+int work() {
+  std::fprintf(stderr, "\x1eready\n");
+  for (long count; (count = lineNumber("job ")) >= 0;) {
+    std::vector<std::string> arguments;
+    for (long index = 0; index < count; ++index) {
+      long length = lineNumber("");
+      if (length < 0) return 2;
+      std::string argument(static_cast<std::size_t>(length) + 1, '\0');
+      if (std::fread(argument.data(), 1, argument.size(), stdin) != argument.size()) return 2;
+      argument.pop_back();
+      arguments.push_back(argument);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int status = convert(static_cast<int>(arguments.size()), argv.data());
+    std::fprintf(stderr, "\x1e%s %d\n", "end", status);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  if (argc >= 2 && std::string(argv[1]) == "--echo") {
+    for (int i = 2; i < argc; ++i) std::printf("<%s>\n", argv[i]);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--worker") return work();
+  return convert(argc, argv);
 }
