@@ -20,6 +20,7 @@ constexpr ValueOption kBitRateOption{"", "--bitrate"};
 constexpr ValueOption kVbrOption{"", "--vbr"};
 constexpr ValueOption kQualityOption{"", "--quality"};
 constexpr ValueOption kRateOption{"", "--rate"};
+constexpr ValueOption kEncoderOption{"", "--encoder"};
 
 struct PolicySpelling {
   const char* name;
@@ -109,6 +110,8 @@ class Reader {
       outputGiven_ = true;
     } else if (auto value = valueOf(argument, kJobsOption)) {
       readJobs(*value);
+    } else if (auto value = valueOf(argument, kEncoderOption)) {
+      readEncoder(*value);
     } else {
       return false;
     }
@@ -164,6 +167,15 @@ class Reader {
       }
     }
     result_.error = "--if-exists takes number, skip or overwrite, not \"" + text + "\"";
+  }
+
+  void readEncoder(const std::string& text) {
+    if (!result_.error.empty()) return;
+    if (std::optional<core::EncoderChoice> choice = core::encoderChoiceFromWord(text)) {
+      result_.commandLine.encoder = *choice;
+      return;
+    }
+    result_.error = "--encoder takes worker or ffmpeg, not \"" + text + "\"";
   }
 
   void readNamePattern(const std::string& text) {
@@ -227,7 +239,7 @@ std::string usageText() {
                        [-r [--keep-structure]] [--if-exists number|skip|overwrite]
                        [--all] [--name PATTERN] [--safe-names] [--lower-case-extension]
                        [--no-folder-art] [--beside-source] [--trash-originals]
-                       [--replaygain] [--normalize]
+                       [--replaygain] [--normalize] [--encoder worker|ffmpeg]
                        [--bitrate KBITS] [--vbr LEVEL | --quality Q] [--rate HZ] [--mono]
                        [--] FILE...
        tarnvox-convert --list-presets [--all]
@@ -268,6 +280,12 @@ when that name is taken, so no existing file is overwritten unless --if-exists o
                         a FILE that cannot be moved stays and still counts as
                         converted, and its line says why ("original kept: ...")
   -j, --jobs JOBS       how many files to convert at once; one per core when not given
+      --encoder WHICH   "worker" (the default): the audio presets convert in
+                        tarnvox-encoder, one long-lived process per job slot that
+                        converts file after file as ffmpeg would, without a start of
+                        ffmpeg for each; "ffmpeg": one run of ffmpeg per file. The
+                        video presets, and a build without FFmpeg's libraries, always
+                        run ffmpeg
   -q, --quiet           print only the files that failed, those whose FILE could not go
                         to the Trash with --trash-originals, and the summary
       --verbose         after an interrupt, a line "FILE: not converted" for each file

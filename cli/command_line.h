@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/encoder_workers.h"
 #include "core/output_name_pattern.h"
 #include "core/output_path.h"
 #include "core/preset_adjustment.h"
@@ -34,6 +35,7 @@ struct CommandLine {
   bool trashOriginals = false;         // --trash-originals: converted inputs go to the Trash
   bool replayGain = false;             // --replaygain
   bool normalize = false;              // --normalize
+  core::EncoderChoice encoder = core::EncoderChoice::Worker;  // --encoder
 };
 
 struct ParsedCommandLine {

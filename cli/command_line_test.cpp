@@ -74,6 +74,17 @@ TEST(CommandLine, OutputChoicesInEachSpelling) {
             "--if-exists takes number, skip or overwrite, not \"\"");
 }
 
+TEST(CommandLine, EncoderIsTheWorkerUnlessFfmpegIsAskedFor) {
+  EXPECT_EQ(parseCommandLine({"-p", "x", "a.wav"}).commandLine.encoder,
+            core::EncoderChoice::Worker);
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--encoder", "ffmpeg", "a.wav"}).commandLine.encoder,
+            core::EncoderChoice::Ffmpeg);
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--encoder=worker", "a.wav"}).commandLine.encoder,
+            core::EncoderChoice::Worker);
+  EXPECT_EQ(parseCommandLine({"-p", "x", "--encoder", "lame", "a.wav"}).error,
+            "--encoder takes worker or ffmpeg, not \"lame\"");
+}
+
 TEST(CommandLine, BesideSourceAndTrashOriginalsAreOffUnlessGiven) {
   ParsedCommandLine plain = parseCommandLine({"-p", "x", "a.wav"});
   EXPECT_FALSE(plain.commandLine.besideSource);

@@ -215,6 +215,7 @@ int convert(const CommandLine& line, std::vector<core::FormatPreset> presets) {
     return kSomeFailed;
   }
   int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  core::chooseEncoder(line.encoder);
 
   const std::string outputFolder = core::folderWithSeparator(fullOutputFolder);
 

@@ -7,8 +7,10 @@
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
 
+#include "appfiles/encoder_option.h"
 #include "appfiles/interface_texts.h"
 #include "core/encoder_command.h"
+#include "core/encoder_workers.h"
 #include "core/file_conversion.h"
 #include "core/output_folder.h"
 #include "core/progress_monitor.h"
@@ -127,6 +129,10 @@ void ConversionController::start() {
   fileList_.showRowsQueued();
   overview_.batchStarted();
   statusLine_.batchStarted(folder);
+  // Read at each start, so that a change in options.ini needs no restart.
+  core::chooseEncoder(appfiles::readStoredEncoder(files_) == appfiles::StoredEncoder::Ffmpeg
+                          ? core::EncoderChoice::Ffmpeg
+                          : core::EncoderChoice::Worker);
   core::BatchSettings settings;
   settings.encoderProgram = encoder;
   settings.outputFolder = folder;
