@@ -62,6 +62,8 @@ check_install() {
     usr/bin/tarnvox-convert
     usr/bin/tarnvox-audio-converter
     usr/lib/tarnvox-audio-converter/tarnvox-audio-converter
+    usr/lib/tarnvox-audio-converter/tarnvox-convert
+    usr/lib/tarnvox-audio-converter/tarnvox-encoder
     usr/lib/tarnvox-audio-converter/Language/English.ini
     usr/lib/tarnvox-audio-converter/Language/Chinese.ini
     usr/share/applications/tarnvox-audio-converter.desktop
@@ -79,9 +81,11 @@ check_install() {
   for file in "${expected[@]}"; do
     [ -e "$root/$file" ] || fail "not in the package: /$file"
   done
-  [ "$(readlink "$root/usr/bin/tarnvox-audio-converter")" = \
-    ../lib/tarnvox-audio-converter/tarnvox-audio-converter ] ||
-    fail "/usr/bin/tarnvox-audio-converter is no relative link to the program"
+  local program
+  for program in tarnvox-audio-converter tarnvox-convert; do
+    [ "$(readlink "$root/usr/bin/$program")" = "../lib/tarnvox-audio-converter/$program" ] ||
+      fail "/usr/bin/$program is no relative link to the program"
+  done
 
   # The unpacked programs run: the window answers --version without a display.
   local answer
