@@ -20,6 +20,7 @@
 #include "cli/shown_paths.h"
 #include "core/conversion_batch.h"
 #include "core/encoder_command.h"
+#include "core/encoder_workers.h"
 #include "core/file_conversion.h"
 #include "core/folder_tree.h"
 #include "core/media_probe.h"
@@ -295,7 +296,9 @@ int runConvertCommand(const std::vector<std::string>& arguments) {
     std::fputs(presetListing(offered.rows, line.allPresets).c_str(), stdout);
     return kAllConverted;
   }
-  return convert(line, offered.rows);
+  const int status = convert(line, offered.rows);
+  core::endEncoderWorkers();
+  return status;
 }
 
 }  // namespace cli

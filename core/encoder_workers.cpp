@@ -104,6 +104,14 @@ void EncoderWorkers::giveBack(std::unique_ptr<EncoderWorker> worker) {
   idle_.push_back(std::move(worker));
 }
 
+void EncoderWorkers::endIdle() {
+  std::vector<std::unique_ptr<EncoderWorker>> ending;
+  {
+    std::lock_guard lock(mutex_);
+    ending.swap(idle_);
+  }
+}
+
 namespace {
 
 struct ProgramWorkers {
@@ -140,6 +148,16 @@ std::shared_ptr<EncoderWorkers> encoderWorkers() {
   if (program.choice != EncoderChoice::Worker || !program.setup) return nullptr;
   if (!program.workers) program.workers = std::make_shared<EncoderWorkers>(*program.setup);
   return program.workers;
+}
+
+void endEncoderWorkers() {
+  std::shared_ptr<EncoderWorkers> workers;
+  {
+    ProgramWorkers& program = programWorkers();
+    std::lock_guard lock(program.mutex);
+    workers = program.workers;
+  }
+  if (workers) workers->endIdle();
 }
 
 void chooseEncoder(EncoderChoice choice) {

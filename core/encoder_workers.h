@@ -65,6 +65,8 @@ class EncoderWorkers {
   std::unique_ptr<EncoderWorker> take();
   // A worker whose last job ended by itself, for the next run.
   void giveBack(std::unique_ptr<EncoderWorker> worker);
+  // Ends the idle workers and collects them.
+  void endIdle();
 
  private:
   const WorkerSetup setup_;
@@ -77,6 +79,9 @@ class EncoderWorkers {
 // cannot convert in process, or the worker program does not lie beside this program).
 std::shared_ptr<EncoderWorkers> encoderWorkers();
 void chooseEncoder(EncoderChoice choice);
+// Ends the program's idle workers and collects them, as a program without a window ends: their
+// time then counts as its own, and none is left to be killed.
+void endEncoderWorkers();
 EncoderChoice chosenEncoder();
 // Tests and benchmarks: workers of this setup from now on; nothing means none.
 void useEncoderWorkers(std::optional<WorkerSetup> setup);
