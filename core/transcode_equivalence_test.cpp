@@ -1,0 +1,145 @@
+// The encoder worker against ffmpeg: every audio preset, from a plain WAV, a tagged FLAC with a
+// cover and a tagged Ogg Vorbis, converted once by ffmpeg per run and once by the worker. Both
+// outputs must hold the same streams, tags, pictures and encoded packets.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "core/encoder_command.h"
+#include "core/encoder_workers.h"
+#include "core/file_conversion.h"
+#include "core/output_reservation.h"
+#include "core/preset_catalogue.h"
+#include "core/transcode.h"
+#include "platform/paths.h"
+#include "test_support.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::commandOutput;
+using testing_support::shellQuoted;
+using testing_support::TemporaryFolder;
+
+enum class Source { Wav, TaggedFlacWithCover, TaggedOgg };
+
+const char* sourceName(Source source) {
+  switch (source) {
+    case Source::Wav:
+      return "tone.wav";
+    case Source::TaggedFlacWithCover:
+      return "tagged.flac";
+    case Source::TaggedOgg:
+      return "tagged.ogg";
+  }
+  return "";
+}
+
+// What must be equal: each stream's codec, format, tags and disposition, the file's tags, and the
+// packets of each kind of stream. The file name and the lengths the muxer measures are left out
+// by asking for no more.
+std::string description(const std::string& path) {
+  const std::string quoted = shellQuoted(path);
+  std::string text = commandOutput(
+      "ffprobe -v error -show_entries "
+      "format=format_name:format_tags:stream=codec_name,sample_rate,channels,channel_layout,"
+      "sample_fmt,bits_per_raw_sample:stream_tags:stream_disposition -of flat " +
+      quoted);
+  auto packets = [&quoted](const char* streams) {
+    return commandOutput("ffmpeg -nostdin -v error -i " + quoted + " -map " + streams +
+                         " -c copy -f md5 - 2>&1");
+  };
+  text += "audio packets: " + packets("0:a");
+  if (text.find("attached_pic=1") != std::string::npos) text += "pictures: " + packets("0:v");
+  return text;
+}
+
+class TranscodeEquivalence : public ::testing::TestWithParam<const FormatPreset*> {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TemporaryFolder;
+    ASSERT_TRUE(testing_support::generateTone(folder_->file(sourceName(Source::Wav)), 1.0));
+    ASSERT_TRUE(testing_support::generateTaggedSource(
+        folder_->file(sourceName(Source::TaggedFlacWithCover)),
+        testing_support::TaggedSourceKind::FlacWithCover));
+    ASSERT_TRUE(
+        testing_support::generateTaggedSource(folder_->file(sourceName(Source::TaggedOgg)),
+                                              testing_support::TaggedSourceKind::OggVorbis));
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+    useEncoderWorkers(programWorkerSetup());
+  }
+
+  // Converts `source` into its own folder, with the worker or with a run of ffmpeg.
+  std::string convert(Source source, bool withWorker, int* workerRuns) {
+    std::optional<WorkerSetup> setup = programWorkerSetup();
+    if (withWorker && setup) {
+      auto takes = setup->takes;
+      setup->takes = [takes, workerRuns](const std::vector<std::string>& arguments) {
+        const bool taken = takes(arguments);
+        if (taken) ++*workerRuns;
+        return taken;
+      };
+      useEncoderWorkers(setup);
+    } else {
+      useEncoderWorkers(std::nullopt);
+    }
+    const std::string out = platform::withTrailingSeparator(
+        folder_->file(std::string(withWorker ? "worker-" : "ffmpeg-") + sourceName(source) + "-" +
+                      std::to_string(++outputs_)));
+    fs::create_directory(out);
+    OutputReservations reservations;
+    FileConversionResult result =
+        convertFile(encoderProgram(), *GetParam(), folder_->file(sourceName(source)),
+                    {reservations, out, ""}, {});
+    EXPECT_EQ(result.end, FileConversionEnd::Converted)
+        << (withWorker ? "worker: " : "ffmpeg: ") << result.failureReason;
+    return result.outputPath;
+  }
+
+  static TemporaryFolder* folder_;
+  int outputs_ = 0;
+};
+
+TemporaryFolder* TranscodeEquivalence::folder_ = nullptr;
+
+TEST_P(TranscodeEquivalence, GivesWhatFfmpegGives) {
+  if (!canTranscodeInProcess() || !programWorkerSetup())
+    GTEST_SKIP() << "this build has no encoder worker";
+  for (Source source : {Source::Wav, Source::TaggedFlacWithCover, Source::TaggedOgg}) {
+    SCOPED_TRACE(sourceName(source));
+    int workerRuns = 0;
+    const std::string byFfmpeg = convert(source, false, &workerRuns);
+    const std::string byWorker = convert(source, true, &workerRuns);
+    EXPECT_GT(workerRuns, 0) << "the worker took no run";
+    const std::string expected = description(byFfmpeg);
+    EXPECT_NE(expected.find("audio packets: MD5="), std::string::npos) << expected;
+    EXPECT_EQ(description(byWorker), expected);
+  }
+}
+
+std::vector<const FormatPreset*> audioPresets() {
+  std::vector<const FormatPreset*> presets;
+  for (const FormatPreset& preset : presetCatalogue()) {
+    if (preset.kind == PresetKind::Audio) presets.push_back(&preset);
+  }
+  return presets;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAudioPreset, TranscodeEquivalence,
+                         ::testing::ValuesIn(audioPresets()),
+                         [](const ::testing::TestParamInfo<const FormatPreset*>& info) {
+                           std::string name = info.param->shortName;
+                           if (name.empty()) name = info.param->extension.substr(1);
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name + "_" + std::to_string(info.index);
+                         });
+
+}  // namespace
+}  // namespace core
