@@ -5,6 +5,7 @@
 #include "core/transcode.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 namespace core {
 namespace {
@@ -75,7 +76,8 @@ bool EncoderWorkers::takes(const std::vector<std::string>& arguments) const {
   const bool bareName = platform::fileNameOf(setup_.standsInFor) == setup_.standsInFor;
   const bool standsIn = program == setup_.standsInFor ||
                         (bareName && platform::fileNameOf(program) == setup_.standsInFor);
-  if (!standsIn || !setup_.takes(arguments)) return false;
+  // A missing encoder program is reported as missing: the probe and the covers need it too.
+  if (!standsIn || !setup_.takes(arguments) || !platform::findProgram(program)) return false;
   std::lock_guard lock(mutex_);
   return !unavailable_;
 }
