@@ -1,11 +1,40 @@
 #include "core/encoder_runner.h"
 
 #include <chrono>
+#include <mutex>
+#include <set>
 
 #include "core/encoder_command.h"
 #include "core/encoder_workers.h"
 
 namespace core {
+namespace {
+
+// The processes a stop was sent to. A worker whose job ended just as its stop was sent is ended
+// with it rather than given the next job.
+class StoppedProcesses {
+ public:
+  void add(std::uint32_t processId) {
+    std::lock_guard lock(mutex_);
+    stopped_.insert(processId);
+  }
+  // Whether a stop was sent to it, forgetting it: its process id can be another's later.
+  bool take(std::uint32_t processId) {
+    std::lock_guard lock(mutex_);
+    return stopped_.erase(processId) > 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::uint32_t> stopped_;
+};
+
+StoppedProcesses& stoppedProcesses() {
+  static StoppedProcesses processes;
+  return processes;
+}
+
+}  // namespace
 
 EncoderRun::EncoderRun(const std::vector<std::string>& arguments) {
   std::shared_ptr<EncoderWorkers> workers = encoderWorkers();
@@ -29,7 +58,9 @@ EncoderRun::EncoderRun(const std::vector<std::string>& arguments) {
 EncoderRun::EncoderRun(EncoderRun&&) = default;
 
 EncoderRun::~EncoderRun() {
-  if (worker_ && jobStatus_) workers_->giveBack(std::move(worker_));
+  const std::uint32_t id = processId();
+  const bool stopped = id != 0 && stoppedProcesses().take(id);
+  if (worker_ && jobStatus_ && !stopped) workers_->giveBack(std::move(worker_));
 }
 
 std::uint32_t EncoderRun::processId() const {
@@ -81,6 +112,7 @@ std::string probeMediaInfo(const std::string& program, const std::string& inputP
 }
 
 void stopEncoderProcess(std::uint32_t processId) {
+  stoppedProcesses().add(processId);
   platform::stopChild(processId, std::chrono::milliseconds(50));
 }
 
