@@ -286,8 +286,10 @@ TEST(FileConversion, CoverScratchFilesAreGoneHoweverTheRunEnds) {
   testing_support::ScopedEnvironmentVariable temporaryFolder("TMPDIR", scratch);
   fs::create_directory(folder.file("in"));
   const std::string covered = folder.file("in/covered.flac");
+  // Long enough that a stop sent while it converts finds it still converting: the stop waits
+  // 50 ms for the encoder to end by itself.
   ASSERT_TRUE(testing_support::generateTaggedSource(
-      covered, testing_support::TaggedSourceKind::FlacWithCover));
+      covered, testing_support::TaggedSourceKind::FlacWithCover, 30));
   ASSERT_EQ(testing_support::commandOutput(
                 "ffmpeg -v error -f lavfi -i color=c=red:s=8x8 "
                 "-frames:v 1 -f image2 -c:v mjpeg " +
@@ -466,7 +468,7 @@ TEST_F(OwnAmrNbEncoderTest, StoppedOrFailedRunsLeaveNothingBehind) {
              }});
     EXPECT_EQ(partial, partialPathFor(result.outputPath)) << c.when;
     EXPECT_TRUE(partialOnlyWhileWriting) << c.when;
-    EXPECT_EQ(result.end, c.end) << c.when;
+    EXPECT_EQ(result.end, c.end) << c.when << ": " << result.failureReason;
     if (c.stopAtQuestion > 1) {
       EXPECT_EQ(asked, c.stopAtQuestion) << c.when;
     }

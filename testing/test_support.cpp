@@ -190,9 +190,9 @@ const std::vector<std::pair<std::string, std::string>>& sourceTags() {
   return tags;
 }
 
-bool generateTaggedSource(const std::string& path, TaggedSourceKind kind) {
+bool generateTaggedSource(const std::string& path, TaggedSourceKind kind, int seconds) {
   std::string ffmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
-  std::string tone = "-f lavfi -i sine=frequency=440:duration=1 ";
+  std::string tone = "-f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) + " ";
   std::string layout = "-ac 2 -ar 44100 ";
   std::string metadata;
   for (const auto& [name, value] : sourceTags())

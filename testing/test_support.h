@@ -106,8 +106,8 @@ enum class TaggedSourceKind {
 // The tags every tagged source gets: name and value, some of them beyond ASCII.
 const std::vector<std::pair<std::string, std::string>>& sourceTags();
 
-// Makes one second of tone of that kind at `path` with the real ffmpeg; true on success.
-bool generateTaggedSource(const std::string& path, TaggedSourceKind kind);
+// Makes `seconds` of tone of that kind at `path` with the real ffmpeg; true on success.
+bool generateTaggedSource(const std::string& path, TaggedSourceKind kind, int seconds = 1);
 
 // What ffprobe tells of a media file.
 struct ProbedMedia {

@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "core/encoder_workers.h"
 #include "main_window_probe.h"
 #include "platform/paths.h"
 #include "ui/mainwindow/main_window_ids.h"
@@ -52,6 +53,8 @@ class WindowWithDialogApp : public ui::CMyIDEApp {
  public:
   bool OnInit() override {
     if (!CMyIDEApp::OnInit()) return false;
+    // The stand-in encoder holds the file; the workers would convert it as the real one does.
+    core::useEncoderWorkers(std::nullopt);
     window_ = dynamic_cast<ui::CMyIDEDlg*>(GetTopWindow());
     if (!window_) return true;  // a second start, which has handed its files over
     work_ = environmentValue("TARNVOX_WORK_FOLDER");

@@ -10,6 +10,7 @@
 
 #include "conversion_window_fixture.h"
 #include "core/output_reservation.h"
+#include "encoder_program_per_run.h"
 #include "platform/paths.h"
 #include "ui/mainwindow/ui_text.h"
 
@@ -62,6 +63,8 @@ class TrustTest : public ConversionWindowTest {
 };
 
 TEST_F(TrustTest, ClosingDuringABatchAsksAndYesLeavesNoEncoderAndNoPartialFile) {
+  // The encoder's process is found by the partial file its command line names.
+  testing_support::EncoderProgramPerRun perRun;
   startLongBatch();
   // The encoder writes the hidden partial file until it has finished.
   const std::string partial = core::partialPathFor(out("tone 1.MP3"));
