@@ -65,6 +65,14 @@ std::string audioOf(const std::string& path) {
   return line;
 }
 
+// The loudness a --verbose run printed for its file ("..., -27.8 LUFS, gain ..."); NaN when none.
+double printedLufs(const std::string& output) {
+  const std::size_t unit = output.find(" LUFS");
+  const std::size_t start = output.rfind(", ", unit);
+  if (unit == std::string::npos || start == std::string::npos) return NAN;
+  return std::strtod(output.c_str() + start + 2, nullptr);
+}
+
 // "-4.71 dB" read back as a number; NaN when it does not read so.
 double gainOf(const std::string& text) {
   if (!text.ends_with(" dB")) return NAN;
@@ -89,7 +97,9 @@ TEST_F(ConvertProgramLoudness, TrackTagsMatchEbur128AndLeaveTheAudioAsItWas) {
     ProgramRun run =
         runProgram({"-p", c.preset, "--replaygain", "--verbose", "-o", out("tagged"), source});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(core::loudnessText(expected)), std::string::npos) << run.out;
+    // The row's line says what was measured; the worker measures at the source's rate, where
+    // ebur128 resamples to 48 kHz first, so the figures agree within the tags' tolerance.
+    EXPECT_NEAR(printedLufs(run.out), expected.integratedLufs, 0.5) << run.out;
     EXPECT_EQ(audioOf(tagged), audioOf(plain)) << c.preset;
     const std::string gain = tagOf(tagged, "REPLAYGAIN_TRACK_GAIN");
     if (!c.tagged) {

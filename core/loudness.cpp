@@ -169,9 +169,9 @@ std::string loudnormFilter(const LoudnormMeasurement& measured) {
   return filter;
 }
 
-std::vector<std::string> withLoudnessFilters(std::vector<std::string> arguments,
-                                             const std::string& filters, bool measure) {
-  if (arguments.size() < 2 || (filters.empty() && !measure)) return arguments;
+namespace {
+
+std::string loudnessGraph(const std::string& filters, bool measure) {
   std::string graph = "[0:a:0]" + filters;
   if (measure) {
     // The measuring branch converts to ebur128's double samples on its own, so that the
@@ -181,6 +181,19 @@ std::vector<std::string> withLoudnessFilters(std::vector<std::string> arguments,
   } else {
     graph += kEncodedPad;
   }
+  return graph;
+}
+
+}  // namespace
+
+std::string loudnessMeasuringGraph() {
+  return loudnessGraph("", true);
+}
+
+std::vector<std::string> withLoudnessFilters(std::vector<std::string> arguments,
+                                             const std::string& filters, bool measure) {
+  if (arguments.size() < 2 || (filters.empty() && !measure)) return arguments;
+  const std::string graph = loudnessGraph(filters, measure);
   // The encoder takes the graph's output in place of the stream itself.
   bool mapped = false;
   for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {

@@ -81,6 +81,10 @@ std::vector<std::string> loudnormMeasureArguments(const std::string& program,
 // input's rate and sample format.
 std::string loudnormFilter(const LoudnormMeasurement& measured);
 
+// The graph withLoudnessFilters adds to measure a run without other filters. The encoder worker
+// knows it, and measures such a run itself.
+std::string loudnessMeasuringGraph();
+
 // `arguments` (a conversion's) with the first audio stream of the first input taken through
 // `filters` (empty for none) and, with `measure`, also into ebur128 on a branch of its own; the
 // stream the encoder gets is otherwise untouched.

@@ -37,6 +37,12 @@ const char* sourceName(Source source) {
   return "";
 }
 
+// The checksum of the packets of `streams`, as they are stored.
+std::string packetsOf(const std::string& path, const char* streams) {
+  return commandOutput("ffmpeg -nostdin -v error -i " + shellQuoted(path) + " -map " + streams +
+                       " -c copy -f md5 - 2>&1");
+}
+
 // What must be equal: each stream's codec, format, tags and disposition, the file's tags, and the
 // packets of each kind of stream. The file name and the lengths the muxer measures are left out
 // by asking for no more.
@@ -47,12 +53,9 @@ std::string description(const std::string& path) {
       "format=format_name:format_tags:stream=codec_name,sample_rate,channels,channel_layout,"
       "sample_fmt,bits_per_raw_sample:stream_tags:stream_disposition -of flat " +
       quoted);
-  auto packets = [&quoted](const char* streams) {
-    return commandOutput("ffmpeg -nostdin -v error -i " + quoted + " -map " + streams +
-                         " -c copy -f md5 - 2>&1");
-  };
-  text += "audio packets: " + packets("0:a");
-  if (text.find("attached_pic=1") != std::string::npos) text += "pictures: " + packets("0:v");
+  text += "audio packets: " + packetsOf(path, "0:a");
+  if (text.find("attached_pic=1") != std::string::npos)
+    text += "pictures: " + packetsOf(path, "0:v");
   return text;
 }
 
@@ -75,7 +78,8 @@ class TranscodeEquivalence : public ::testing::TestWithParam<const FormatPreset*
   }
 
   // Converts `source` into its own folder, with the worker or with a run of ffmpeg.
-  std::string convert(Source source, bool withWorker, int* workerRuns) {
+  std::string convert(Source source, bool withWorker, int* workerRuns,
+                      const LoudnessOptions& loudness = {}) {
     std::optional<WorkerSetup> setup = programWorkerSetup();
     if (withWorker && setup) {
       auto takes = setup->takes;
@@ -95,7 +99,7 @@ class TranscodeEquivalence : public ::testing::TestWithParam<const FormatPreset*
     OutputReservations reservations;
     FileConversionResult result =
         convertFile(encoderProgram(), *GetParam(), folder_->file(sourceName(source)),
-                    {reservations, out, ""}, {});
+                    {reservations, out, ""}, {}, {}, loudness);
     EXPECT_EQ(result.end, FileConversionEnd::Converted)
         << (withWorker ? "worker: " : "ffmpeg: ") << result.failureReason;
     return result.outputPath;
@@ -120,6 +124,13 @@ TEST_P(TranscodeEquivalence, GivesWhatFfmpegGives) {
     EXPECT_NE(expected.find("audio packets: MD5="), std::string::npos) << expected;
     EXPECT_EQ(description(byWorker), expected);
   }
+  // Measured for ReplayGain, the encoder gets the same audio; the worker measures it itself, so
+  // the gain tags may differ in their last digits.
+  int workerRuns = 0;
+  const LoudnessOptions replayGain{.writeReplayGain = true};
+  const std::string byFfmpeg = convert(Source::TaggedOgg, false, &workerRuns, replayGain);
+  const std::string byWorker = convert(Source::TaggedOgg, true, &workerRuns, replayGain);
+  EXPECT_EQ(packetsOf(byWorker, "0:a"), packetsOf(byFfmpeg, "0:a")) << "measured for ReplayGain";
 }
 
 std::vector<const FormatPreset*> audioPresets() {

@@ -7,10 +7,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "core/loudness.h"
+#include "core/loudness_meter.h"
 #include "core/transcode.h"
 #include "core/transcode_request.h"
 
@@ -195,6 +198,70 @@ bool graphIsMeta(const AVFilterGraph& graph) {
       return false;
   }
   return true;
+}
+
+// ebur128's weights: the surround channels count 1.41, the LFE not at all.
+std::vector<double> loudnessWeights(const AVChannelLayout& layout) {
+  constexpr std::uint64_t kSurround = AV_CH_BACK_LEFT | AV_CH_BACK_CENTER | AV_CH_BACK_RIGHT |
+                                      AV_CH_TOP_BACK_LEFT | AV_CH_TOP_BACK_CENTER |
+                                      AV_CH_TOP_BACK_RIGHT | AV_CH_SIDE_LEFT | AV_CH_SIDE_RIGHT |
+                                      AV_CH_SURROUND_DIRECT_LEFT | AV_CH_SURROUND_DIRECT_RIGHT;
+  std::vector<double> weights;
+  for (int i = 0; i < layout.nb_channels; ++i) {
+    const AVChannel channel = av_channel_layout_channel_from_index(&layout, i);
+    double weight = 1.0;
+    if (channel == AV_CHAN_LOW_FREQUENCY || channel == AV_CHAN_LOW_FREQUENCY_2) {
+      weight = 0.0;
+    } else if (channel >= 0 && channel < 64 && (kSurround & (std::uint64_t{1} << channel))) {
+      weight = 1.41;
+    }
+    weights.push_back(weight);
+  }
+  return weights;
+}
+
+template <typename Sample>
+void interleave(const AVFrame& frame, bool planar, double scale, double offset, float* out) {
+  const int channels = frame.ch_layout.nb_channels;
+  for (int c = 0; c < channels; ++c) {
+    const auto* samples = reinterpret_cast<const Sample*>(frame.extended_data[planar ? c : 0]);
+    const int step = planar ? 1 : channels;
+    const int first = planar ? 0 : c;
+    for (int i = 0; i < frame.nb_samples; ++i) {
+      out[static_cast<std::size_t>(i) * channels + c] =
+          static_cast<float>((static_cast<double>(samples[first + i * step]) - offset) * scale);
+    }
+  }
+}
+
+// The frame's samples as interleaved floats, 1.0 at full scale.
+void interleavedFloats(const AVFrame& frame, std::vector<float>& out) {
+  const auto format = static_cast<AVSampleFormat>(frame.format);
+  const bool planar = av_sample_fmt_is_planar(format);
+  out.resize(static_cast<std::size_t>(frame.nb_samples) * frame.ch_layout.nb_channels);
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+      interleave<std::uint8_t>(frame, planar, 1.0 / 128, 128, out.data());
+      break;
+    case AV_SAMPLE_FMT_S16:
+      interleave<std::int16_t>(frame, planar, 1.0 / 32768, 0, out.data());
+      break;
+    case AV_SAMPLE_FMT_S32:
+      interleave<std::int32_t>(frame, planar, 1.0 / 2147483648.0, 0, out.data());
+      break;
+    case AV_SAMPLE_FMT_S64:
+      interleave<std::int64_t>(frame, planar, 1.0 / 9223372036854775808.0, 0, out.data());
+      break;
+    case AV_SAMPLE_FMT_FLT:
+      interleave<float>(frame, planar, 1.0, 0, out.data());
+      break;
+    case AV_SAMPLE_FMT_DBL:
+      interleave<double>(frame, planar, 1.0, 0, out.data());
+      break;
+    default:
+      fail(std::string("the loudness of ") + av_get_sample_fmt_name(format) +
+           " samples cannot be measured");
+  }
 }
 
 std::string timeText(std::int64_t microseconds) {
@@ -483,7 +550,7 @@ class Transcoder {
     if (status < 0) fail("cannot start the audio filters: " + errorText(status));
 
     AVFilterContext* last = source_;
-    if (!request_.filterGraph.empty()) last = parseFilterGraph();
+    if (!request_.filterGraph.empty() && !measuresItself_) last = parseFilterGraph();
     const std::string constraints = formatConstraints();
     if (!constraints.empty()) {
       AVFilterContext* format = nullptr;
@@ -569,7 +636,8 @@ class Transcoder {
     av_channel_layout_uninit(&encoder.ch_layout);
     int status = av_buffersink_get_ch_layout(sink_, &encoder.ch_layout);
     if (status < 0) fail("cannot read the audio filters' layout: " + errorText(status));
-    if (graphIsMeta(*graph_)) {
+    // ffmpeg's graph with the measuring branch is never one that only passes frames.
+    if (!measuresItself_ && graphIsMeta(*graph_)) {
       encoder.bits_per_raw_sample =
           std::min(decoder_->bits_per_raw_sample, av_get_bytes_per_sample(encoder.sample_fmt) << 3);
     }
@@ -719,6 +787,7 @@ class Transcoder {
           "does not follow");
     }
     if (frame.pts != AV_NOPTS_VALUE) nextInputPts_ = frame.pts + frame.nb_samples;
+    if (measuresItself_) measure(frame);
     const int status = av_buffersrc_add_frame_flags(
         source_, &frame, AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH);
     if (status < 0) fail("Error while filtering: " + errorText(status));
@@ -728,6 +797,12 @@ class Transcoder {
   // What the filters hold: while reading, what is ready; at the end, also what a filter keeps
   // back until asked (the resampler's last samples).
   enum class Pull { Ready, UntilEnd };
+
+  void measure(const AVFrame& frame) {
+    if (!meter_) meter_.emplace(frame.sample_rate, loudnessWeights(frame.ch_layout));
+    interleavedFloats(frame, samples_);
+    meter_->add(samples_.data(), static_cast<std::size_t>(frame.nb_samples));
+  }
 
   void pullFiltered(Pull pull = Pull::Ready) {
     Frame frame = newFrame();
@@ -777,6 +852,12 @@ class Transcoder {
     printProgress(true);
     if (output_->pb && (status = avio_closep(&output_->pb)) < 0)
       fail("Error closing file " + request_.outputPath + ": " + errorText(status));
+    // Where ffmpeg's ebur128 filter would print its summary, as its graph is freed.
+    if (measuresItself_) {
+      // Nothing decoded measures as silence does.
+      if (!meter_) meter_.emplace(48000, std::vector<double>{1.0});
+      print_(LoudnessMeter::summaryText(meter_->measurement()));
+    }
   }
 
   // ffmpeg's progress line, redrawn twice a second and ended with the totals.
@@ -823,6 +904,11 @@ class Transcoder {
 
   const TranscodeRequest& request_;
   const Print& print_;
+  // The graph that only measures the loudness is measured here, without ebur128's resampling
+  // to 48 kHz, which cost more than the rest of the measurement.
+  const bool measuresItself_ = request_.filterGraph == loudnessMeasuringGraph();
+  std::optional<LoudnessMeter> meter_;
+  std::vector<float> samples_;
   InputFile input_;
   InputFile added_;
   std::unique_ptr<AVFormatContext, OutputCloser> output_;
