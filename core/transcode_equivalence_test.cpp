@@ -154,3 +154,76 @@ INSTANTIATE_TEST_SUITE_P(EveryAudioPreset, TranscodeEquivalence,
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// A chained Ogg whose second part has another rate and fewer channels: ffmpeg makes its filters
+// again at the change and the encoder goes on; so does the worker.
+TEST(TranscodeInProcess, FollowsAnInputThatChangesItsFormatMidway) {
+  if (!canTranscodeInProcess()) GTEST_SKIP() << "this build converts through ffmpeg only";
+  TemporaryFolder folder;
+  const std::string chained = folder.file("chained.ogg");
+  ASSERT_EQ(commandOutput("cd " + shellQuoted(folder.path()) +
+                          " && ffmpeg -v error -f lavfi -i sine=duration=1 -ac 2 -ar 44100 "
+                          "-c:a libvorbis a.ogg && ffmpeg -v error -f lavfi -i "
+                          "sine=frequency=500:duration=1 -ac 1 -ar 22050 -c:a libvorbis b.ogg "
+                          "&& cat a.ogg b.ogg > chained.ogg 2>&1"),
+            "");
+  const std::vector<std::string> arguments = {"ffmpeg", "-y", "-i",  chained, "-vn", "-ar", "44100",
+                                              "-ac",    "2",  "-ab", "128k",  "-f",  "mp3"};
+  auto withOutput = [&arguments](const std::string& output) {
+    std::vector<std::string> all = arguments;
+    all.push_back(output);
+    return all;
+  };
+  std::string command = "ffmpeg -nostdin -v error";
+  const std::vector<std::string> byFfmpeg = withOutput(folder.file("ffmpeg.mp3"));
+  for (auto word = byFfmpeg.begin() + 1; word != byFfmpeg.end(); ++word)
+    command += " " + shellQuoted(*word);
+  ASSERT_EQ(commandOutput(command + " 2>&1"), "");
+  std::string printed;
+  EXPECT_EQ(transcodeInProcess(withOutput(folder.file("worker.mp3")),
+                               [&printed](std::string_view text) { printed += text; }),
+            0)
+      << printed;
+  EXPECT_EQ(packetsOf(folder.file("worker.mp3"), "0:a"),
+            packetsOf(folder.file("ffmpeg.mp3"), "0:a"));
+}
+
+// A job that cannot be done ends as ffmpeg's run would, with its words for why.
+TEST(TranscodeInProcess, FailsAsFfmpegWouldAndSaysWhy) {
+  if (!canTranscodeInProcess()) GTEST_SKIP() << "this build converts through ffmpeg only";
+  TemporaryFolder folder;
+  const std::string words = folder.write("words.wav", "not a sound\n");
+  const std::string film = folder.file("film.mkv");
+  ASSERT_TRUE(testing_support::generateFilmWithSound(film));
+  ASSERT_EQ(commandOutput("ffmpeg -v error -f lavfi -i color=c=red:s=8x8 -frames:v 1 " +
+                          shellQuoted(folder.file("silent.mkv")) + " 2>&1"),
+            "");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const std::string out = folder.file("out.mp3");
+  for (const Case& c : std::initializer_list<Case>{
+           {{"ffmpeg", "-y", "-i", folder.file("missing.wav"), "-vn", "-f", "mp3", out},
+            "missing.wav: No such file or directory"},
+           {{"ffmpeg", "-y", "-i", words, "-vn", "-f", "mp3", out}, "Invalid data found"},
+           {{"ffmpeg", "-y", "-i", folder.file("silent.mkv"), "-map", "0:a:0", "-f", "mp3", out},
+            "Stream map '0:a:0' matches no streams."},
+           {{"ffmpeg", "-y", "-i", film, "-vn", "-f", "mp3", folder.file("no/folder/out.mp3")},
+            "No such file or directory"},
+           {{"ffmpeg", "-y", "-i", film, "-vn", "-acodec", "nothing", "-f", "mp3", out},
+            "Unknown encoder 'nothing'"},
+       }) {
+    std::string printed;
+    EXPECT_EQ(
+        transcodeInProcess(c.arguments, [&printed](std::string_view text) { printed += text; }), 1)
+        << c.said;
+    EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+  }
+}
+
+}  // namespace
+}  // namespace core

@@ -564,7 +564,11 @@ class Transcoder {
     if ((status = avfilter_link(last, 0, sink_, 0)) < 0 ||
         (status = avfilter_graph_config(graph_.get(), nullptr)) < 0)
       fail("Error configuring the filter graph: " + errorText(status));
-    openEncoder();
+    if (!avcodec_is_open(encoder_.get())) {
+      openEncoder();
+    } else if (!(encoderCodec_->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+      av_buffersink_set_frame_size(sink_, encoder_->frame_size);
+    }
   }
 
   // Links the graph of -filter_complex after the source and returns the filter whose output is
@@ -589,6 +593,12 @@ class Transcoder {
 
   // ffmpeg's aformat arguments: the rate and channels asked for, else what the encoder takes.
   std::string formatConstraints() const {
+    // A graph made again for a change in the input keeps the output the encoder was opened for.
+    if (avcodec_is_open(encoder_.get())) {
+      return std::string("sample_fmts=") + av_get_sample_fmt_name(encoder_->sample_fmt) +
+             ":sample_rates=" + std::to_string(encoder_->sample_rate) +
+             ":channel_layouts=" + describeLayout(encoder_->ch_layout);
+    }
     std::string text;
     if (const AVSampleFormat* format = encoderCodec_->sample_fmts) {
       text += "sample_fmts=";
@@ -782,9 +792,11 @@ class Transcoder {
     } else if (frame.sample_rate != inputFormat_.sampleRate ||
                frame.format != inputFormat_.format ||
                av_channel_layout_compare(&frame.ch_layout, &inputLayout_) != 0) {
-      fail(
-          "the audio changes its rate, sample format or channels midway, which this encoder "
-          "does not follow");
+      // As ffmpeg: what the old graph has ready goes on, what it holds back is dropped, and a
+      // new graph converts the rest to what the encoder takes.
+      pullFiltered();
+      if (measuresItself_) measureChange(frame);
+      configureGraph(frame.sample_rate, static_cast<AVSampleFormat>(frame.format), frame.ch_layout);
     }
     if (frame.pts != AV_NOPTS_VALUE) nextInputPts_ = frame.pts + frame.nb_samples;
     if (measuresItself_) measure(frame);
@@ -798,7 +810,16 @@ class Transcoder {
   // back until asked (the resampler's last samples).
   enum class Pull { Ready, UntilEnd };
 
+  // A meter follows one rate and one set of channels: a file that changes them midway is left
+  // unmeasured, which its row then says.
+  void measureChange(const AVFrame& frame) {
+    if (frame.sample_rate != inputFormat_.sampleRate ||
+        frame.ch_layout.nb_channels != inputLayout_.nb_channels)
+      unmeasurable_ = true;
+  }
+
   void measure(const AVFrame& frame) {
+    if (unmeasurable_) return;
     if (!meter_) meter_.emplace(frame.sample_rate, loudnessWeights(frame.ch_layout));
     interleavedFloats(frame, samples_);
     meter_->add(samples_.data(), static_cast<std::size_t>(frame.nb_samples));
@@ -853,7 +874,7 @@ class Transcoder {
     if (output_->pb && (status = avio_closep(&output_->pb)) < 0)
       fail("Error closing file " + request_.outputPath + ": " + errorText(status));
     // Where ffmpeg's ebur128 filter would print its summary, as its graph is freed.
-    if (measuresItself_) {
+    if (measuresItself_ && !unmeasurable_) {
       // Nothing decoded measures as silence does.
       if (!meter_) meter_.emplace(48000, std::vector<double>{1.0});
       print_(LoudnessMeter::summaryText(meter_->measurement()));
@@ -908,6 +929,7 @@ class Transcoder {
   // to 48 kHz, which cost more than the rest of the measurement.
   const bool measuresItself_ = request_.filterGraph == loudnessMeasuringGraph();
   std::optional<LoudnessMeter> meter_;
+  bool unmeasurable_ = false;
   std::vector<float> samples_;
   InputFile input_;
   InputFile added_;
