@@ -5,10 +5,11 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(tarnvox_host x86_64-w64-mingw32)
-# The posix thread model is the one in which std::thread and std::mutex work.
-set(CMAKE_C_COMPILER ${tarnvox_host}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${tarnvox_host}-g++-posix)
-set(CMAKE_RC_COMPILER ${tarnvox_host}-windres)
+# The posix thread model is the one in which std::thread and std::mutex work. Full paths: CMake
+# 3.25 found the C compiler by its bare name but not the C++ one.
+set(CMAKE_C_COMPILER /usr/bin/${tarnvox_host}-gcc-posix)
+set(CMAKE_CXX_COMPILER /usr/bin/${tarnvox_host}-g++-posix)
+set(CMAKE_RC_COMPILER /usr/bin/${tarnvox_host}-windres)
 
 # try_compile projects read this file again, without the cache: hand the prefix on to them.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TARNVOX_WINDOWS_PREFIX)
