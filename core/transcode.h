@@ -15,7 +15,8 @@ bool canTranscodeInProcess();
 // and is ignored); else why not.
 std::optional<std::string> transcodeRefusal(const std::vector<std::string>& arguments);
 // Does what `ffmpeg arguments[1..]` does, in this process, printing what ffmpeg would through
-// `print`. Returns the status ffmpeg would end with.
+// `print`. Returns the status ffmpeg would end with; arguments it refuses (transcodeRefusal) end
+// with the refusal printed and status 1.
 int transcodeInProcess(const std::vector<std::string>& arguments,
                        const std::function<void(std::string_view text)>& print);
 

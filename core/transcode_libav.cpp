@@ -113,7 +113,6 @@ using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 // An owned dictionary of options, handed to a library call that takes what it knows.
 class Options {
  public:
-  Options() = default;
   explicit Options(const std::vector<std::pair<std::string, std::string>>& entries) {
     for (const auto& [key, value] : entries)
       av_dict_set(&dictionary_, key.c_str(), value.c_str(), 0);
@@ -410,11 +409,8 @@ class Transcoder {
     }
     if (output_->oformat->flags & AVFMT_GLOBALHEADER)
       encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const bool streamTags = request_.filterGraph.empty();  // a graph's output has no source
-    if (streamTags)
-      sources_.push_back(input_->streams[audioIndex_]);
-    else
-      sources_.push_back(nullptr);
+    // A graph's output has no source stream to take tags or a disposition from.
+    sources_.push_back(request_.filterGraph.empty() ? input_->streams[audioIndex_] : nullptr);
   }
 
   enum class CopiedFrom { FirstInput, AddedInput };
@@ -806,10 +802,6 @@ class Transcoder {
     pullFiltered();
   }
 
-  // What the filters hold: while reading, what is ready; at the end, also what a filter keeps
-  // back until asked (the resampler's last samples).
-  enum class Pull { Ready, UntilEnd };
-
   // A meter follows one rate and one set of channels: a file that changes them midway is left
   // unmeasured, which its row then says.
   void measureChange(const AVFrame& frame) {
@@ -824,6 +816,10 @@ class Transcoder {
     interleavedFloats(frame, samples_);
     meter_->add(samples_.data(), static_cast<std::size_t>(frame.nb_samples));
   }
+
+  // What the filters hold: while reading, what is ready; at the end, also what a filter keeps
+  // back until asked (the resampler's last samples).
+  enum class Pull { Ready, UntilEnd };
 
   void pullFiltered(Pull pull = Pull::Ready) {
     Frame frame = newFrame();

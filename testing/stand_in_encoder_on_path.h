@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/encoder_workers.h"
+#include "encoder_program_per_run.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -19,18 +19,15 @@ class StandInEncoderOnPath {
     std::filesystem::create_symlink(fakeEncoder(), folder_.file("ffmpeg"));
     if (const char* path = std::getenv("PATH")) previousPath_ = path;
     setenv("PATH", (folder_.path() + ":" + previousPath_).c_str(), 1);
-    core::useEncoderWorkers(std::nullopt);
   }
-  ~StandInEncoderOnPath() {
-    setenv("PATH", previousPath_.c_str(), 1);
-    core::useEncoderWorkers(core::programWorkerSetup());
-  }
+  ~StandInEncoderOnPath() { setenv("PATH", previousPath_.c_str(), 1); }
   StandInEncoderOnPath(const StandInEncoderOnPath&) = delete;
   StandInEncoderOnPath& operator=(const StandInEncoderOnPath&) = delete;
 
  private:
   TemporaryFolder folder_;
   std::string previousPath_;
+  EncoderProgramPerRun perRun_;
 };
 
 }  // namespace testing_support

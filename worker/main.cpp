@@ -17,12 +17,6 @@ int runJob(const std::vector<std::string>& arguments) {
   auto print = [](std::string_view text) {
     platform::writeStandardOutput(core::printableJobText(text));
   };
-  // The program that sent it asks only for what the worker takes; anything else is an error of
-  // that program, said as ffmpeg would refuse an option.
-  if (std::optional<std::string> refusal = core::transcodeRefusal(arguments)) {
-    print(*refusal + "\n");
-    return 1;
-  }
   try {
     return core::transcodeInProcess(arguments, print);
   } catch (const std::exception& error) {
