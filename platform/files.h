@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_handle.h"
+
 namespace platform {
 
 // True when anything (file, folder, even a dangling link) stands at `path`.
@@ -51,7 +53,7 @@ std::optional<FileIdentity> followedIdentityOf(const std::string& path);
 // file (a removed file's inode number is handed on only once nobody holds it).
 class HeldFile {
  public:
-  HeldFile(int descriptor, FileIdentity identity) : descriptor_(descriptor), identity_(identity) {}
+  HeldFile(NativeHandle handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
   HeldFile(HeldFile&& other) noexcept;
   HeldFile& operator=(HeldFile&&) = delete;
   HeldFile(const HeldFile&) = delete;
@@ -59,7 +61,7 @@ class HeldFile {
   const FileIdentity& identity() const { return identity_; }
 
  private:
-  int descriptor_;
+  NativeHandle handle_;
   FileIdentity identity_;
 };
 

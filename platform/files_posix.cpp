@@ -101,13 +101,12 @@ std::optional<FileIdentity> followedIdentityOf(const std::string& path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
-HeldFile::HeldFile(HeldFile&& other) noexcept
-    : descriptor_(other.descriptor_), identity_(other.identity_) {
-  other.descriptor_ = -1;
+HeldFile::HeldFile(HeldFile&& other) noexcept : handle_(other.handle_), identity_(other.identity_) {
+  other.handle_ = -1;
 }
 
 HeldFile::~HeldFile() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (handle_ >= 0) close(handle_);
 }
 
 ExclusiveFile createFileExclusively(const std::string& path, bool locked) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/instance_lock.h"
+#include "platform/native_handle.h"
 
 namespace platform {
 
@@ -73,7 +74,7 @@ class HandoffListener {
   struct Channel;  // the system's side
   HandoffListener(std::unique_ptr<Channel> channel, Receiver receiver);
   void serve();
-  void serveOne(int connection);
+  void serveOne(NativeHandle connection);
 
   std::unique_ptr<Channel> channel_;
   Receiver receiver_;

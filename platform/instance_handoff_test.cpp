@@ -1,13 +1,20 @@
 #include "platform/instance_handoff.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows_text.h"
+#else
+#include <grp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -63,6 +70,7 @@ class TakenPaths {
   std::vector<std::vector<std::string>> taken_;
 };
 
+#ifndef _WIN32
 // A connected socket to `path`, with no wait anywhere: -1 when nothing listens there.
 int connectTo(const std::string& path) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -75,6 +83,7 @@ int connectTo(const std::string& path) {
   }
   return fd;
 }
+#endif
 
 TEST_F(InstanceHandoffTest, PathsArriveAsTheSameBytesInOrderWithoutEmptyNames) {
   auto held = lock("bytes.lock");
@@ -85,7 +94,8 @@ TEST_F(InstanceHandoffTest, PathsArriveAsTheSameBytesInOrderWithoutEmptyNames) {
 
   // Not UTF-8, a line break, blanks, a long path; empty names are no files and are left out.
   const std::vector<std::string> odd = {"/music/caf\xe9 latin1.mp3", "/a\nb/two lines.wav",
-                                        " /lead blank", std::string(5000, 'x')};
+                                        " /lead blank", std::string(5000, 'x'),
+                                        "C:\\音乐\\🎵 歌.flac"};
   std::vector<std::string> withEmpty = odd;
   withEmpty.insert(withEmpty.begin() + 1, "");
   withEmpty.push_back("");
@@ -109,10 +119,13 @@ TEST_F(InstanceHandoffTest, NoListenerIsToldAtOnceAndKeysStayApart) {
   // A listener that has ended takes its channel with it.
   listener.reset();
   EXPECT_EQ(handOver(held->path(), {"/x"}, 10s), HandoffOutcome::NoListener);
+#ifndef _WIN32  // a pipe has no file to leave behind
   struct stat status {};
   EXPECT_NE(lstat(channelOf(held->path()).c_str(), &status), 0);
+#endif
 }
 
+#ifndef _WIN32  // a named pipe goes with the process that made it: nothing is left behind
 TEST_F(InstanceHandoffTest, AChannelLeftByAKilledRunNeitherAnswersNorBlocksTheNextHolder) {
   auto held = lock("stale.lock");
   // What a run killed outright leaves: the socket file, with nobody listening on it.
@@ -134,6 +147,7 @@ TEST_F(InstanceHandoffTest, AChannelLeftByAKilledRunNeitherAnswersNorBlocksTheNe
   EXPECT_EQ(handOver(held->path(), {"/x"}, 10s), HandoffOutcome::Taken);
   EXPECT_EQ(paths.taken(), (std::vector<std::vector<std::string>>{{"/x"}}));
 }
+#endif
 
 TEST_F(InstanceHandoffTest, AnInstanceThatCannotAnswerIsReportedAsSuch) {
   auto held = lock("refuses.lock");
@@ -174,6 +188,7 @@ TEST_F(InstanceHandoffTest, PathsOfASenderThatGaveUpAreNeverTaken) {
   EXPECT_EQ(taken.taken(), (std::vector<std::vector<std::string>>{{"/again"}}));
 }
 
+#ifndef _WIN32  // a pipe cannot be half closed: the Windows counterpart is below
 // The moment a sender gives up it stops reading, before it hangs up: an answer from then on fails.
 TEST_F(InstanceHandoffTest, ASenderThatGaveUpButIsStillConnectedIsNotAnswered) {
   auto held = lock("late.lock");
@@ -191,6 +206,7 @@ TEST_F(InstanceHandoffTest, ASenderThatGaveUpButIsStillConnectedIsNotAnswered) {
   EXPECT_EQ(request.take(), std::nullopt);
   close(sender);
 }
+#endif
 
 TEST_F(InstanceHandoffTest, AHandOverHasAMostOfNamesAndBytes) {
   auto held = lock("limits.lock");
@@ -212,6 +228,7 @@ TEST_F(InstanceHandoffTest, AHandOverHasAMostOfNamesAndBytes) {
   EXPECT_EQ(handOver(held->path(), oneByteMore, 30s), HandoffOutcome::TooManyOrLarge);
   EXPECT_EQ(paths.taken().size(), 2u);
 
+#ifndef _WIN32  // raw sockets: the Windows counterpart sends through the pipe below
   // A sender that does not keep to them (empty names by the million, or one endless name) is
   // refused after the most the listener holds.
   const std::string manyEmptyNames(kMostHandoffNames + 1, '\0');
@@ -232,8 +249,10 @@ TEST_F(InstanceHandoffTest, AHandOverHasAMostOfNamesAndBytes) {
     close(sender);
   }
   EXPECT_EQ(paths.taken().size(), 2u);
+#endif
 }
 
+#ifndef _WIN32  // fork() and setuid(): Wine runs every process as one user
 TEST_F(InstanceHandoffTest, NothingIsSentToAListenerOfAnotherUser) {
   if (getuid() != 0) GTEST_SKIP() << "only root can listen as another user";
   auto held = lock("impostor.lock");
@@ -276,7 +295,9 @@ TEST_F(InstanceHandoffTest, NothingIsSentToAListenerOfAnotherUser) {
   waitpid(impostor, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+#endif
 
+#ifndef _WIN32  // runtime folders and socket files: on Windows the channel is a named pipe
 TEST(InstanceHandoff, LiesInARuntimeFolderOnlyWhenItIsTheUsersAlone) {
   const std::string fallback = "/tmp/tarnvox-" + std::to_string(getuid());
   testing_support::TemporaryFolder privateRuntime;
@@ -311,6 +332,134 @@ TEST(InstanceHandoff, LiesInARuntimeFolderOnlyWhenItIsTheUsersAlone) {
   }
   EXPECT_FALSE(privateFolderProblem(fallback));
 }
+#endif
+
+#ifdef _WIN32
+// A sender that speaks the pipe's protocol by hand: the message's length (8 bytes, little-endian),
+// its bytes, then the answer.
+class PipeSender {
+ public:
+  explicit PipeSender(const std::string& channel) {
+    const std::wstring name = windows::wideFromUtf8(channel);
+    for (int tries = 0; tries < 100 && pipe_ == INVALID_HANDLE_VALUE; ++tries) {
+      pipe_ = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+      if (pipe_ == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PIPE_BUSY)
+        WaitNamedPipeW(name.c_str(), 60000);
+    }
+  }
+  ~PipeSender() { hangUp(); }
+  bool connected() const { return pipe_ != INVALID_HANDLE_VALUE; }
+  // False once the listener stopped reading and hung up.
+  bool send(const std::string& bytes) {
+    DWORD written = 0;
+    return WriteFile(pipe_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+  }
+  bool sendLength(uint64_t length) {
+    std::string bytes(8, '\0');
+    for (char& byte : bytes) {
+      byte = static_cast<char>(length & 0xff);
+      length >>= 8;
+    }
+    return send(bytes);
+  }
+  std::optional<char> answer() {
+    char byte = 0;
+    DWORD got = 0;
+    if (!ReadFile(pipe_, &byte, 1, &got, nullptr) || got != 1) return std::nullopt;
+    return byte;
+  }
+  void hangUp() {
+    if (connected()) CloseHandle(pipe_);
+    pipe_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+};
+
+TEST(InstanceHandoff, TheChannelIsAPipeNamedForTheKeyAndTheUser) {
+  std::string error;
+  const std::optional<std::string> channel = handoffChannel("C:\\Users\\someone\\.lock", &error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_TRUE(channel->starts_with("\\\\.\\pipe\\tarnvox-")) << *channel;
+  EXPECT_EQ(handoffChannel("C:\\Users\\someone\\.lock", &error), channel);
+  EXPECT_NE(handoffChannel("C:\\Users\\someone\\other.lock", &error), channel);
+}
+
+// A pipe of the channel's name that another program made first (another user's, to catch this
+// user's paths) is never joined: the listener refuses to start rather than share it.
+TEST_F(InstanceHandoffTest, APipeMadeFirstByAnotherProgramIsNotJoined) {
+  auto held = lock("squatted.lock");
+  const HANDLE squatter =
+      CreateNamedPipeW(windows::wideFromUtf8(channelOf(held->path())).c_str(), PIPE_ACCESS_DUPLEX,
+                       PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+  ASSERT_NE(squatter, INVALID_HANDLE_VALUE);
+  TakenPaths paths;
+  std::string error;
+  EXPECT_EQ(HandoffListener::listen(*held, paths.receiver(), &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  CloseHandle(squatter);
+  EXPECT_TRUE(HandoffListener::listen(*held, paths.receiver(), &error)) << error;
+}
+
+// A sender that gave up hangs up; one that read the answer but gave up before acknowledging it
+// does too: either way the paths are not taken.
+TEST_F(InstanceHandoffTest, ASenderThatHungUpBeforeAcknowledgingIsNotAnswered) {
+  auto held = lock("late.lock");
+  std::promise<HandoffRequest> passed;
+  std::string error;
+  auto listener = HandoffListener::listen(
+      *held, [&](HandoffRequest request) { passed.set_value(request); }, &error);
+  ASSERT_TRUE(listener) << error;
+  {
+    PipeSender sender(channelOf(held->path()));
+    ASSERT_TRUE(sender.connected());
+    ASSERT_TRUE(sender.sendLength(3) && sender.send(std::string("/x\0", 3)));
+    HandoffRequest request = passed.get_future().get();
+    sender.hangUp();
+    EXPECT_EQ(request.take(), std::nullopt);
+  }
+  passed = {};
+  {
+    PipeSender sender(channelOf(held->path()));
+    ASSERT_TRUE(sender.connected());
+    ASSERT_TRUE(sender.sendLength(3) && sender.send(std::string("/y\0", 3)));
+    HandoffRequest request = passed.get_future().get();
+    auto taken = std::async(std::launch::async, [&] { return request.take(); });
+    EXPECT_EQ(sender.answer(), 'y');
+    sender.hangUp();
+    EXPECT_EQ(taken.get(), std::nullopt);
+  }
+}
+
+TEST_F(InstanceHandoffTest, ASenderThatBreaksTheLimitsIsRefusedAfterTheMostTheListenerHolds) {
+  auto held = lock("raw-limits.lock");
+  TakenPaths paths;
+  std::string error;
+  auto listener = HandoffListener::listen(*held, paths.receiver(), &error);
+  ASSERT_TRUE(listener) << error;
+  {
+    // Empty names by the thousand within a length that is allowed.
+    PipeSender sender(channelOf(held->path()));
+    ASSERT_TRUE(sender.connected());
+    const std::string manyEmptyNames(kMostHandoffNames + 1, '\0');
+    sender.sendLength(manyEmptyNames.size());
+    sender.send(manyEmptyNames);
+    EXPECT_EQ(sender.answer(), 'l');
+  }
+  {
+    // One endless name: refused on its length, before any of it is read.
+    PipeSender sender(channelOf(held->path()));
+    ASSERT_TRUE(sender.connected());
+    sender.sendLength(kMostHandoffBytes + 1);
+    EXPECT_EQ(sender.answer(), 'l');
+  }
+  EXPECT_TRUE(paths.taken().empty());
+  EXPECT_EQ(handOver(held->path(), {"/after"}, 10s), HandoffOutcome::Taken);
+}
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/native_handle.h"
+
 namespace platform {
 
 class InstanceLock {
@@ -33,9 +35,8 @@ class InstanceLock {
   const std::string& path() const { return path_; }
 
  private:
-  InstanceLock(int descriptor, std::string path)
-      : descriptor_(descriptor), path_(std::move(path)) {}
-  int descriptor_;
+  InstanceLock(NativeHandle file, std::string path) : file_(file), path_(std::move(path)) {}
+  NativeHandle file_;  // the open lock file, which holds the lock
   std::string path_;
 };
 

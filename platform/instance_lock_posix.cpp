@@ -37,7 +37,7 @@ InstanceLock::Attempt InstanceLock::tryAcquire(const std::string& path) {
 }
 
 InstanceLock::~InstanceLock() {
-  close(descriptor_);
+  close(file_);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/path_root.h"
+
 namespace platform {
 namespace {
 
@@ -39,7 +41,9 @@ std::string withTrailingSeparator(std::string_view folder) {
 }
 
 std::string withoutTrailingSeparators(std::string_view path) {
-  while (path.size() > 1 && endsWithSeparator(path)) path.remove_suffix(1);
+  // A root keeps its separator: a drive root ("C:\") without it would name a current folder.
+  const std::size_t kept = std::max<std::size_t>(pathRootLength(path), 1);
+  while (path.size() > kept && endsWithSeparator(path)) path.remove_suffix(1);
   return std::string(path);
 }
 
@@ -49,9 +53,16 @@ std::string joinPath(std::string_view folder, std::string_view name) {
 
 std::optional<std::string> pathBelow(std::string_view folder, std::string_view path) {
   if (folder.empty()) return std::nullopt;
-  const std::string prefix = withTrailingSeparator(withoutTrailingSeparators(folder));
-  if (!path.starts_with(prefix)) return std::nullopt;
-  path.remove_prefix(prefix.size());
+  const std::string base = withoutTrailingSeparators(folder);
+  // Spelt inside, whichever separators the folder and the path use where the system takes two.
+  if (path.size() < base.size() ||
+      !std::equal(base.begin(), base.end(), path.begin(), [](char a, char b) {
+        return a == b || (isPathSeparator(a) && isPathSeparator(b));
+      }))
+    return std::nullopt;
+  path.remove_prefix(base.size());
+  // "/musical" is not below "/music": a separator follows, unless the folder is a root with one.
+  if (!endsWithSeparator(base) && !endsWithSeparator(path.substr(0, 1))) return std::nullopt;
   // "/music//a.wav" lies below "/music" as much as "/music/a.wav" does.
   while (!path.empty() && isPathSeparator(path.front())) path.remove_prefix(1);
   if (path.empty()) return std::nullopt;

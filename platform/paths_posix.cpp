@@ -1,3 +1,4 @@
+#include "platform/path_root.h"
 #include "platform/paths.h"
 
 #include <unistd.h>
@@ -19,6 +20,10 @@ bool isPathSeparator(char c) {
 // file managers expect.
 bool lowerCaseExtensionsAreCustomary() {
   return true;
+}
+
+std::size_t pathRootLength(std::string_view path) {
+  return !path.empty() && isPathSeparator(path.front()) ? 1 : 0;
 }
 
 bool isAbsolutePath(std::string_view path) {

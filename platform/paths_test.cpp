@@ -1,12 +1,12 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "test_support.h"
-
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "test_support.h"
 
 namespace platform {
 namespace {
@@ -32,6 +32,15 @@ TEST(Paths, TakesAPathApart) {
       {"/music//a.wav", "a.wav", "/music//", ".wav"},
       {"/", "", "/", ""},
       {"", "", "", ""},
+#ifdef _WIN32
+      {"C:\\Music\\live.set.WAV", "live.set.WAV", "C:\\Music\\", ".WAV"},
+      {"C:/Music\\Mixed/a.MP3", "a.MP3", "C:/Music\\Mixed/", ".MP3"},  // both separators
+      {"C:\\", "", "C:\\", ""},
+      {"\\\\server\\share\\歌.flac", "歌.flac", "\\\\server\\share\\", ".flac"},
+      {"\\\\?\\C:\\long\\a.wav", "a.wav", "\\\\?\\C:\\long\\", ".wav"},
+#else
+      {"/music/back\\slash.wav", "back\\slash.wav", "/music/", ".wav"},  // a name's own character
+#endif
   };
   for (const PathParts& each : cases) {
     SCOPED_TRACE(each.path);
@@ -49,14 +58,33 @@ struct FolderForm {
 
 TEST(Paths, PutsSeparatorsWhereNamesMeet) {
   const FolderForm cases[] = {
-      {"/music", "/music/", "/music"},      {"/music/", "/music/", "/music"},
-      {"/music///", "/music///", "/music"}, {"/", "/", "/"},
-      {"music.d", "music.d/", "music.d"},   {"", "", ""},
+#ifdef _WIN32
+      {"C:\\Music", "C:\\Music\\", "C:\\Music"},
+      {"C:/Music/", "C:/Music/", "C:/Music"},  // the separator it has is kept
+      {"C:\\Music/\\", "C:\\Music/\\", "C:\\Music"},
+      // A drive's root keeps its separator: "C:" alone is the drive's current folder.
+      {"C:\\", "C:\\", "C:\\"},
+      {"C:/", "C:/", "C:/"},
+      {"C:\\\\", "C:\\\\", "C:\\"},
+      {"\\\\server\\share\\", "\\\\server\\share\\", "\\\\server\\share"},
+      {"\\\\?\\C:\\", "\\\\?\\C:\\", "\\\\?\\C:\\"},
+      {"\\", "\\", "\\"},
+      {"music.d", "music.d\\", "music.d"},
+#else
+      {"/music", "/music/", "/music"},
+      {"/music/", "/music/", "/music"},
+      {"/music///", "/music///", "/music"},
+      {"/", "/", "/"},
+      {"music.d", "music.d/", "music.d"},
+#endif
+      {"", "", ""},
   };
   for (const FolderForm& each : cases) {
     SCOPED_TRACE(each.given);
     EXPECT_EQ(withTrailingSeparator(each.given), each.withSeparator);
-    EXPECT_EQ(endsWithSeparator(each.given), std::string_view(each.given).ends_with('/'));
+    EXPECT_EQ(endsWithSeparator(each.given),
+              !std::string_view(each.given).empty() &&
+                  isPathSeparator(std::string_view(each.given).back()));
     EXPECT_EQ(withoutTrailingSeparators(each.given), each.withoutSeparators);
     // A name joins a folder after exactly the separator the folder has or is given.
     EXPECT_EQ(joinPath(each.given, "a.wav"), std::string(each.withSeparator) + "a.wav");
@@ -82,6 +110,16 @@ TEST(Paths, TellsWhatLiesBelowAFolder) {
       {"/music", "/other/a.wav", std::nullopt},
       {"/music", "music/a.wav", std::nullopt},  // spelt from elsewhere
       {"", "a.wav", std::nullopt},
+#ifdef _WIN32
+      {"C:\\Music", "C:/Music/a.wav", "a.wav"},  // either separator on either side
+      {"C:/Music/", "C:\\Music\\Artist\\a.wav", "Artist\\a.wav"},
+      {"C:\\", "C:\\a.wav", "a.wav"},
+      {"C:\\", "C:a.wav", std::nullopt},  // the drive's current folder, not its root
+      {"\\\\server\\share", "\\\\server\\share\\x\\a.wav", "x\\a.wav"},
+      {"\\\\server\\share", "\\\\server\\shared\\a.wav", std::nullopt},
+#else
+      {"/music", "/music\\a.wav", std::nullopt},  // a name's own character, not a separator
+#endif
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(std::string(each.folder) + " | " + each.path);
@@ -90,11 +128,37 @@ TEST(Paths, TellsWhatLiesBelowAFolder) {
 }
 
 TEST(Paths, TellsAbsoluteFromRelative) {
-  EXPECT_TRUE(isAbsolutePath("/music/a.wav"));
-  EXPECT_TRUE(isAbsolutePath("/"));
-  EXPECT_FALSE(isAbsolutePath("music/a.wav"));
-  EXPECT_FALSE(isAbsolutePath("-a.wav"));
-  EXPECT_FALSE(isAbsolutePath(""));
+  struct Case {
+    const char* path;
+    bool absolute;
+  } cases[] = {
+      {"music/a.wav", false},
+      {"-a.wav", false},
+      {"", false},
+#ifdef _WIN32
+      {"C:\\Music\\a.wav", true},
+      {"c:/Music/a.wav", true},
+      {"C:\\", true},
+      {"\\\\server\\share\\a.wav", true},
+      {"//server/share/a.wav", true},
+      {"\\\\?\\C:\\a.wav", true},
+      {"\\\\.\\pipe\\x", true},
+      // Both change with the current folder: the current drive's root, the drive's own folder.
+      {"\\Music\\a.wav", false},
+      {"/Music/a.wav", false},
+      {"C:a.wav", false},
+      {"C:", false},
+      {"1:\\a.wav", false},
+#else
+      {"/music/a.wav", true},
+      {"/", true},
+      {"C:\\music", false},  // a name with a colon and a backslash in it
+#endif
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.path);
+    EXPECT_EQ(isAbsolutePath(each.path), each.absolute);
+  }
 }
 
 TEST(Paths, ReadsALeadingTildeAsTheHomeFolder) {
@@ -103,6 +167,14 @@ TEST(Paths, ReadsALeadingTildeAsTheHomeFolder) {
     const char* home;
     const char* expanded;
   } cases[] = {
+#ifdef _WIN32
+      {"~", "C:\\Users\\ann", "C:\\Users\\ann"},
+      {"~\\", "C:\\Users\\ann", "C:\\Users\\ann\\"},
+      {"~/Converted", "C:\\Users\\ann", "C:\\Users\\ann\\Converted"},
+      {"~\\音乐\\新", "C:\\Users\\ann\\", "C:\\Users\\ann\\音乐\\新"},
+      {"~ann\\Music", "C:\\Users\\ann", "~ann\\Music"},
+      {"C:\\~\\x", "C:\\Users\\ann", "C:\\~\\x"},
+#else
       {"~", "/home/ann", "/home/ann"},
       {"~/", "/home/ann", "/home/ann/"},
       {"~/Converted", "/home/ann", "/home/ann/Converted"},
@@ -112,7 +184,8 @@ TEST(Paths, ReadsALeadingTildeAsTheHomeFolder) {
       {"~~/Music", "/home/ann", "~~/Music"},        // a folder whose name starts with "~"
       {"/music/~/x", "/home/ann", "/music/~/x"},    // only a leading one
       {"Converted/~", "/home/ann", "Converted/~"},  // nor at the end
-      {"~/Converted", "", "~/Converted"},           // no home to read it as
+#endif
+      {"~/Converted", "", "~/Converted"},  // no home to read it as
       {"", "/home/ann", ""},
   };
   for (const Case& each : cases) {
@@ -136,6 +209,12 @@ TEST(Paths, DropsCurrentFolderStepsButNotParentSteps) {
       {"/music/.hidden/a.", "/music/.hidden/a."},
       {"/music/..", "/music/.."},
       {"", ""},
+#ifdef _WIN32
+      {"C:\\Music\\.\\a.wav", "C:\\Music\\a.wav"},
+      {"C:\\.", "C:\\"},  // the root keeps its separator
+      {"C:/Music/./", "C:/Music/"},
+      {"\\\\server\\share\\.\\a.wav", "\\\\server\\share\\a.wav"},
+#endif
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.path);
@@ -143,17 +222,54 @@ TEST(Paths, DropsCurrentFolderStepsButNotParentSteps) {
   }
 }
 
+// Runs `work` with `folder` as the current folder.
+template <typename Work>
+void inFolder(const std::string& folder, Work work) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::u8path(folder));
+  work();
+  std::filesystem::current_path(previous);
+}
+
+#ifdef _WIN32
+// As the system reads a relative path: "." and ".." steps go in the text, '/' becomes '\', "\x"
+// is on the current folder's drive.
+TEST(Paths, RelativePathsAreMadeAbsoluteAsTheSystemReadsThem) {
+  testing_support::TemporaryFolder folder;
+  std::string current = folder.path();
+  for (char& c : current) {
+    if (c == '/') c = '\\';
+  }
+  const std::string longName(200, 'n');
+  const std::string longPath = longName + "\\" + longName + "\\a.wav";
+  std::string inside, stepped, onTheDrive, kept, longOne;
+  inFolder(folder.path(), [&] {
+    inside = absolutePath("sub/café.mp3");
+    stepped = absolutePath("sub\\..\\b.wav");
+    onTheDrive = absolutePath("\\rooted.wav");
+    kept = absolutePath("C:/already/here.wav");
+    longOne = absolutePath(longPath);
+  });
+  EXPECT_EQ(inside, current + "\\sub\\café.mp3");
+  EXPECT_EQ(stepped, current + "\\b.wav");
+  EXPECT_EQ(onTheDrive, current.substr(0, 2) + "\\rooted.wav");
+  EXPECT_EQ(kept, "C:/already/here.wav");
+  // Longer than the system's old limit, and given back without a long-path prefix.
+  EXPECT_EQ(longOne, current + "\\" + longPath);
+}
+#else
 TEST(Paths, RelativePathsAreMadeAbsoluteAgainstTheCurrentFolder) {
   testing_support::TemporaryFolder folder;
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder.path().c_str()), 0);
-  const std::string made = absolutePath("sub/caf\xe9.mp3");
-  const std::string kept = absolutePath("/already/here.wav");
-  ASSERT_EQ(chdir(previous), 0);
+  std::string made;
+  std::string kept;
+  inFolder(folder.path(), [&] {
+    made = absolutePath("sub/caf\xe9.mp3");
+    kept = absolutePath("/already/here.wav");
+  });
   EXPECT_EQ(made, folder.path() + "/sub/caf\xe9.mp3");
   EXPECT_EQ(kept, "/already/here.wav");
 }
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -1,15 +1,72 @@
 #include "platform/private_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/windows_text.h"
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 namespace {
+
+#ifdef _WIN32
+// On Windows the folder's place keeps others out (see private_folder_win32.cpp): what is refused
+// is what is not a folder itself.
+TEST(PrivateFolder, OnlyAFolderItselfIsPrivate) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(createFolder(folder.file("kept")));
+  struct Case {
+    std::string path;
+    std::string problem;  // a part of the reason; empty when private
+  };
+  const Case cases[] = {
+      {folder.file("新的"), ""},
+      {folder.file("kept"), ""},
+      {folder.write("plain", ""), "is not a folder"},
+      {folder.file("missing/new"), windows::errorText(ERROR_PATH_NOT_FOUND)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<std::string> problem = makePrivateFolder(c.path);
+    if (c.problem.empty()) {
+      EXPECT_FALSE(problem) << *problem;
+      EXPECT_TRUE(isDirectory(c.path));
+    } else {
+      ASSERT_TRUE(problem.has_value());
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+      EXPECT_EQ(privateFolderProblem(c.path), problem);
+    }
+  }
+}
+
+TEST(PrivateFolder, ALinkToAFolderIsRefused) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(createFolder(folder.file("target")));
+  const std::string link = folder.file("link");
+  // A link needs the right to make one (Developer Mode or an administrator); Wine makes one that
+  // its own calls then do not find.
+  if (!CreateSymbolicLinkW(
+          windows::wideFromUtf8(link).c_str(), windows::wideFromUtf8(folder.file("target")).c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+      !pathExists(link))
+    GTEST_SKIP() << "no link to a folder can be made here";
+  const std::optional<std::string> problem = makePrivateFolder(link);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("is a link"), std::string::npos) << *problem;
+}
+#else
 
 mode_t modeOf(const std::string& path) {
   struct stat status {};
@@ -83,6 +140,8 @@ TEST(PrivateFolder, AFolderOfAnotherUserIsRefused) {
   ASSERT_TRUE(problem.has_value());
   EXPECT_NE(problem->find("belongs to user 65534"), std::string::npos) << *problem;
 }
+
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native_handle.h"
+
 namespace platform {
 
 using ProcessId = std::uint32_t;
@@ -45,7 +47,7 @@ class ChildProcess {
   // that started it).
   ~ChildProcess();
 
-  ProcessId id() const { return static_cast<ProcessId>(pid_); }
+  ProcessId id() const { return id_; }
 
   // Blocks until output arrives; returns the number of bytes read (at most `capacity`), or 0 once
   // every writer of the pipe has closed it (or the read fails).
@@ -61,11 +63,13 @@ class ChildProcess {
   ExitStatus wait();
 
  private:
-  ChildProcess(int pid, int outputFd, int inputFd);
+  ChildProcess(ProcessId id, NativeHandle process, NativeHandle output, NativeHandle input);
 
-  int pid_;
-  int outputFd_;
-  int inputFd_;
+  ProcessId id_;
+  // What the system waits on: the process id itself on Linux, the process's handle on Windows.
+  NativeHandle process_;
+  NativeHandle output_;
+  NativeHandle input_;  // none when the child reads no pipe of ours
   bool collected_ = false;
   ExitStatus status_;
 };

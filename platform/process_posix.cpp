@@ -274,27 +274,29 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
   fds.output[0] = -1;
   int inputFd = fds.input[1];
   fds.input[1] = -1;
-  return std::unique_ptr<ChildProcess>(new ChildProcess(pid, outputFd, inputFd));
+  return std::unique_ptr<ChildProcess>(
+      new ChildProcess(static_cast<ProcessId>(pid), pid, outputFd, inputFd));
 }
 
-ChildProcess::ChildProcess(int pid, int outputFd, int inputFd)
-    : pid_(pid), outputFd_(outputFd), inputFd_(inputFd) {}
+ChildProcess::ChildProcess(ProcessId id, NativeHandle process, NativeHandle output,
+                           NativeHandle input)
+    : id_(id), process_(process), output_(output), input_(input) {}
 
 ChildProcess::~ChildProcess() {
   closeInput();
-  if (outputFd_ >= 0) close(outputFd_);
+  if (output_ >= 0) close(output_);
   if (!collected_) {
     // Collect it if it has already ended; otherwise it runs on and the system collects it later.
     int waitStatus = 0;
-    registry().remove(pid_);
-    waitpid(pid_, &waitStatus, WNOHANG);
+    registry().remove(process_);
+    waitpid(process_, &waitStatus, WNOHANG);
   }
 }
 
 std::size_t ChildProcess::read(char* buffer, std::size_t capacity) {
-  if (outputFd_ < 0) return 0;
+  if (output_ < 0) return 0;
   for (;;) {
-    ssize_t count = ::read(outputFd_, buffer, capacity);
+    ssize_t count = ::read(output_, buffer, capacity);
     if (count > 0) return static_cast<std::size_t>(count);
     if (count < 0 && errno == EINTR) continue;
     return 0;
@@ -302,7 +304,7 @@ std::size_t ChildProcess::read(char* buffer, std::size_t capacity) {
 }
 
 bool ChildProcess::writeInput(std::string_view data) {
-  if (inputFd_ < 0) return false;
+  if (input_ < 0) return false;
   // A child that has gone would raise SIGPIPE, which ends the whole program: it is blocked in this
   // thread for the write, and one it raised is taken back before the mask is restored.
   sigset_t pipeSignal, previous;
@@ -311,7 +313,7 @@ bool ChildProcess::writeInput(std::string_view data) {
   pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
   bool written = true;
   while (!data.empty()) {
-    ssize_t count = ::write(inputFd_, data.data(), data.size());
+    ssize_t count = ::write(input_, data.data(), data.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       written = false;
@@ -329,16 +331,16 @@ bool ChildProcess::writeInput(std::string_view data) {
 }
 
 void ChildProcess::closeInput() {
-  if (inputFd_ >= 0) close(inputFd_);
-  inputFd_ = -1;
+  if (input_ >= 0) close(input_);
+  input_ = -1;
 }
 
 ExitStatus ChildProcess::wait() {
   if (collected_) return status_;
   // Out of the registry first, so that no stop can signal a collected child.
-  registry().remove(pid_);
+  registry().remove(process_);
   int waitStatus = 0;
-  while (waitpid(pid_, &waitStatus, 0) < 0 && errno == EINTR) {
+  while (waitpid(process_, &waitStatus, 0) < 0 && errno == EINTR) {
   }
   status_ = statusFrom(waitStatus);
   collected_ = true;

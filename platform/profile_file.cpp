@@ -1,7 +1,5 @@
 #include "platform/profile_file.h"
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -10,6 +8,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_content.h"
+#include "platform/file_stamp.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -149,25 +148,6 @@ std::string tableKey(std::string_view section, std::string_view key) {
   return lowerCase(section) + '\n' + lowerCase(key);
 }
 
-// What tells a changed file from the one read before.
-struct FileStamp {
-  std::uint64_t device = 0, inode = 0, size = 0;
-  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-  bool regular = false;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino),
-                   static_cast<std::uint64_t>(status.st_size),
-                   static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                   static_cast<std::int64_t>(status.st_mtim.tv_nsec),
-                   S_ISREG(status.st_mode)};
-}
-
 // One file's values by section and key, as the profile calls would find them.
 struct ProfileTable {
   FileStamp stamp;
@@ -200,7 +180,7 @@ class ProfileCache {
  public:
   // The file's table, read now only when the file is new here or has changed on disk.
   std::shared_ptr<const ProfileTable> table(const std::string& path) {
-    std::optional<FileStamp> stamp = stampOf(path);
+    std::optional<FileStamp> stamp = fileStampOf(path);
     std::lock_guard lock(mutex_);
     if (!stamp || !stamp->regular) {
       tables_.erase(path);
@@ -210,13 +190,13 @@ class ProfileCache {
     if (found != tables_.end() && found->second->stamp == *stamp) return found->second;
     std::shared_ptr<const ProfileTable> table = read(path, *stamp);
     // A file that changed while it was read is read again next time.
-    if (stampOf(path) == stamp) tables_[path] = table;
+    if (fileStampOf(path) == stamp) tables_[path] = table;
     return table;
   }
 
   // After our own write of `content`.
   void update(const std::string& path, std::string_view content) {
-    std::optional<FileStamp> stamp = stampOf(path);
+    std::optional<FileStamp> stamp = fileStampOf(path);
     std::lock_guard lock(mutex_);
     if (stamp) {
       tables_[path] = tableOf(*stamp, content);
@@ -278,7 +258,7 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
                         std::string_view value) {
   if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) return false;
   // A file too large to read is not ours to rewrite either, nor is a FIFO or a device.
-  std::optional<FileStamp> stamp = stampOf(path);
+  std::optional<FileStamp> stamp = fileStampOf(path);
   if (stamp && (!stamp->regular || stamp->size > kMaxProfileFileBytes)) return false;
   std::string content = readFileContent(path).value_or(std::string());
   ParsedFile file = parsedFile(content);
@@ -314,7 +294,7 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
 }
 
 std::vector<ProfileSection> readProfileSections(const std::string& path) {
-  std::optional<FileStamp> stamp = stampOf(path);
+  std::optional<FileStamp> stamp = fileStampOf(path);
   if (!stamp || !stamp->regular || stamp->size > kMaxProfileFileBytes) return {};
   std::optional<std::string> content = readFileContent(path);
   if (!content || content->size() > kMaxProfileFileBytes) return {};
@@ -349,7 +329,7 @@ bool writeProfileSections(const std::string& path, const std::vector<ProfileSect
       written += key + "=" + (keepEnds ? "\"" + value + "\"" : value) + "\n";
     }
   }
-  std::optional<FileStamp> stamp = stampOf(path);
+  std::optional<FileStamp> stamp = fileStampOf(path);
   if (stamp && !stamp->regular) return false;
   if (!replaceFileContent(path, written)) return false;
   cache().update(path, written);

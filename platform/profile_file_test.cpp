@@ -1,10 +1,12 @@
 #include "platform/profile_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -102,6 +104,7 @@ TEST(WriteProfileString, CreatesTheFileAndRefusesLineBreaks) {
   EXPECT_FALSE(writeProfileString(folder.file("no/such/folder.ini"), "s", "k", "v"));
 }
 
+#ifndef _WIN32  // permission bits, links and FIFOs as Linux has them
 TEST(WriteProfileString, ReplacesTheFileWholeKeepingModeAndLinks) {
   testing_support::TemporaryFolder folder;
   std::string path = folder.write("options.ini", "[s]\nk=old\n");
@@ -118,6 +121,8 @@ TEST(WriteProfileString, ReplacesTheFileWholeKeepingModeAndLinks) {
   // Only the file and the link remain: no temporary file is left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
+
+#endif
 
 TEST(WriteProfileString, LeavesNothingBehindWhenItCannotReplace) {
   testing_support::TemporaryFolder folder;
@@ -143,6 +148,7 @@ TEST(ProfileFiles, AFileLargerThanOneMegabyteIsNeitherReadNorRewritten) {
   EXPECT_EQ(profileFileState(folder.file("missing.ini")), ProfileFileState::Missing);
 }
 
+#ifndef _WIN32
 TEST(ProfileFiles, AFifoOrAFolderIsNeverOpened) {
   testing_support::TemporaryFolder folder;
   std::string fifo = folder.file("options.ini");
@@ -153,18 +159,20 @@ TEST(ProfileFiles, AFifoOrAFolderIsNeverOpened) {
   EXPECT_FALSE(writeProfileString(fifo, "s", "k", "v"));
   EXPECT_EQ(readProfileValue(folder.path(), "s", "k"), std::nullopt);
 }
+#endif
 
 TEST(ProfileFiles, ReadOnceAndKeptUntilTheFileChanges) {
   testing_support::TemporaryFolder folder;
   std::string path = folder.write("options.ini", "[s]\nk=one\n");
+  // A time in whole seconds, which every file system keeps exactly.
+  const auto stamped = std::chrono::floor<std::chrono::seconds>(
+      std::filesystem::last_write_time(path) - std::chrono::hours(1));
+  std::filesystem::last_write_time(path, stamped);
   EXPECT_EQ(readProfileValue(path, "s", "k"), "one");
   // Same size and time, other bytes: the table read before still answers, so the file was not
   // read again.
-  struct stat before;
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
   folder.write("options.ini", "[s]\nk=two\n");
-  timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  std::filesystem::last_write_time(path, stamped);
   EXPECT_EQ(readProfileValue(path, "s", "k"), "one");
   // A real change (another size) is seen, and so is the program's own write.
   folder.write("options.ini", "[s]\nk=three\n");

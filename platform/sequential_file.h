@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/native_handle.h"
+
 namespace platform {
 
 class SequentialReader {
@@ -24,8 +26,8 @@ class SequentialReader {
   std::optional<std::size_t> read(char* buffer, std::size_t capacity, std::string* error);
 
  private:
-  explicit SequentialReader(int fd) : fd_(fd) {}
-  int fd_;
+  explicit SequentialReader(NativeHandle file) : file_(file) {}
+  NativeHandle file_;
 };
 
 class SequentialWriter {
@@ -47,11 +49,11 @@ class SequentialWriter {
   bool close(std::string* error);
 
  private:
-  explicit SequentialWriter(int fd) : fd_(fd) {}
+  explicit SequentialWriter(NativeHandle file) : file_(file) {}
   bool flush(std::string* error);
 
   static constexpr std::size_t kBlock = 64 * 1024;
-  int fd_;
+  NativeHandle file_;
   std::string pending_;
 };
 

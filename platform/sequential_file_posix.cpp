@@ -26,14 +26,14 @@ std::unique_ptr<SequentialReader> SequentialReader::open(const std::string& path
 }
 
 SequentialReader::~SequentialReader() {
-  ::close(fd_);
+  ::close(file_);
 }
 
 std::optional<std::size_t> SequentialReader::read(char* buffer, std::size_t capacity,
                                                   std::string* error) {
   std::size_t filled = 0;
   while (filled < capacity) {
-    ssize_t count = ::read(fd_, buffer + filled, capacity - filled);
+    ssize_t count = ::read(file_, buffer + filled, capacity - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       setError(error, "");
@@ -56,7 +56,7 @@ std::unique_ptr<SequentialWriter> SequentialWriter::create(const std::string& pa
 }
 
 SequentialWriter::~SequentialWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ >= 0) ::close(file_);
 }
 
 bool SequentialWriter::write(std::string_view bytes, std::string* error) {
@@ -67,7 +67,7 @@ bool SequentialWriter::write(std::string_view bytes, std::string* error) {
 bool SequentialWriter::flush(std::string* error) {
   std::string_view rest = pending_;
   while (!rest.empty()) {
-    ssize_t written = ::write(fd_, rest.data(), rest.size());
+    ssize_t written = ::write(file_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = ENOSPC;
@@ -82,8 +82,8 @@ bool SequentialWriter::flush(std::string* error) {
 
 bool SequentialWriter::close(std::string* error) {
   bool flushed = flush(error);
-  int fd = fd_;
-  fd_ = -1;
+  int fd = file_;
+  file_ = -1;
   if (::close(fd) != 0 && flushed) {
     setError(error, "");
     return false;

@@ -4,6 +4,12 @@
 
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows_text.h"
+#endif
+
 namespace platform {
 namespace {
 
@@ -37,18 +43,27 @@ TEST(SequentialFile, WhatIsWrittenInPiecesReadsBackWhole) {
 }
 
 TEST(SequentialFile, FailuresCarryTheSystemsReason) {
+#ifdef _WIN32
+  const std::string noFile = windows::errorText(ERROR_FILE_NOT_FOUND);
+  const std::string noFolder = windows::errorText(ERROR_PATH_NOT_FOUND);
+#else
+  const std::string noFile = "No such file or directory";
+  const std::string noFolder = noFile;
+#endif
   testing_support::TemporaryFolder folder;
   std::string error;
   EXPECT_FALSE(SequentialReader::open(folder.file("missing"), &error));
-  EXPECT_EQ(error, folder.file("missing") + ": No such file or directory");
+  EXPECT_EQ(error, folder.file("missing") + ": " + noFile);
   EXPECT_FALSE(SequentialWriter::create(folder.file("no/folder"), &error));
-  EXPECT_EQ(error, folder.file("no/folder") + ": No such file or directory");
+  EXPECT_EQ(error, folder.file("no/folder") + ": " + noFolder);
 
+#ifndef _WIN32  // Windows has no device that is always full.
   auto full = SequentialWriter::create("/dev/full", &error);
   ASSERT_TRUE(full) << error;
   EXPECT_TRUE(full->write("held back until the block fills", &error));
   EXPECT_FALSE(full->close(&error));
   EXPECT_EQ(error, "No space left on device");
+#endif
 }
 
 }  // namespace

@@ -1,18 +1,32 @@
 #include "platform/termination_signals.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <future>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <csignal>
+#include <set>
+
+#include "platform/windows_text.h"
+#include "test_support.h"
+#else
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
 
+#ifndef _WIN32  // signals, fork() and raise(): the Windows counterparts send console events
 TEST(TerminationSignals, EachSignalReachesTheReactionOffTheSignalledThread) {
   for (int signal : TerminationSignals::caughtSignals()) {
     SCOPED_TRACE(strsignal(signal));
@@ -97,6 +111,131 @@ TEST(TerminationSignals, ASignalIgnoredAtStartStaysIgnored) {
   ASSERT_TRUE(WIFEXITED(end.status));
   EXPECT_EQ(WEXITSTATUS(end.status), 0);
 }
+
+#else
+constexpr wchar_t kRoleSwitch[] = L"--termination-signals-test";
+
+// How a child process ended, and what it wrote.
+struct ChildEnd {
+  DWORD status = 0;
+  std::string said;
+};
+
+// Runs this test program again in the role of `role` (see playRole), with a hidden console of its
+// own to send console events to, its standard output and error going to a file.
+ChildEnd runAsChild(const std::wstring& role) {
+  testing_support::TemporaryFolder folder;
+  std::wstring self(32768, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  const std::string saidPath = folder.file("said");
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const HANDLE said =
+      CreateFileW(windows::wideFromUtf8(saidPath).c_str(), GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS, 0, nullptr);
+  if (said == INVALID_HANDLE_VALUE) return {~0ul, "no file for the child's output"};
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = said;
+  startup.hStdError = said;
+  std::wstring line = L"\"" + self + L"\" " + kRoleSwitch + L" " + role;
+  PROCESS_INFORMATION child{};
+  const BOOL started = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
+  CloseHandle(said);
+  if (!started) return {~0ul, "not started: " + windows::lastErrorText()};
+  ChildEnd end;
+  if (WaitForSingleObject(child.hProcess, 60000) == WAIT_TIMEOUT) {
+    TerminateProcess(child.hProcess, 999);
+    WaitForSingleObject(child.hProcess, INFINITE);
+  }
+  GetExitCodeProcess(child.hProcess, &end.status);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  end.said = testing_support::fileContent(saidPath);
+  return end;
+}
+
+void say(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+}
+
+bool runsUnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+void sendConsoleEvent(DWORD event) {
+  if (!GenerateConsoleCtrlEvent(event, 0)) say("no console event: " + windows::lastErrorText());
+}
+
+// The roles a child plays, each sending itself console events.
+[[noreturn]] void playRole(std::wstring_view role) {
+  if (role == L"each") {
+    for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT}) {
+      std::promise<std::pair<int, std::thread::id>> reacted;
+      TerminationSignals signals(
+          [&](int taken) {
+            reacted.set_value({taken, std::this_thread::get_id()});
+          },
+          60s);
+      if (!GenerateConsoleCtrlEvent(event, 0)) {
+        say("unsendable\n");
+        continue;
+      }
+      auto answer = reacted.get_future();
+      if (answer.wait_for(60s) != std::future_status::ready) ExitProcess(3);
+      auto [taken, thread] = answer.get();
+      say(std::to_string(taken) + (thread == std::this_thread::get_id() ? " here\n" : " apart\n"));
+    }
+  } else if (role == L"second") {
+    // A second event while the first is being handled: the user insists, nothing to explain.
+    TerminationSignals signals([](int) { sendConsoleEvent(CTRL_C_EVENT); }, 60s,
+                               "not ended in time\n");
+    sendConsoleEvent(CTRL_C_EVENT);
+    Sleep(INFINITE);
+  } else if (role == L"deadline") {
+    // The reaction has returned, but nothing ends the program: it says why it ends.
+    TerminationSignals signals([](int) {}, 50ms, "not ended in time\n");
+    sendConsoleEvent(CTRL_C_EVENT);
+    Sleep(INFINITE);
+  }
+  ExitProcess(0);
+}
+
+[[maybe_unused]] const bool kStartedInARole = [] {
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (argv && count == 3 && std::wstring_view(argv[1]) == kRoleSwitch) playRole(argv[2]);
+  if (argv) LocalFree(argv);
+  return false;
+}();
+
+// Ctrl+C and Ctrl+Break come as SIGINT; closing the console, logging off and shutting down come as
+// SIGTERM, which no program can send (closing a console needs a person).
+TEST(TerminationSignals, EachConsoleEventReachesTheReactionOffTheWaitingThread) {
+  const std::set<int> caught(TerminationSignals::caughtSignals().begin(),
+                             TerminationSignals::caughtSignals().end());
+  EXPECT_EQ(caught, (std::set<int>{SIGINT, SIGTERM}));
+  ChildEnd end = runAsChild(L"each");
+  EXPECT_EQ(end.status, 0u) << end.said;
+  const std::string reached = std::to_string(SIGINT) + " apart\n";
+  // Wine cannot send Ctrl+Break to a console (GenerateConsoleCtrlEvent fails): Ctrl+C only there.
+  if (runsUnderWine() && end.said == reached + "unsendable\n") return;
+  EXPECT_EQ(end.said, reached + reached);
+}
+
+TEST(TerminationSignals, AProgramThatDoesNotEndIsEndedWithTheSignalsStatus) {
+  ChildEnd end = runAsChild(L"second");
+  EXPECT_EQ(end.status, static_cast<DWORD>(128 + SIGINT)) << end.said;
+  EXPECT_EQ(end.said, "");
+
+  end = runAsChild(L"deadline");
+  EXPECT_EQ(end.status, static_cast<DWORD>(128 + SIGINT)) << end.said;
+  EXPECT_EQ(end.said, "not ended in time\n");
+}
+#endif
 
 }  // namespace
 }  // namespace platform

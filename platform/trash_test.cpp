@@ -1,8 +1,6 @@
 #include "platform/trash.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +8,50 @@
 
 #include "test_support.h"
 
+#ifdef _WIN32
+#include "platform/file_content.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 namespace {
+
+#ifdef _WIN32
+// The Recycle Bin keeps what it needs to restore a file in its own hidden folders, which
+// Explorer reads: what is seen here is that the file leaves its place, and what happens when
+// it cannot.
+TEST(RecycleBin, TakesAFileAwayFromItsPlace) {
+  testing_support::TemporaryFolder folder;
+  const std::string file = joinPath(folder.path(), "原来的歌 🎵.wav");
+  ASSERT_TRUE(replaceFileContent(file, "sound"));
+  EXPECT_EQ(moveToTrash(file), std::nullopt);
+  EXPECT_FALSE(pathExists(file));
+}
+
+TEST(RecycleBin, AFileThatCannotGoStaysWithTheReason) {
+  testing_support::TemporaryFolder folder;
+  const std::optional<std::string> missing = moveToTrash(folder.file("missing.wav"));
+  ASSERT_TRUE(missing);
+  EXPECT_NE(missing->find("cannot find"), std::string::npos) << *missing;
+  const std::optional<std::string> root = moveToTrash("C:\\");
+  ASSERT_TRUE(root);
+  EXPECT_NE(root->find("names no file"), std::string::npos) << *root;
+
+  // The shell's delete knows no long paths: the file stays rather than going for good.
+  const std::string deep = joinPath(folder.path(), std::string(150, 'd'));
+  ASSERT_TRUE(createFolders(deep));
+  const std::string file = joinPath(deep, std::string(150, 'f') + ".wav");
+  ASSERT_TRUE(replaceFileContent(file, "kept"));
+  const std::optional<std::string> tooLong = moveToTrash(file);
+  ASSERT_TRUE(tooLong);
+  EXPECT_NE(tooLong->find("too long"), std::string::npos) << *tooLong;
+  EXPECT_EQ(readFileContent(file), "kept");
+}
+#else
 
 namespace fs = std::filesystem;
 using testing_support::fileContent;
@@ -175,6 +215,8 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToThatFileSystemsOwnTrash) {
   EXPECT_FALSE(trashedName.empty());
   EXPECT_FALSE(fs::exists(trash() + "/files/" + name));
 }
+
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -13,6 +13,31 @@
 namespace platform {
 namespace {
 
+#ifdef _WIN32
+TEST(HomeFolder, IsUserProfileAndWithoutItTheProfileTheSystemKeeps) {
+  testing_support::TemporaryFolder folder;
+  {
+    testing_support::ScopedEnvironmentVariable profile("USERPROFILE", folder.path());
+    EXPECT_EQ(homeFolder(), folder.path());
+  }
+  testing_support::ScopedEnvironmentVariable unset("USERPROFILE", std::nullopt);
+  EXPECT_TRUE(isAbsolutePath(homeFolder())) << homeFolder();
+}
+
+TEST(DocumentsFolder, IsTheUsersDocumentsAndMovesWithTheProfile) {
+  const std::string documents = documentsFolder();
+  EXPECT_TRUE(isAbsolutePath(documents)) << documents;
+  EXPECT_FALSE(endsWithSeparator(documents)) << documents;
+  EXPECT_NE(documents, homeFolder());
+
+  const std::optional<std::string> inProfile = pathBelow(homeFolder(), documents);
+  testing_support::TemporaryFolder elsewhere;
+  testing_support::ScopedEnvironmentVariable profile("USERPROFILE", elsewhere.path());
+  if (!inProfile) GTEST_SKIP() << "the Documents lie outside the profile: " << documents;
+  EXPECT_EQ(documentsFolder(), joinPath(elsewhere.path(), *inProfile));
+}
+#else
+
 TEST(HomeFolder, IsHomeAndWithoutItTheUsersDatabaseEntry) {
   testing_support::TemporaryHome home;
   EXPECT_EQ(homeFolder(), home.path());
@@ -60,6 +85,8 @@ TEST(DocumentsFolder, ReadsUserDirsFromAnAbsoluteConfigHome) {
   EXPECT_EQ(documentsFolder(), home.path() + "/Documents");
   unsetenv("XDG_CONFIG_HOME");
 }
+
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/program_names.h"
+
+namespace platform {
+
+std::string programFileName(std::string_view name) {
+  return std::string(name);
+}
+
+}  // namespace platform
