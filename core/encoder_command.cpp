@@ -4,15 +4,12 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/program_names.h"
 
 namespace core {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kEncoderFileName = "ffmpeg.exe";
-#else
-constexpr const char* kEncoderFileName = "ffmpeg";
-#endif
+constexpr const char* kEncoderName = "ffmpeg";
 
 std::vector<std::string> splitTemplate(std::string_view commandTemplate) {
   std::vector<std::string> tokens;
@@ -133,8 +130,9 @@ std::vector<std::string> amrNbPcmArguments(const std::string& program, const std
 }
 
 std::string encoderProgram() {
-  std::string beside = platform::executableFolder() + kEncoderFileName;
-  return platform::isExecutableFile(beside) ? beside : kEncoderFileName;
+  const std::string fileName = platform::programFileName(kEncoderName);
+  std::string beside = platform::executableFolder() + fileName;
+  return platform::isExecutableFile(beside) ? beside : fileName;
 }
 
 std::string encoderPathArgument(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/program_names.h"
 
 namespace core {
 namespace {
@@ -136,7 +137,8 @@ ProgramWorkers& programWorkers() {
 }  // namespace
 
 std::optional<WorkerSetup> programWorkerSetup() {
-  const std::string program = platform::joinPath(platform::executableFolder(), "tarnvox-encoder");
+  const std::string program = platform::joinPath(platform::executableFolder(),
+                                                 platform::programFileName("tarnvox-encoder"));
   if (!canTranscodeInProcess() || !platform::isExecutableFile(program)) return std::nullopt;
   return WorkerSetup{
       {program},
