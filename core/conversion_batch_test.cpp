@@ -67,7 +67,7 @@ class ConversionBatchTest : public ::testing::TestWithParam<Runs> {
   std::vector<std::string> outputFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(out()))
-      names.push_back(entry.path().filename());
+      names.push_back(testing_support::pathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -201,7 +201,7 @@ TEST_P(ConversionBatchReservation, NameTakenBeforeTheEncoderStartsIsLeftAlone) {
   EXPECT_EQ(view->rowAt(2).status, InMemoryBatchView::kFinishedText);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(out))
-    names.push_back(entry.path().filename());
+    names.push_back(testing_support::pathText(entry.path().filename()));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a-1.MP3", "a.MP3", GetParam().thirdOutput}));
   const BatchCounts counts = view->lastCounts();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ TEST(LoudnessMeter, ReadsTheReferenceToneAndTheGatesFloor) {
   const double amplitude = std::pow(10.0, -23.0 / 20.0);
   std::vector<float> tone;
   for (int i = 0; i < kRate * 20; ++i) {
-    const float sample = static_cast<float>(amplitude * std::sin(2 * M_PI * 1000.0 * i / kRate));
+    const float sample =
+        static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * 1000.0 * i / kRate));
     tone.insert(tone.end(), {sample, sample});
   }
   LoudnessMeter meter(kRate, {1.0, 1.0});

@@ -18,8 +18,10 @@
 // Called with "--echo ARGS...", it prints each argument as <ARG> on a line of its own.
 // Called with "--worker", it stands in for the encoder worker: it takes jobs on its standard input
 // and runs each as above in its own process, so that signal=N ends the worker itself.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +31,26 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <unistd.h>
 
 namespace {
+
+// Writes a message to standard error in one write, as ffmpeg does: a reader then gets whole
+// lines in a chunk (on Windows an unbuffered fprintf writes byte by byte).
+void report(const char* format, ...) {
+  char text[4096];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (length > 0) {
+    std::fwrite(text, 1, std::min(static_cast<std::size_t>(length), sizeof text - 1), stderr);
+  }
+}
 
 std::map<std::string, std::string> readBehaviour(const std::string& path) {
   std::map<std::string, std::string> behaviour;
@@ -74,26 +93,26 @@ int convert(int argc, char** argv) {
   }
   bool probe = argc == 3;
   if (behaviour.find("duration") == behaviour.end()) {
-    std::fprintf(stderr, "%s: Invalid data found when processing input\n", input.c_str());
+    report("%s: Invalid data found when processing input\n", input.c_str());
     return 1;
   }
   double duration = std::strtod(behaviour["duration"].c_str(), nullptr);
   double reach =
       behaviour.count("reach") ? std::strtod(behaviour["reach"].c_str(), nullptr) : duration;
-  std::fprintf(stderr, "Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n",
-               input.c_str(), clock(duration).c_str());
+  report("Input #0, wav, from '%s':\n  Duration: %s, bitrate: 1411 kb/s\n", input.c_str(),
+         clock(duration).c_str());
   if (probe && number(behaviour, "probe_hang", 0) != 0) {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   if (probe) {
-    std::fprintf(stderr, "At least one output file must be specified\n");
+    report("At least one output file must be specified\n");
     return 1;
   }
 
   std::string output = unprefixed(argv[argc - 1]);
   std::FILE* out = std::fopen(output.c_str(), "wb");
   if (!out) {
-    std::fprintf(stderr, "%s: Permission denied\n", output.c_str());
+    report("%s: Permission denied\n", output.c_str());
     return 1;
   }
   long steps = number(behaviour, "steps", 4);
@@ -103,19 +122,19 @@ int convert(int argc, char** argv) {
     std::fwrite(block.data(), 1, block.size(), out);
     std::fflush(out);
     double reached = reach * step / steps;
-    std::fprintf(stderr, "size=%8ldkB time=%s bitrate= 128.0kbits/s speed=1.0x\r",
-                 static_cast<long>(block.size() * step / 1024), clock(reached).c_str());
+    report("size=%8ldkB time=%s bitrate= 128.0kbits/s speed=1.0x\r",
+           static_cast<long>(block.size() * step / 1024), clock(reached).c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(interval));
   }
   std::fclose(out);
-  if (behaviour.count("say")) std::fprintf(stderr, "\n%s\n", behaviour["say"].c_str());
+  if (behaviour.count("say")) report("\n%s\n", behaviour["say"].c_str());
   if (long signal = number(behaviour, "signal", 0)) std::raise(static_cast<int>(signal));
   if (number(behaviour, "hang", 0) != 0) {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   long code = number(behaviour, "exit", 0);
   if (code != 0 && behaviour.count("reason")) {
-    std::fprintf(stderr, "\n%s\nConversion failed!\n", behaviour["reason"].c_str());
+    report("\n%s\nConversion failed!\n", behaviour["reason"].c_str());
   }
   return static_cast<int>(code);
 }
@@ -132,7 +151,7 @@ long lineNumber(const char* prefix) {
 // Jobs as the real worker takes them: "job N", then each argument's length, its bytes and a line
 // feed. Each ends with the record separator's end line.
 int work() {
-  std::fprintf(stderr, "\x1eready\n");
+  report("\x1eready\n");
   for (long count; (count = lineNumber("job ")) >= 0;) {
     std::vector<std::string> arguments;
     for (long index = 0; index < count; ++index) {
@@ -147,7 +166,7 @@ int work() {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     int status = convert(static_cast<int>(arguments.size()), argv.data());
-    std::fprintf(stderr, "\x1e%s %d\n", "end", status);
+    report("\x1e%s %d\n", "end", status);
   }
   return 0;
 }
@@ -155,6 +174,12 @@ int work() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // As ffmpeg writes and reads: line ends stay "\n", and job arguments are counted in bytes.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   if (argc >= 2 && std::string(argv[1]) == "--echo") {
     for (int i = 2; i < argc; ++i) std::printf("<%s>\n", argv[i]);

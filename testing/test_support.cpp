@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +14,63 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <tlhelp32.h>
+#include <winternl.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace testing_support {
 
-TemporaryFolder::TemporaryFolder() {
+namespace {
+
+#ifdef _WIN32
+// The C runtime's environment and the system's are two copies: children see the system's, the
+// code under test may read either.
+void setVariable(const char* name, const std::string& value) {
+  _putenv_s(name, value.c_str());
+  SetEnvironmentVariableA(name, value.c_str());
+}
+
+void unsetVariable(const char* name) {
+  _putenv_s(name, "");
+  SetEnvironmentVariableA(name, nullptr);
+}
+
+std::string makeTemporaryFolder() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::string name = "tarnvox-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount64()) + "-" + std::to_string(attempt);
+    std::error_code error;
+    if (std::filesystem::create_directory(base / name, error)) {
+      return (base / name).generic_string();
+    }
+    if (attempt > 1000) throw std::runtime_error("cannot create a temporary folder");
+  }
+}
+#else
+void setVariable(const char* name, const std::string& value) {
+  setenv(name, value.c_str(), 1);
+}
+
+void unsetVariable(const char* name) {
+  unsetenv(name);
+}
+
+std::string makeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnvox-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  path_ = pattern;
+  return pattern;
 }
+#endif
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : path_(makeTemporaryFolder()) {}
 
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ignored;
@@ -34,10 +83,15 @@ std::string TemporaryFolder::write(const std::string& name, const std::string& c
   return path;
 }
 
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 std::set<std::string> fileNamesIn(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+    names.insert(pathText(entry.path().filename()));
   }
   return names;
 }
@@ -64,22 +118,27 @@ bool waitFor(const std::function<bool()>& condition) {
 }
 
 TemporaryHome::TemporaryHome() {
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME"}) {
+  for (const char* name :
+       {"HOME", "USERPROFILE", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "XDG_DATA_HOME"}) {
     const char* value = std::getenv(name);
     saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
   }
-  setenv("HOME", folder_.path().c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DOCUMENTS_DIR");
-  unsetenv("XDG_DATA_HOME");
+  setVariable("HOME", folder_.path());
+#ifdef _WIN32
+  // Windows finds the user's folders from the profile; the Documents folder follows it.
+  setVariable("USERPROFILE", folder_.path());
+#endif
+  unsetVariable("XDG_CONFIG_HOME");
+  unsetVariable("XDG_DOCUMENTS_DIR");
+  unsetVariable("XDG_DATA_HOME");
 }
 
 TemporaryHome::~TemporaryHome() {
   for (const SavedVariable& variable : saved_) {
     if (variable.value) {
-      setenv(variable.name, variable.value->c_str(), 1);
+      setVariable(variable.name, *variable.value);
     } else {
-      unsetenv(variable.name);
+      unsetVariable(variable.name);
     }
   }
 }
@@ -89,20 +148,94 @@ ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name,
     : name_(name) {
   if (const char* old = std::getenv(name)) previous_ = old;
   if (value) {
-    setenv(name, value->c_str(), 1);
+    setVariable(name, *value);
   } else {
-    unsetenv(name);
+    unsetVariable(name);
   }
 }
 
 ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
   if (previous_) {
-    setenv(name_.c_str(), previous_->c_str(), 1);
+    setVariable(name_.c_str(), *previous_);
   } else {
-    unsetenv(name_.c_str());
+    unsetVariable(name_.c_str());
   }
 }
 
+#ifdef _WIN32
+// cmd.exe's quoting, which the C runtime's argument split then reads.
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string commandOutput(const std::string& commandLine) {
+  std::string output;
+  if (std::FILE* pipe = _popen(commandLine.c_str(), "rb")) {
+    char buffer[4096];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+      output.append(buffer, count);
+    _pclose(pipe);
+  }
+  return output;
+}
+
+namespace {
+
+// Another process's command line, as it was started; empty when it cannot be read.
+std::wstring commandLineOf(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  using Query = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+  static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  std::wstring line;
+  const ULONG kProcessCommandLineInformation = 60;
+  std::vector<unsigned char> buffer(64 * 1024);
+  ULONG length = 0;
+  if (query && query(process, kProcessCommandLineInformation, buffer.data(),
+                     static_cast<ULONG>(buffer.size()), &length) >= 0) {
+    const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+    line.assign(text->Buffer, text->Length / sizeof(wchar_t));
+  }
+  CloseHandle(process);
+  return line;
+}
+
+std::wstring wide(const std::string& text) {
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                      length);
+  return result;
+}
+
+}  // namespace
+
+int processesMentioning(const std::string& text) {
+  // A path may be spelt with either separator on the command line.
+  std::wstring wanted = wide(text);
+  std::wstring wantedBackslashed = wanted;
+  std::replace(wantedBackslashed.begin(), wantedBackslashed.end(), L'/', L'\\');
+  int count = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+    const std::wstring line = commandLineOf(entry.th32ProcessID);
+    if (line.find(wanted) != std::wstring::npos ||
+        line.find(wantedBackslashed) != std::wstring::npos)
+      ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+#else
 std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -133,7 +266,41 @@ int processesMentioning(const std::string& text) {
   }
   return count;
 }
+#endif
 
+#ifdef _WIN32
+// Written here: the Windows ffmpeg.exe is built without the generating filters. As ffmpeg's sine
+// source makes it: an eighth of full scale, 44.1 kHz, in both channels.
+bool generateTone(const std::string& path, double seconds, int frequency) {
+  const std::uint32_t sampleRate = 44100;
+  const std::uint32_t frames = static_cast<std::uint32_t>(seconds * sampleRate);
+  const std::uint32_t dataBytes = frames * 4;
+  std::ofstream file(path, std::ios::binary);
+  auto put = [&file](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  file << "RIFF";
+  put(36 + dataBytes, 4);
+  file << "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(2, 2);  // stereo
+  put(sampleRate, 4);
+  put(sampleRate * 4, 4);
+  put(4, 2);
+  put(16, 2);
+  file << "data";
+  put(dataBytes, 4);
+  const double step = 2 * 3.14159265358979323846 * frequency / sampleRate;
+  for (std::uint32_t frame = 0; frame < frames; ++frame) {
+    const auto sample =
+        static_cast<std::int16_t>(std::lround(32767.0 / 8 * std::sin(step * frame)));
+    put(static_cast<std::uint16_t>(sample), 2);
+    put(static_cast<std::uint16_t>(sample), 2);
+  }
+  return static_cast<bool>(file);
+}
+#else
 bool generateTone(const std::string& path, double seconds, int frequency) {
   std::string command =
       "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=" +
@@ -141,6 +308,7 @@ bool generateTone(const std::string& path, double seconds, int frequency) {
       shellQuoted(path) + " 2>&1";
   return commandOutput(command).empty() && std::filesystem::exists(path);
 }
+#endif
 
 bool generateFilmWithSound(const std::string& path) {
   return commandOutput(

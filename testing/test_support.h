@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders and HOME, generated tones, the encoders.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,9 +34,9 @@ class TemporaryFolder {
   std::string path_;
 };
 
-// Points HOME at a temporary folder for as long as it lives, with XDG_CONFIG_HOME,
-// XDG_DOCUMENTS_DIR and XDG_DATA_HOME (the Trash's) unset so that the folders derive from that
-// HOME; all four are restored (or unset again) at the end.
+// Points HOME (and on Windows USERPROFILE) at a temporary folder for as long as it lives, with
+// XDG_CONFIG_HOME, XDG_DOCUMENTS_DIR and XDG_DATA_HOME (the Trash's) unset so that the folders
+// derive from that HOME; all four are restored (or unset again) at the end.
 class TemporaryHome {
  public:
   TemporaryHome();
@@ -67,6 +68,10 @@ class ScopedEnvironmentVariable {
   std::string name_;
   std::optional<std::string> previous_;
 };
+
+// A path of the standard library in UTF-8, as the program's own paths are (on Windows its
+// string() would use the system's code page).
+std::string pathText(const std::filesystem::path& path);
 
 // The names of the entries of a folder (not of its sub-folders).
 std::set<std::string> fileNamesIn(const std::string& folder);

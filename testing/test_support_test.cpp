@@ -14,6 +14,15 @@ std::optional<std::string> variable(const char* name) {
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+#ifdef _WIN32
+void setenv(const char* name, const char* value, int) {
+  _putenv_s(name, value);
+}
+void unsetenv(const char* name) {
+  _putenv_s(name, "");
+}
+#endif
+
 void restore(const char* name, const std::optional<std::string>& value) {
   if (value) {
     setenv(name, value->c_str(), 1);
