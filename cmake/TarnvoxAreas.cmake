@@ -34,6 +34,20 @@ function(tarnvox_area_tests out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# tarnvox_tests_not_on_windows(<list> <file>...): on Windows, drops the named test files from
+# <list>. Each area lists its own, with why: tests of Linux behaviour (signals, permission bits,
+# /proc), and tests that make their media with the host's ffmpeg filters and read it back with
+# ffprobe, which the Windows build has not (scripts/windows-test converts real media instead).
+function(tarnvox_tests_not_on_windows list)
+  if(WIN32)
+    set(kept ${${list}})
+    foreach(file ${ARGN})
+      list(FILTER kept EXCLUDE REGEX "/${file}$")
+    endforeach()
+    set(${list} ${kept} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # tarnvox_include_view(<target> <PUBLIC|PRIVATE|INTERFACE> <area>...): `target` (and, with PUBLIC,
 # whatever links it) includes from a folder in which only the named areas appear. Links only go
 # downwards, so what a target passes on to the targets that link it is never more than they may
