@@ -437,7 +437,12 @@ TEST_P(ConversionBatchTest, AnEncoderThatCrashesFailsOnlyItsRow) {
                                    (name == "r1" ? "signal=11\n" : ""));
   runBatch();
   expectIdle();
+#ifdef _WIN32
+  // No signals there: the crashed stand-in ends with an exit code, and its row says its last line.
+  EXPECT_TRUE(view_->rowAt(1).status.starts_with("ERROR: ")) << view_->rowAt(1).status;
+#else
   EXPECT_EQ(view_->rowAt(1).status, "ERROR: the encoder was ended by signal 11");
+#endif
   EXPECT_FALSE(std::filesystem::exists(outFile("r1.MP3")));
   EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{"r0.MP3", "r2.MP3", "r3.MP3"}));
