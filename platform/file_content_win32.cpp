@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_content.h"
+#include "platform/windows_handle.h"
 #include "platform/windows_paths.h"
 
 namespace platform {
@@ -18,28 +19,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// Closes a handle when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  // Closes now, so that a failed close can be seen.
-  bool close() {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(handle) != 0;
-  }
-
- private:
-  HANDLE handle_;
-};
-
 bool writeAll(HANDLE file, std::string_view content) {
   while (!content.empty()) {
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
@@ -52,8 +31,9 @@ bool writeAll(HANDLE file, std::string_view content) {
 
 // The file a path finally names, so that replacing it keeps a link in place.
 std::string resolvedTarget(const std::string& path) {
-  Handle file(CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  windows::OwnedHandle file(CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
   if (!file.valid()) return path;
   std::wstring target(MAX_PATH, L'\0');
   for (;;) {
@@ -84,8 +64,8 @@ HANDLE createTemporaryBeside(const std::string& target, std::string& temporaryPa
 }  // namespace
 
 std::optional<std::string> readFileContent(const std::string& path) {
-  Handle file(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  windows::OwnedHandle file(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) return std::nullopt;
   std::string content;
   char buffer[8192];
@@ -98,8 +78,8 @@ std::optional<std::string> readFileContent(const std::string& path) {
 }
 
 bool createEmptyFile(const std::string& path) {
-  Handle file(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  windows::OwnedHandle file(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.valid() && file.close();
 }
 
@@ -109,7 +89,7 @@ bool createEmptyFile(const std::string& path) {
 bool replaceFileContent(const std::string& path, std::string_view content) {
   const std::string target = resolvedTarget(path);
   std::string temporaryPath;
-  Handle file(createTemporaryBeside(target, temporaryPath));
+  windows::OwnedHandle file(createTemporaryBeside(target, temporaryPath));
   if (!file.valid()) return false;
   const bool written = writeAll(file.get(), content) && FlushFileBuffers(file.get());
   const std::wstring wideTarget = widePath(target);

@@ -6,6 +6,7 @@
 #include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/windows_handle.h"
 #include "platform/windows_paths.h"
 #include "platform/windows_text.h"
 
@@ -29,23 +30,6 @@ bool takeLock(HANDLE file) {
   return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
 }
 
-// Closes a handle when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-
- private:
-  HANDLE handle_;
-};
-
 enum class Links { Followed, NotFollowed };
 
 // Opens what stands at `path` for `access`, a folder too (FILE_FLAG_BACKUP_SEMANTICS), without
@@ -65,7 +49,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(HANDLE file) {
 
 std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(const std::string& path, Links links) {
   if (path.empty()) return std::nullopt;
-  Handle file(openExisting(path, FILE_READ_ATTRIBUTES, links));
+  windows::OwnedHandle file(openExisting(path, FILE_READ_ATTRIBUTES, links));
   if (!file.valid()) return std::nullopt;
   return informationOf(file.get());
 }
@@ -210,11 +194,11 @@ bool isExecutableFile(const std::string& path) {
 std::vector<std::string> filesInFolder(const std::string& folder) {
   std::vector<std::string> files;
   WIN32_FIND_DATAW entry;
-  Handle search(FindFirstFileExW(widePath(joinPath(folder, "*")).c_str(), FindExInfoBasic, &entry,
-                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!search.valid()) return files;
   // FindClose, not CloseHandle, ends a search.
-  HANDLE handle = search.release();
+  const HANDLE handle =
+      FindFirstFileExW(widePath(joinPath(folder, "*")).c_str(), FindExInfoBasic, &entry,
+                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (handle == INVALID_HANDLE_VALUE) return files;
   do {
     const std::string path = joinPath(folder, windows::utf8FromWide(entry.cFileName));
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
@@ -261,8 +245,8 @@ ExclusiveFile createFileExclusively(const std::string& path, bool locked) {
   ExclusiveFile result;
   // Reading access is what the lock needs; writing access would keep out any writer that does not
   // share writing.
-  Handle file(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  windows::OwnedHandle file(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     const DWORD error = GetLastError();
     // A folder, or a file waiting for its last holder to let go of it after its removal, refuses
@@ -293,7 +277,7 @@ ExclusiveFile createFileExclusively(const std::string& path, bool locked) {
 }
 
 bool removeFileIfIdentical(const std::string& path, const FileIdentity& identity) {
-  Handle file(openExisting(path, DELETE | FILE_READ_ATTRIBUTES, Links::NotFollowed));
+  windows::OwnedHandle file(openExisting(path, DELETE | FILE_READ_ATTRIBUTES, Links::NotFollowed));
   if (!file.valid()) return !pathExists(path);
   std::optional<BY_HANDLE_FILE_INFORMATION> information = informationOf(file.get());
   if (!information) return false;
@@ -311,7 +295,7 @@ bool renameFile(const std::string& from, const std::string& to, std::string* err
 
 bool removeFileUnlessInUse(const std::string& path) {
   // Reading access is what a lock needs; a holder that shares no deletion keeps it too.
-  Handle file(openExisting(path, GENERIC_READ | DELETE, Links::NotFollowed));
+  windows::OwnedHandle file(openExisting(path, GENERIC_READ | DELETE, Links::NotFollowed));
   if (!file.valid()) return false;
   std::optional<BY_HANDLE_FILE_INFORMATION> information = informationOf(file.get());
   // Removed by the handle that holds the lock: it is the file that was tested. The lock goes
