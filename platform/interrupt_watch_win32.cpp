@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <optional>
+
+#include "platform/windows_console_events.h"
 
 // Windows asks a console program to end by console events, not signals: Ctrl+C and Ctrl+Break
 // come as SIGINT, closing the console, logging off and shutting down as SIGTERM. The system runs
@@ -29,23 +32,11 @@ HANDLE arrivedEvent() {
 }
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
-  int signal = 0;
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      signal = SIGINT;
-      break;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      signal = SIGTERM;
-      break;
-    default:
-      return FALSE;
-  }
-  lastSignal = signal;
+  const std::optional<int> signal = windows::signalOfConsoleEvent(event);
+  if (!signal) return FALSE;
+  lastSignal = *signal;
   SetEvent(arrivedEvent());
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  if (!windows::consoleEventEndsProcess(event)) return TRUE;
   for (;;) Sleep(INFINITE);
 }
 

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
+
+#include "platform/windows_console_events.h"
 
 // Windows asks a console program to end by console events, not signals: Ctrl+C and Ctrl+Break
 // come as SIGINT, closing the console, logging off and shutting down as SIGTERM. The system runs
@@ -33,24 +36,12 @@ HANDLE signalledEvent() {
 }
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
-  int signal = 0;
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      signal = SIGINT;
-      break;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      signal = SIGTERM;
-      break;
-    default:
-      return FALSE;
-  }
+  const std::optional<int> signal = windows::signalOfConsoleEvent(event);
+  if (!signal) return FALSE;
   int expected = 0;
-  if (!firstSignal.compare_exchange_strong(expected, signal)) endAtOnce(expected);
+  if (!firstSignal.compare_exchange_strong(expected, *signal)) endAtOnce(expected);
   SetEvent(signalledEvent());
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  if (!windows::consoleEventEndsProcess(event)) return TRUE;
   for (;;) Sleep(INFINITE);
 }
 
