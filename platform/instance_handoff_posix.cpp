@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/handoff_message.h"
 #include "platform/paths.h"
 #include "platform/private_folder.h"
 
@@ -24,23 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the listener waits for a sender that stops writing half-way.
-constexpr std::chrono::milliseconds kSenderBound(5000);
-// How long a request may go unanswered while its sender keeps the connection open; a sender of
-// this program gives up long before, and one that never does must not hold the listener for ever.
-constexpr std::chrono::milliseconds kLongestRequest(60000);
-constexpr char kTaken = 'y';
-constexpr char kNotTaken = 'n';
-constexpr char kTooManyOrLarge = 'l';
+using namespace handoff;
 
 // The same on every run, so that both sides find the same name; it keeps apart instances that lock
 // different files (a temporary HOME in tests, another home folder).
 std::string channelName(const std::string& key) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (unsigned char byte : key) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
-  }
+  const uint64_t hash = channelHash({key});
   char name[40];
   std::snprintf(name, sizeof name, "tarnvox-handoff-%016llx",
                 static_cast<unsigned long long>(hash));
@@ -96,21 +86,6 @@ bool sendByte(int fd, char byte) {
 }
 
 // Each path ends with a NUL byte, which no path can hold.
-std::string encode(const std::vector<std::string>& paths) {
-  std::string message;
-  for (const std::string& path : paths) {
-    message += path;
-    message += '\0';
-  }
-  return message;
-}
-
-bool withinLimits(const std::vector<std::string>& paths) {
-  size_t bytes = 0;
-  for (const std::string& path : paths) bytes += path.size() + 1;
-  return paths.size() <= kMostHandoffNames && bytes <= kMostHandoffBytes;
-}
-
 enum class Received { Whole, TooManyOrLarge, Broken };
 
 // Reads until the sender closes its side, counting names as they come so that no more than the
@@ -133,18 +108,6 @@ Received receiveMessage(int fd, std::string& message, Clock::time_point deadline
     }
     message.append(block, static_cast<size_t>(got));
   }
-}
-
-// The names of a whole message, empty ones left out (no file has an empty name); nothing when the
-// message breaks off inside a name.
-std::optional<std::vector<std::string>> decode(const std::string& message) {
-  if (!message.empty() && message.back() != '\0') return std::nullopt;
-  std::vector<std::string> paths;
-  size_t start = 0;
-  for (size_t end; (end = message.find('\0', start)) != std::string::npos; start = end + 1) {
-    if (end > start) paths.push_back(message.substr(start, end - start));
-  }
-  return paths;
 }
 
 bool runsAsThisUser(int connection) {
@@ -322,7 +285,7 @@ void HandoffListener::serveOne(int connection) {
   std::string message;
   const Received received = receiveMessage(connection, message, Clock::now() + kSenderBound);
   std::optional<std::vector<std::string>> paths;
-  if (received == Received::Whole) paths = decode(message);
+  if (received == Received::Whole) paths = splitNames(message);
   if (!paths) {
     if (received == Received::TooManyOrLarge) sendByte(connection, kTooManyOrLarge);
     close(connection);
@@ -367,7 +330,7 @@ HandoffOutcome handOver(const std::string& key, const std::vector<std::string>& 
     return HandoffOutcome::AnotherUser;
   }
   // A message that did not go out whole still gets its answer: a refusal, or none.
-  if (sendAll(fd, encode(paths), deadline)) shutdown(fd, SHUT_WR);
+  if (sendAll(fd, joinedNames(paths), deadline)) shutdown(fd, SHUT_WR);
   const std::optional<char> answer = awaitAnswer(fd, deadline);
   close(fd);
   if (answer == kTaken) return HandoffOutcome::Taken;

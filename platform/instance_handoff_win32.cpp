@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/handoff_message.h"
+#include "platform/windows_handle.h"
 #include "platform/windows_text.h"
 
 // The channel is a named pipe. Its name holds the user's SID, its security descriptor lets only
@@ -28,15 +30,12 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using windows::OwnedHandle;
 
-// How long the listener waits for a sender that stops writing half-way.
-constexpr std::chrono::milliseconds kSenderBound(5000);
-// How long a request may go unanswered while its sender keeps the connection open, and how long
-// the listener waits for a sender to acknowledge or hang up after an answer.
-constexpr std::chrono::milliseconds kLongestRequest(60000);
-constexpr char kTaken = 'y';
-constexpr char kNotTaken = 'n';
-constexpr char kTooManyOrLarge = 'l';
+using namespace handoff;
+
+// A request's bound (kLongestRequest) is also how long the listener waits for a sender to
+// acknowledge or hang up after an answer.
 constexpr char kAcknowledged = 'k';
 constexpr std::size_t kLengthBytes = 8;
 constexpr DWORD kPipeBuffer = 64 * 1024;
@@ -45,23 +44,6 @@ DWORD millisecondsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<DWORD>(std::min<long long>(left.count(), INFINITE - 1)) : 0;
 }
-
-// Closes the handle it owns.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = nullptr)
-      : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  ~OwnedHandle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HANDLE handle_;
-};
 
 // The SID a process runs as; empty when it cannot be read.
 std::vector<unsigned char> userOfProcess(HANDLE process) {
@@ -85,7 +67,7 @@ const std::vector<unsigned char>& thisUser() {
 
 bool runsAsThisUser(DWORD processId) {
   OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (!process) return false;  // another user's, closed to us
+  if (!process.valid()) return false;  // another user's, closed to us
   const std::vector<unsigned char> user = userOfProcess(process.get());
   return !user.empty() && user == thisUser();
 }
@@ -104,16 +86,7 @@ std::optional<std::string> thisUserText() {
 // The same on every run, so that both sides find the same name; it keeps apart instances that
 // lock different files (a temporary folder in tests, another profile) and users.
 std::string channelName(const std::string& key, const std::string& user) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  auto add = [&](const std::string& text) {
-    for (unsigned char byte : text) {
-      hash ^= byte;
-      hash *= 1099511628211ull;
-    }
-  };
-  add(key);
-  add(std::string(1, '\0'));
-  add(user);
+  const uint64_t hash = channelHash({key, user});
   char name[64];
   std::snprintf(name, sizeof name, "\\\\.\\pipe\\tarnvox-%016llx",
                 static_cast<unsigned long long>(hash));
@@ -130,7 +103,7 @@ class Operation {
   Operation(const Operation&) = delete;
   Operation& operator=(const Operation&) = delete;
 
-  bool ready() const { return static_cast<bool>(event_); }
+  bool ready() const { return event_.valid(); }
   HANDLE event() const { return event_.get(); }
 
   // Starts a read or write; false when it failed at once.
@@ -224,22 +197,12 @@ bool sendByte(HANDLE handle, char byte) {
 }
 
 std::string encode(const std::vector<std::string>& paths) {
-  std::string names;
-  for (const std::string& path : paths) {
-    names += path;
-    names += '\0';
-  }
+  const std::string names = joinedNames(paths);
   std::string message(kLengthBytes, '\0');
   uint64_t length = names.size();
   for (std::size_t i = 0; i < kLengthBytes; ++i, length >>= 8)
     message[i] = static_cast<char>(length & 0xff);
   return message + names;
-}
-
-bool withinLimits(const std::vector<std::string>& paths) {
-  size_t bytes = 0;
-  for (const std::string& path : paths) bytes += path.size() + 1;
-  return paths.size() <= kMostHandoffNames && bytes <= kMostHandoffBytes;
 }
 
 enum class Received { Whole, TooManyOrLarge, Broken };
@@ -266,18 +229,6 @@ Received receiveMessage(HANDLE pipe, std::string& message, Clock::time_point dea
     message.append(block, *got);
   }
   return Received::Whole;
-}
-
-// The names of a whole message, empty ones left out (no file has an empty name); nothing when the
-// message breaks off inside a name.
-std::optional<std::vector<std::string>> decode(const std::string& message) {
-  if (!message.empty() && message.back() != '\0') return std::nullopt;
-  std::vector<std::string> paths;
-  size_t start = 0;
-  for (size_t end; (end = message.find('\0', start)) != std::string::npos; start = end + 1) {
-    if (end > start) paths.push_back(message.substr(start, end - start));
-  }
-  return paths;
 }
 
 // A security descriptor whose one entry lets this user, and nobody else, open the pipe.
@@ -473,7 +424,7 @@ void HandoffListener::serveOne(NativeHandle pipe) {
   std::string message;
   const Received received = receiveMessage(pipe, message, Clock::now() + kSenderBound);
   std::optional<std::vector<std::string>> paths;
-  if (received == Received::Whole) paths = decode(message);
+  if (received == Received::Whole) paths = splitNames(message);
   if (!paths) {
     if (received == Received::TooManyOrLarge && sendByte(pipe, kTooManyOrLarge)) {
       // Disconnecting would throw the answer away: the sender hangs up once it has it. What it
