@@ -4,9 +4,8 @@
 
 #include <iterator>
 #include <optional>
-#include <vector>
 
-#include "platform/utf8.h"
+#include "platform/terminal_columns.h"
 
 namespace platform {
 namespace {
@@ -38,31 +37,6 @@ constexpr CodePointRange kWide[] = {
     {0x30000, 0x3FFFD},
 };
 
-// Windows has no wcwidth(); this covers the scripts file names are written in, the way a
-// console lays them out.
-int columnsOf(char32_t codePoint) {
-  if (inRanges(codePoint, std::begin(kJoining), std::end(kJoining))) return 0;
-  if (inRanges(codePoint, std::begin(kWide), std::end(kWide))) return 2;
-  return 1;
-}
-
-struct Character {
-  std::size_t begin;  // byte position in the text
-  int columns;
-};
-
-// The text's UTF-8 characters; a byte that starts none counts as a character of its own, one
-// column wide, as consoles show it as one replacement sign.
-std::vector<Character> charactersOf(std::string_view text) {
-  std::vector<Character> characters;
-  for (std::size_t at = 0; at < text.size();) {
-    std::optional<Utf8Character> character = firstUtf8Character(text.substr(at));
-    characters.push_back({at, character ? columnsOf(character->codePoint) : 1});
-    at += character ? character->length : 1;
-  }
-  return characters;
-}
-
 std::optional<CONSOLE_SCREEN_BUFFER_INFO> standardOutputConsole() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return std::nullopt;
@@ -70,6 +44,14 @@ std::optional<CONSOLE_SCREEN_BUFFER_INFO> standardOutputConsole() {
 }
 
 }  // namespace
+
+// Windows has no wcwidth(); this covers the scripts file names are written in, the way a
+// console lays them out.
+int terminalColumnsOf(char32_t codePoint) {
+  if (inRanges(codePoint, std::begin(kJoining), std::end(kJoining))) return 0;
+  if (inRanges(codePoint, std::begin(kWide), std::end(kWide))) return 2;
+  return 1;
+}
 
 bool standardOutputIsTerminal() {
   DWORD mode = 0;
@@ -86,24 +68,6 @@ int standardOutputColumns() {
 void useTerminalCharacterSet() {
   // The program writes UTF-8; the console shows it as such only with this code page.
   SetConsoleOutputCP(CP_UTF8);
-}
-
-std::string lastColumnsOf(std::string_view text, int columns) {
-  std::vector<Character> characters = charactersOf(text);
-  int total = 0;
-  for (const Character& character : characters) total += character.columns;
-  if (total <= columns) return std::string(text);
-
-  constexpr std::string_view kCut = "...";
-  int room = columns - static_cast<int>(kCut.size());
-  if (room <= 0) return std::string(kCut.substr(0, columns > 0 ? columns : 0));
-  std::size_t begin = text.size();
-  for (auto character = characters.rbegin(); character != characters.rend(); ++character) {
-    if (character->columns > room) break;
-    room -= character->columns;
-    begin = character->begin;
-  }
-  return std::string(kCut) + std::string(text.substr(begin));
 }
 
 }  // namespace platform
