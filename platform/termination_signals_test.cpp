@@ -15,6 +15,7 @@
 
 #include "platform/windows_text.h"
 #include "test_support.h"
+#include "windows_child_role.h"
 #else
 #include <signal.h>
 #include <sys/wait.h>
@@ -115,51 +116,14 @@ TEST(TerminationSignals, ASignalIgnoredAtStartStaysIgnored) {
 #else
 constexpr wchar_t kRoleSwitch[] = L"--termination-signals-test";
 
-// How a child process ended, and what it wrote.
-struct ChildEnd {
-  DWORD status = 0;
-  std::string said;
-};
+using testing_support::ChildEnd;
 
-// Runs this test program again in the role of `role` (see playRole), with a hidden console of its
-// own to send console events to, its standard output and error going to a file.
 ChildEnd runAsChild(const std::wstring& role) {
-  testing_support::TemporaryFolder folder;
-  std::wstring self(32768, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-  const std::string saidPath = folder.file("said");
-  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  const HANDLE said =
-      CreateFileW(windows::wideFromUtf8(saidPath).c_str(), GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS, 0, nullptr);
-  if (said == INVALID_HANDLE_VALUE) return {~0ul, "no file for the child's output"};
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = said;
-  startup.hStdError = said;
-  std::wstring line = L"\"" + self + L"\" " + kRoleSwitch + L" " + role;
-  PROCESS_INFORMATION child{};
-  const BOOL started = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child);
-  CloseHandle(said);
-  if (!started) return {~0ul, "not started: " + windows::lastErrorText()};
-  ChildEnd end;
-  if (WaitForSingleObject(child.hProcess, 60000) == WAIT_TIMEOUT) {
-    TerminateProcess(child.hProcess, 999);
-    WaitForSingleObject(child.hProcess, INFINITE);
-  }
-  GetExitCodeProcess(child.hProcess, &end.status);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
-  end.said = testing_support::fileContent(saidPath);
-  return end;
+  return testing_support::runThisProgramAs(kRoleSwitch, role);
 }
 
 void say(const std::string& text) {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
-            nullptr);
+  testing_support::sayOnStandardError(text);
 }
 
 bool runsUnderWine() {

@@ -40,6 +40,14 @@ void unsetVariable(const char* name) {
   SetEnvironmentVariableA(name, nullptr);
 }
 
+std::FILE* openCommand(const std::string& commandLine) {
+  return _popen(commandLine.c_str(), "rb");
+}
+
+void closeCommand(std::FILE* pipe) {
+  _pclose(pipe);
+}
+
 std::string makeTemporaryFolder() {
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (unsigned attempt = 0;; ++attempt) {
@@ -61,12 +69,45 @@ void unsetVariable(const char* name) {
   unsetenv(name);
 }
 
+std::FILE* openCommand(const std::string& commandLine) {
+  return popen(commandLine.c_str(), "r");
+}
+
+void closeCommand(std::FILE* pipe) {
+  pclose(pipe);
+}
+
 std::string makeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnvox-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   return pattern;
 }
 #endif
+
+// A 16-bit PCM WAV of `samples` (little-endian, channels interleaved), with `trailer` after the
+// sound, where a reader of the sound never looks.
+bool writeWav(const std::string& path, std::uint32_t sampleRate, std::uint16_t channels,
+              const std::string& samples, const std::string& trailer = "") {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size());
+  std::ofstream file(path, std::ios::binary);
+  auto put = [&file](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  file << "RIFF";
+  put(36 + dataBytes, 4);
+  file << "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(channels, 2);
+  put(sampleRate, 4);
+  put(sampleRate * channels * 2, 4);
+  put(channels * 2, 2);
+  put(16, 2);
+  file << "data";
+  put(dataBytes, 4);
+  file << samples << trailer;
+  return static_cast<bool>(file);
+}
 
 }  // namespace
 
@@ -170,17 +211,6 @@ std::string shellQuoted(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string commandOutput(const std::string& commandLine) {
-  std::string output;
-  if (std::FILE* pipe = _popen(commandLine.c_str(), "rb")) {
-    char buffer[4096];
-    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
-      output.append(buffer, count);
-    _pclose(pipe);
-  }
-  return output;
-}
-
 namespace {
 
 // Another process's command line, as it was started; empty when it cannot be read.
@@ -242,17 +272,6 @@ std::string shellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-std::string commandOutput(const std::string& commandLine) {
-  std::string output;
-  if (std::FILE* pipe = popen(commandLine.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
-      output.append(buffer, count);
-    pclose(pipe);
-  }
-  return output;
-}
-
 int processesMentioning(const std::string& text) {
   int count = 0;
   std::error_code error;
@@ -268,37 +287,35 @@ int processesMentioning(const std::string& text) {
 }
 #endif
 
+std::string commandOutput(const std::string& commandLine) {
+  std::string output;
+  if (std::FILE* pipe = openCommand(commandLine)) {
+    char buffer[4096];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+      output.append(buffer, count);
+    closeCommand(pipe);
+  }
+  return output;
+}
+
 #ifdef _WIN32
 // Written here: the Windows ffmpeg.exe is built without the generating filters. As ffmpeg's sine
 // source makes it: an eighth of full scale, 44.1 kHz, in both channels.
 bool generateTone(const std::string& path, double seconds, int frequency) {
   const std::uint32_t sampleRate = 44100;
-  const std::uint32_t frames = static_cast<std::uint32_t>(seconds * sampleRate);
-  const std::uint32_t dataBytes = frames * 4;
-  std::ofstream file(path, std::ios::binary);
-  auto put = [&file](std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  file << "RIFF";
-  put(36 + dataBytes, 4);
-  file << "WAVEfmt ";
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(2, 2);  // stereo
-  put(sampleRate, 4);
-  put(sampleRate * 4, 4);
-  put(4, 2);
-  put(16, 2);
-  file << "data";
-  put(dataBytes, 4);
+  const auto frames = static_cast<std::uint32_t>(seconds * sampleRate);
   const double step = 2 * 3.14159265358979323846 * frequency / sampleRate;
+  std::string samples;
+  samples.reserve(frames * 4);
   for (std::uint32_t frame = 0; frame < frames; ++frame) {
-    const auto sample =
-        static_cast<std::int16_t>(std::lround(32767.0 / 8 * std::sin(step * frame)));
-    put(static_cast<std::uint16_t>(sample), 2);
-    put(static_cast<std::uint16_t>(sample), 2);
+    const auto sample = static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(std::lround(32767.0 / 8 * std::sin(step * frame))));
+    for (int channel = 0; channel < 2; ++channel) {
+      samples += static_cast<char>(sample & 0xFF);
+      samples += static_cast<char>(sample >> 8);
+    }
   }
-  return static_cast<bool>(file);
+  return writeWav(path, sampleRate, 2, samples);
 }
 #else
 bool generateTone(const std::string& path, double seconds, int frequency) {
@@ -325,24 +342,7 @@ bool writeStandInInput(const std::string& path, const std::string& behaviour) {
   // Written here rather than by ffmpeg, which may be the stand-in on PATH at this moment.
   const std::uint32_t sampleRate = 8000;
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(seconds * sampleRate) * 2;
-  std::ofstream file(path, std::ios::binary);
-  auto put = [&file](std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  file << "RIFF";
-  put(36 + dataBytes, 4);
-  file << "WAVEfmt ";
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(sampleRate, 4);
-  put(sampleRate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  file << "data";
-  put(dataBytes, 4);
-  file << std::string(dataBytes, '\0') << "\n" << behaviour << "\n";
-  return static_cast<bool>(file);
+  return writeWav(path, sampleRate, 1, std::string(dataBytes, '\0'), "\n" + behaviour + "\n");
 }
 
 const std::vector<std::pair<std::string, std::string>>& sourceTags() {
