@@ -136,7 +136,10 @@ std::string encoderProgram() {
 }
 
 std::string encoderPathArgument(const std::string& path) {
-  if (path.empty() || platform::isAbsolutePath(path)) return path;
+  // A path from the drive's root (Windows' "\in\a.wav") names no protocol or stream either; a
+  // "./" before it would make it relative to the working folder.
+  if (path.empty() || platform::isAbsolutePath(path) || platform::isPathSeparator(path.front()))
+    return path;
   return platform::joinPath(".", path);
 }
 
