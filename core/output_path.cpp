@@ -13,6 +13,18 @@ std::string baseNameOf(const std::string& path) {
 
 namespace {
 
+// Whether `path` lies below `folder` (which ends with a separator), however each spells its
+// separators: on Windows a folder typed with "/" holds files listed with "\\".
+bool startsWithFolder(std::string_view path, std::string_view folder) {
+  if (path.size() < folder.size()) return false;
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    const bool bothSeparators =
+        platform::isPathSeparator(path[i]) && platform::isPathSeparator(folder[i]);
+    if (path[i] != folder[i] && !bothSeparators) return false;
+  }
+  return true;
+}
+
 std::string outputStem(const std::string& folder, const std::string& inputPath,
                        const NamedBaseName& named) {
   return folder + (named ? *named : baseNameOf(inputPath));
@@ -70,7 +82,7 @@ std::string structuredOutputFolder(const std::string& outputFolder, const std::s
   std::string folder = outputFolder;
   if (!name.empty()) folder = platform::withTrailingSeparator(platform::joinPath(folder, name));
   std::string prefix = platform::withTrailingSeparator(given);
-  if (!inputPath.starts_with(prefix)) return folder;
+  if (!startsWithFolder(inputPath, prefix)) return folder;
   std::string_view relative = std::string_view(inputPath).substr(prefix.size());
   while (!relative.empty() && platform::isPathSeparator(relative.front()))
     relative.remove_prefix(1);
