@@ -15,6 +15,7 @@ namespace appfiles {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::slashed;
 
 // Runs the start-up preparation as the window does, collecting the messages it shows.
 struct StartUp {
@@ -46,13 +47,18 @@ TEST(PrepareApplicationFolders, FirstStartCreatesTheFoldersAndOptionsFile) {
   StartUp start;
 
   EXPECT_TRUE(fs::is_directory(product + "Data"));
-  EXPECT_EQ(start.files.optionsFilePath, product + "Data/options.ini");
-  EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath),
+  EXPECT_EQ(slashed(start.files.optionsFilePath), product + "Data/options.ini");
+  EXPECT_EQ(slashed(platform::readFileContent(start.files.optionsFilePath).value_or("")),
             optionsFileFor(product) + newUserChoices());
-  EXPECT_EQ(start.shownFolder, product);
-  EXPECT_EQ(defaultOutputFolder(), product);
-  EXPECT_TRUE(start.files.languageFolder.ends_with("/Language/"));
+  EXPECT_EQ(slashed(start.shownFolder), product);
+  EXPECT_EQ(slashed(defaultOutputFolder()), product);
+  EXPECT_TRUE(slashed(start.files.languageFolder).ends_with("/Language/"));
+#ifdef _WIN32
+  // Beside the program, as installed (the build folder's path means nothing to Windows).
+  EXPECT_TRUE(fs::is_regular_file(fs::u8path(start.files.languageFolder + "English.ini")));
+#else
   EXPECT_TRUE(fs::equivalent(start.files.languageFolder, TARNVOX_LANGUAGE_DIR));
+#endif
   EXPECT_TRUE(start.messages.empty());
 }
 
@@ -61,12 +67,12 @@ TEST(PrepareApplicationFolders, HugeOptionsFileIsRefusedWithAMessageAndTheDefaul
   std::string product = home.path() + "/Documents/Tarnvox/AudioConverter/";
   fs::create_directories(product + "Data");
   std::string huge = optionsFileFor("/elsewhere/") + std::string(2 * 1024 * 1024, ';') + "\n";
-  std::ofstream(product + "Data/options.ini") << huge;
+  std::ofstream(product + "Data/options.ini", std::ios::binary) << huge;
 
   StartUp start;
 
-  EXPECT_EQ(start.shownFolder, product);
-  EXPECT_EQ(start.messages,
+  EXPECT_EQ(slashed(start.shownFolder), product);
+  EXPECT_EQ(slashed(start.messages),
             std::vector<std::string>{tooLargeOptionsFileMessage(product + "Data/options.ini")});
   EXPECT_EQ(platform::readFileContent(start.files.optionsFilePath), huge);
 }
@@ -94,7 +100,7 @@ TEST(PrepareApplicationFolders, KeepsTheStoredFolderAndStoresTheDefaultOnlyWhenN
     ApplicationFiles previous;
     previous.optionsFilePath = defaultFolder + "Data/options.ini";
     if (c.options) {
-      std::ofstream(previous.optionsFilePath) << c.options;
+      std::ofstream(previous.optionsFilePath, std::ios::binary) << c.options;
     } else {
       storeOutputFolder(previous, c.storedFolder);
     }
@@ -112,7 +118,7 @@ TEST(PrepareApplicationFolders, KeepsOtherLinesOfTheOptionsFile) {
   testing_support::TemporaryHome home;
   std::string defaultFolder = StartUp().shownFolder;
   std::string optionsFile = defaultFolder + "Data/options.ini";
-  std::ofstream(optionsFile) << "; written by hand\n[destination]\nDestina=\n";
+  std::ofstream(optionsFile, std::ios::binary) << "; written by hand\n[destination]\nDestina=\n";
 
   StartUp later;
 
@@ -120,6 +126,8 @@ TEST(PrepareApplicationFolders, KeepsOtherLinesOfTheOptionsFile) {
             "; written by hand\n[destination]\nDestina=" + defaultFolder + "\n");
 }
 
+#ifndef _WIN32
+// Linux names the Documents folder in user-dirs.dirs; Windows asks the shell for its known folder.
 TEST(PrepareApplicationFolders, UsesTheDocumentsFolderOfUserDirs) {
   testing_support::TemporaryHome home;
   fs::create_directories(home.path() + "/.config");
@@ -132,6 +140,7 @@ TEST(PrepareApplicationFolders, UsesTheDocumentsFolderOfUserDirs) {
   EXPECT_EQ(start.files.optionsFilePath, product + "Data/options.ini");
   EXPECT_TRUE(fs::is_regular_file(start.files.optionsFilePath));
 }
+#endif
 
 TEST(ReadStoredOutputFolder, ReadsWhatWasStoredAndEmptyWhenMissing) {
   testing_support::TemporaryFolder folder;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 TEST(PresetsFile, LiesBesideOptionsAndIsWrittenAndReadWhole) {
   testing_support::TemporaryHome home;
   const std::string path = presetsFilePath();
-  EXPECT_EQ(path, home.path() + "/Documents/Tarnvox/AudioConverter/Data/presets.ini");
+  EXPECT_EQ(testing_support::slashed(path),
+            home.path() + "/Documents/Tarnvox/AudioConverter/Data/presets.ini");
   // Before the first preset there is no file, and nothing to say about it.
   StoredPresetSections none = readPresetSections(path);
   EXPECT_TRUE(none.sections.empty());

@@ -94,12 +94,13 @@ TEST(WriteAmrNbFile, StopsBetweenFramesAndReportsEveryFailure) {
   RecordingEncoder encoder;
   result = writeAmrNbFile(folder.file("missing.pcm"), folder.file("c.AMR"), encoder, {});
   EXPECT_EQ(result.end, AmrNbFileEnd::Failed);
-  EXPECT_EQ(result.failureReason, folder.file("missing.pcm") + ": No such file or directory");
+  EXPECT_EQ(result.failureReason,
+            folder.file("missing.pcm") + ": " + testing_support::missingFileText());
 
   result = writeAmrNbFile(pcm, folder.file("no/such/folder/d.AMR"), encoder, {});
   EXPECT_EQ(result.end, AmrNbFileEnd::Failed);
   EXPECT_EQ(result.failureReason,
-            folder.file("no/such/folder/d.AMR") + ": No such file or directory");
+            folder.file("no/such/folder/d.AMR") + ": " + testing_support::missingFolderText());
 
   // A device that is always full stands for a full disk.
   if (std::filesystem::exists("/dev/full")) {

@@ -4,9 +4,12 @@
 
 #include <stdexcept>
 
+#include "test_support.h"
+
 namespace core {
 namespace {
 
+using testing_support::slashed;
 using Arguments = std::vector<std::string>;
 
 TEST(CommandArguments, SplitsTemplateAndKeepsEachValueWhole) {
@@ -69,8 +72,8 @@ TEST(ConversionArguments, AddTheSourcesStreamTagsAndCoversWhereTheTargetHoldsThe
   // Relative paths get the same guard as everywhere.
   Arguments relative =
       conversionArguments("ffmpeg", presetNamed("FLAC Lossless"), "-in.wav", "o:ut.FLAC", both);
-  EXPECT_EQ(relative[3], "./-in.wav");
-  EXPECT_EQ(relative.back(), "./o:ut.FLAC");
+  EXPECT_EQ(slashed(relative[3]), "./-in.wav");
+  EXPECT_EQ(slashed(relative.back()), "./o:ut.FLAC");
 }
 
 TEST(ConversionArguments, AnAddedCoverIsASecondInputThatReplacesTheSourcesCovers) {
@@ -113,13 +116,14 @@ TEST(ConversionArguments, AnAddedCoverIsASecondInputThatReplacesTheSourcesCovers
     Arguments expected = commandArguments(preset.commandTemplate, {"ffmpeg", "/in/a", "/out/a"});
     expected.insert(expected.end() - 1, c.added.begin(), c.added.end());
     expected.insert(expected.begin() + 4, c.input.begin(), c.input.end());
-    EXPECT_EQ(conversionArguments("ffmpeg", preset, "/in/a", "/out/a", c.facts, c.cover), expected)
+    EXPECT_EQ(slashed(conversionArguments("ffmpeg", preset, "/in/a", "/out/a", c.facts, c.cover)),
+              expected)
         << c.preset;
   }
 }
 
 TEST(AmrNbPcmArguments, DecodeToRaw8kHzMonoSamples) {
-  EXPECT_EQ(amrNbPcmArguments("ffmpeg", "/in/a b.mp3", "rel/.a.AMR.pcm"),
+  EXPECT_EQ(slashed(amrNbPcmArguments("ffmpeg", "/in/a b.mp3", "rel/.a.AMR.pcm")),
             (Arguments{"ffmpeg", "-y", "-i", "/in/a b.mp3", "-vn", "-ar", "8000", "-ac", "1", "-f",
                        "s16le", "-acodec", "pcm_s16le", "./rel/.a.AMR.pcm"}));
 }
@@ -127,8 +131,8 @@ TEST(AmrNbPcmArguments, DecodeToRaw8kHzMonoSamples) {
 TEST(CommandArguments, ProbeIsProgramDashIAndPath) {
   EXPECT_EQ(probeArguments("ffmpeg", "/in/a b.wav"), (Arguments{"ffmpeg", "-i", "/in/a b.wav"}));
   // Relative names that ffmpeg would read as a protocol or a standard stream.
-  EXPECT_EQ(probeArguments("ffmpeg", "http:x.wav")[2], "./http:x.wav");
-  EXPECT_EQ(probeArguments("ffmpeg", "-")[2], "./-");
+  EXPECT_EQ(slashed(probeArguments("ffmpeg", "http:x.wav")[2]), "./http:x.wav");
+  EXPECT_EQ(slashed(probeArguments("ffmpeg", "-")[2]), "./-");
 }
 
 }  // namespace

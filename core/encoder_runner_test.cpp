@@ -55,7 +55,8 @@ TEST(EncoderRun, MissingProgramYieldsNoChunkAndAReason) {
   EncoderOutcome outcome = run.finish();
   EXPECT_EQ(chunks, 0);
   EXPECT_FALSE(outcome.succeeded());
-  EXPECT_NE(outcome.startError.find("No such file"), std::string::npos);
+  EXPECT_NE(outcome.startError.find(testing_support::missingFolderText()), std::string::npos)
+      << outcome.startError;
   stopEncoderProcess(0);  // nothing to stop
 }
 

@@ -8,9 +8,11 @@
 namespace core {
 namespace {
 
+using testing_support::slashed;
+
 TEST(OutputFolder, PathsAreBuiltFromAFolderEndingWithOneSeparator) {
-  EXPECT_EQ(folderWithSeparator("out"), "out/");
-  EXPECT_EQ(folderWithSeparator("/tmp/out/"), "/tmp/out/");
+  EXPECT_EQ(slashed(folderWithSeparator("out")), "out/");
+  EXPECT_EQ(slashed(folderWithSeparator("/tmp/out/")), "/tmp/out/");
   EXPECT_EQ(folderWithSeparator(""), "");
 }
 
@@ -38,13 +40,21 @@ TEST(OutputFolder, TheWindowTakesHomeAndFullPathsAndRefusesRelativeOnes) {
       {"~/Converted", home.path() + "/Converted"},
       {"~/Converted/", home.path() + "/Converted/"},
       {"~", home.path()},
+#ifdef _WIN32
+      {"C:\\srv\\music", "C:/srv/music"},
+      // From the root of whichever drive is current: not a full path either.
+      {"\\srv\\music", std::nullopt},
+#else
       {"/srv/music", "/srv/music"},
+#endif
       {"Converted", std::nullopt},
       {"./Converted", std::nullopt},
       {"~ann/Music", std::nullopt},
   };
   for (const Case& each : cases) {
-    EXPECT_EQ(fullOutputFolder(each.typed), each.full) << each.typed;
+    std::optional<std::string> full = fullOutputFolder(each.typed);
+    if (full) full = slashed(*full);
+    EXPECT_EQ(full, each.full) << each.typed;
   }
 }
 
@@ -59,12 +69,19 @@ TEST(OutputFolder, TheCommandLineReadsRelativePathsAgainstTheWorkingFolder) {
       {"out", working.path() + "/out"},
       {"./out/mp3", working.path() + "/out/mp3"},
       {".", working.path()},
-      {"../out", working.path() + "/../out"},
       {"~/Converted", home.path() + "/Converted"},
+#ifdef _WIN32
+      // Windows resolves a parent step, and a path from the root takes the working drive.
+      {"..\\out", working.path().substr(0, working.path().rfind('/')) + "/out"},
+      {"\\srv\\music\\", working.path().substr(0, 2) + "/srv/music/"},
+      {"D:\\music", "D:/music"},
+#else
+      {"../out", working.path() + "/../out"},
       {"/srv/music/", "/srv/music/"},
+#endif
   };
   for (const Case& each : cases) {
-    EXPECT_EQ(commandLineOutputFolder(each.given), each.full) << each.given;
+    EXPECT_EQ(slashed(commandLineOutputFolder(each.given)), each.full) << each.given;
   }
 }
 

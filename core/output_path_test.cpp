@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "test_support.h"
+
 namespace core {
 namespace {
 
@@ -92,7 +94,9 @@ TEST(StructuredOutputFolder, TheGivenFolderByNameAndTheSubFoldersBelowIt) {
       {"/Album/t.wav", "/", "/out/Album/"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(structuredOutputFolder("/out/", c.input, c.addedFrom), c.expected) << c.input;
+    EXPECT_EQ(testing_support::slashed(structuredOutputFolder("/out/", c.input, c.addedFrom)),
+              c.expected)
+        << c.input;
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,53 @@ std::string pathText(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
+
+std::string slashed(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  return path;
+}
+
+std::vector<std::string> slashed(std::vector<std::string> paths) {
+  for (std::string& path : paths) path = slashed(std::move(path));
+  return paths;
+}
+
+#ifdef _WIN32
+namespace {
+
+std::string systemMessage(DWORD code) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::wstring text = length ? std::wstring(message, length) : std::wstring();
+  if (message) LocalFree(message);
+  // The program leaves out the line break and the full stop at the end.
+  while (!text.empty() && std::wstring_view(L"\r\n .").find(text.back()) != std::wstring::npos)
+    text.pop_back();
+  return pathText(std::filesystem::path(text));
+}
+
+}  // namespace
+
+std::string missingFileText() {
+  return systemMessage(ERROR_FILE_NOT_FOUND);
+}
+
+std::string missingFolderText() {
+  return systemMessage(ERROR_PATH_NOT_FOUND);
+}
+#else
+std::string missingFileText() {
+  return std::strerror(ENOENT);
+}
+
+std::string missingFolderText() {
+  return std::strerror(ENOENT);
+}
+#endif
 
 std::set<std::string> fileNamesIn(const std::string& folder) {
   std::set<std::string> names;

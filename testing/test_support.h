@@ -73,6 +73,16 @@ class ScopedEnvironmentVariable {
 // string() would use the system's code page).
 std::string pathText(const std::filesystem::path& path);
 
+// A path as Linux spells it, for expectations written once for both systems: on Windows, where
+// either separator is one, each backslash becomes a slash; elsewhere the text is left alone.
+std::string slashed(std::string path);
+std::vector<std::string> slashed(std::vector<std::string> paths);
+
+// The system's own words for a missing file, and for a missing folder on the way to one, as the
+// program passes them on.
+std::string missingFileText();
+std::string missingFolderText();
+
 // The names of the entries of a folder (not of its sub-folders).
 std::set<std::string> fileNamesIn(const std::string& folder);
 
