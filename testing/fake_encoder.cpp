@@ -54,9 +54,11 @@ void report(const char* format, ...) {
 
 std::map<std::string, std::string> readBehaviour(const std::string& path) {
   std::map<std::string, std::string> behaviour;
-  std::ifstream file(path);
+  // Binary: in text mode Windows ends the file at the first Ctrl+Z among the samples.
+  std::ifstream file(path, std::ios::binary);
   std::string line;
   while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     auto equals = line.find('=');
     if (equals != std::string::npos) behaviour[line.substr(0, equals)] = line.substr(equals + 1);
   }
