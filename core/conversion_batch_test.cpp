@@ -145,11 +145,12 @@ TEST_P(ConversionBatchTest, NamesOutputsByTheirTagsInFoldersItMakes) {
   batch_.start(settings);
   batch_.waitUntilIdle();
   EXPECT_EQ(view_->finishedRows(), (std::vector<int>{0, 1, 2}));
-  const std::string album = out() + "Nina/Blue/";
-  EXPECT_EQ(view_->rowAt(0).outputPath, album + "03 - Lilac_ Wine.mp3");
-  EXPECT_EQ(view_->rowAt(1).outputPath, album + "03 - Lilac_ Wine-1.mp3");
+  using testing_support::slashed;
+  const std::string album = slashed(out()) + "Nina/Blue/";
+  EXPECT_EQ(slashed(view_->rowAt(0).outputPath), album + "03 - Lilac_ Wine.mp3");
+  EXPECT_EQ(slashed(view_->rowAt(1).outputPath), album + "03 - Lilac_ Wine-1.mp3");
   // Safe names end no folder with a dot.
-  EXPECT_EQ(view_->rowAt(2).outputPath, out() + "..___/Unknown Album/00 - c.mp3");
+  EXPECT_EQ(slashed(view_->rowAt(2).outputPath), slashed(out()) + "..___/Unknown Album/00 - c.mp3");
   for (int row : {0, 1, 2}) EXPECT_TRUE(std::filesystem::exists(view_->rowAt(row).outputPath));
 }
 
@@ -229,7 +230,6 @@ TEST_P(ConversionBatchTest, FailedEncoderShowsItsReasonAndLeavesNoOutput) {
 
 TEST_P(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSourcesAreTrashed) {
   testing_support::TemporaryHome home;
-  const std::string trash = home.path() + "/.local/share/Trash/files";
   std::filesystem::create_directories(folder_.file("one"));
   std::filesystem::create_directories(folder_.file("two"));
   addFakeRow("one/a.fake");
@@ -253,8 +253,12 @@ TEST_P(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSour
   EXPECT_TRUE(std::filesystem::is_empty(out()));
   EXPECT_EQ(testing_support::fileNamesIn(folder_.file("one")), std::set<std::string>{"a.MP3"});
   EXPECT_EQ(testing_support::fileNamesIn(folder_.file("two")), std::set<std::string>{"b.fake"});
-  EXPECT_EQ(testing_support::fileNamesIn(trash), std::set<std::string>{"a.fake"});
   EXPECT_EQ(notes, std::vector<std::string>{""});
+#ifndef _WIN32
+  // Where it went, and how it fails, is the freedesktop Trash's (Windows' Recycle Bin keeps its
+  // own).
+  const std::string trash = home.path() + "/.local/share/Trash/files";
+  EXPECT_EQ(testing_support::fileNamesIn(trash), std::set<std::string>{"a.fake"});
 
   // A source that cannot go stays, converted all the same, and its note says why.
   addFakeRow("two/c.fake");
@@ -268,6 +272,7 @@ TEST_P(ConversionBatchTest, BesideSourceWinsOverTheStructureAndOnlyConvertedSour
   const std::string why = "cannot make the folder " + notAFolder + "/Trash: Not a directory";
   EXPECT_EQ(notes, (std::vector<std::string>{"", "original kept: " + why}));
   EXPECT_EQ(kept, (std::vector<std::string>{"", why}));
+#endif
 }
 
 TEST_P(ConversionBatchTest, EncoderThatCannotStartIsAnError) {

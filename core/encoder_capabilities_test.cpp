@@ -32,8 +32,9 @@ TEST(EncoderListHasCodec, FindsAudioEncodersByNameOrByTheCodecTheyWrite) {
 }
 
 TEST(EncoderHasCodec, AsksTheRealEncoderProgram) {
-  bool realHasAmrNb = testing_support::commandOutput("ffmpeg -hide_banner -encoders 2>/dev/null")
-                          .find("(codec amr_nb)") != std::string::npos;
+  bool realHasAmrNb =
+      testing_support::commandOutput("ffmpeg -hide_banner -encoders 2>&1").find("(codec amr_nb)") !=
+      std::string::npos;
   EXPECT_EQ(encoderHasCodec(encoderProgram(), "amr_nb"), realHasAmrNb);
   EXPECT_TRUE(encoderHasCodec(encoderProgram(), "mp3"));
   EXPECT_TRUE(encoderHasCodec(encoderProgram(), "flac"));

@@ -84,7 +84,7 @@ std::string probedFormatAndCodec(const std::string& path) {
 }
 
 bool encoderAvailable(const std::string& name) {
-  return commandOutput("ffmpeg -hide_banner -encoders 2>/dev/null").find(" " + name + " ") !=
+  return commandOutput("ffmpeg -hide_banner -encoders 2>&1").find(" " + name + " ") !=
          std::string::npos;
 }
 

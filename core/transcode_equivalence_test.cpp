@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 #include "core/encoder_command.h"
 #include "core/encoder_workers.h"
@@ -12,6 +13,7 @@
 #include "core/output_reservation.h"
 #include "core/preset_catalogue.h"
 #include "core/transcode.h"
+#include "platform/file_content.h"
 #include "platform/paths.h"
 #include "test_support.h"
 
@@ -164,12 +166,17 @@ TEST(TranscodeInProcess, FollowsAnInputThatChangesItsFormatMidway) {
   if (!canTranscodeInProcess()) GTEST_SKIP() << "this build converts through ffmpeg only";
   TemporaryFolder folder;
   const std::string chained = folder.file("chained.ogg");
-  ASSERT_EQ(commandOutput("cd " + shellQuoted(folder.path()) +
-                          " && ffmpeg -v error -f lavfi -i sine=duration=1 -ac 2 -ar 44100 "
-                          "-c:a libvorbis a.ogg && ffmpeg -v error -f lavfi -i "
-                          "sine=frequency=500:duration=1 -ac 1 -ar 22050 -c:a libvorbis b.ogg "
-                          "&& cat a.ogg b.ogg > chained.ogg 2>&1"),
+  ASSERT_EQ(commandOutput("ffmpeg -v error -f lavfi -i sine=duration=1 -ac 2 -ar 44100 "
+                          "-c:a libvorbis " +
+                          shellQuoted(folder.file("a.ogg")) + " 2>&1"),
             "");
+  ASSERT_EQ(commandOutput("ffmpeg -v error -f lavfi -i sine=frequency=500:duration=1 -ac 1 "
+                          "-ar 22050 -c:a libvorbis " +
+                          shellQuoted(folder.file("b.ogg")) + " 2>&1"),
+            "");
+  std::ofstream(chained, std::ios::binary)
+      << platform::readFileContent(folder.file("a.ogg")).value_or("")
+      << platform::readFileContent(folder.file("b.ogg")).value_or("");
   const std::vector<std::string> arguments = {"ffmpeg", "-y", "-i",  chained, "-vn", "-ar", "44100",
                                               "-ac",    "2",  "-ab", "128k",  "-f",  "mp3"};
   auto withOutput = [&arguments](const std::string& output) {

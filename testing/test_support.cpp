@@ -30,6 +30,15 @@ namespace testing_support {
 namespace {
 
 #ifdef _WIN32
+std::wstring wide(const std::string& text) {
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                      length);
+  return result;
+}
+
 // The C runtime's environment and the system's are two copies: children see the system's, the
 // code under test may read either.
 void setVariable(const char* name, const std::string& value) {
@@ -42,8 +51,10 @@ void unsetVariable(const char* name) {
   SetEnvironmentVariableA(name, nullptr);
 }
 
+// In UTF-16: the narrow call would read the line in the C runtime's code page, and a tag beyond
+// ASCII would reach the program mangled.
 std::FILE* openCommand(const std::string& commandLine) {
-  return _popen(commandLine.c_str(), "rb");
+  return _wpopen(wide(commandLine).c_str(), L"rb");
 }
 
 void closeCommand(std::FILE* pipe) {
@@ -282,15 +293,6 @@ std::wstring commandLineOf(DWORD processId) {
   return line;
 }
 
-std::wstring wide(const std::string& text) {
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                      length);
-  return result;
-}
-
 }  // namespace
 
 int processesMentioning(const std::string& text) {
@@ -344,43 +346,34 @@ std::string commandOutput(const std::string& commandLine) {
       output.append(buffer, count);
     closeCommand(pipe);
   }
+#ifdef _WIN32
+  // Console programs end their lines with CRLF there; the tests read lines as Linux ends them.
+  std::string lines;
+  for (std::size_t i = 0; i < output.size(); ++i)
+    if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) lines += output[i];
+  output = std::move(lines);
+#endif
   return output;
 }
 
-#ifdef _WIN32
-// Written here: the Windows ffmpeg.exe is built without the generating filters. As ffmpeg's sine
-// source makes it: an eighth of full scale, 44.1 kHz, in both channels.
-bool generateTone(const std::string& path, double seconds, int frequency) {
-  const std::uint32_t sampleRate = 44100;
-  const auto frames = static_cast<std::uint32_t>(seconds * sampleRate);
-  const double step = 2 * 3.14159265358979323846 * frequency / sampleRate;
-  std::string samples;
-  samples.reserve(frames * 4);
-  for (std::uint32_t frame = 0; frame < frames; ++frame) {
-    const auto sample = static_cast<std::uint16_t>(
-        static_cast<std::int16_t>(std::lround(32767.0 / 8 * std::sin(step * frame))));
-    for (int channel = 0; channel < 2; ++channel) {
-      samples += static_cast<char>(sample & 0xFF);
-      samples += static_cast<char>(sample >> 8);
-    }
-  }
-  return writeWav(path, sampleRate, 2, samples);
-}
-#else
 bool generateTone(const std::string& path, double seconds, int frequency) {
   std::string command =
       "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=" +
       std::to_string(frequency) + ":duration=" + std::to_string(seconds) + " -ac 2 -ar 44100 " +
       shellQuoted(path) + " 2>&1";
-  return commandOutput(command).empty() && std::filesystem::exists(path);
+  return commandOutput(command).empty() && std::filesystem::exists(std::filesystem::u8path(path));
 }
-#endif
 
 bool generateFilmWithSound(const std::string& path) {
+#ifdef _WIN32
+  const std::string video = "mpeg4";  // the tests' ffmpeg.exe has no x264
+#else
+  const std::string video = "libx264";
+#endif
   return commandOutput(
              "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=64x48:duration=1 "
-             "-f lavfi -i sine=duration=1 -c:v libx264 -c:a aac -shortest " +
-             shellQuoted(path) + " 2>&1")
+             "-f lavfi -i sine=duration=1 -c:v " +
+             video + " -c:a aac -shortest " + shellQuoted(path) + " 2>&1")
       .empty();
 }
 

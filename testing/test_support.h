@@ -141,7 +141,8 @@ struct ProbedMedia {
 // Asks the real ffprobe about the file at `path`.
 ProbedMedia probeMedia(const std::string& path);
 
-// Runs a command line through the shell and returns its standard output (tests only).
+// Runs a command line through the shell and returns its standard output (tests only), its lines
+// ended as on Linux.
 std::string commandOutput(const std::string& commandLine);
 
 // Quotes a text for the shell (tests only).
