@@ -27,9 +27,9 @@ using ConvertProgramLoudness = cli_testing::ConvertProgramFixture;
 std::string makeSource(const std::string& path, double volume, const std::string& format = "") {
   fs::create_directories(fs::path(path).parent_path());
   std::string made = commandOutput(
-      "ffmpeg -v error -y -f lavfi -i 'sine=f=440:d=4,volume=" + std::to_string(volume) +
-      "' -ac 2 " + (format.empty() ? "-ar 44100 -c:a pcm_s16le" : format) + " " +
-      shellQuoted(path) + " 2>&1");
+      "ffmpeg -v error -y -f lavfi -i " +
+      shellQuoted("sine=f=440:d=4,volume=" + std::to_string(volume)) + " -ac 2 " +
+      (format.empty() ? "-ar 44100 -c:a pcm_s16le" : format) + " " + shellQuoted(path) + " 2>&1");
   EXPECT_EQ(made, "") << path;
   return path;
 }
@@ -120,8 +120,7 @@ TEST_F(ConvertProgramLoudness, TrackTagsMatchEbur128AndLeaveTheAudioAsItWas) {
   }
   // The ID3v2 frames MP3 players read.
   ASSERT_EQ(runProgram({"-p", "mp3", "--replaygain", "-o", out("id3"), source}).status, 0);
-  EXPECT_NE(commandOutput("head -c 4096 " + shellQuoted(out("id3/quiet.MP3")) + " | strings")
-                .find("TXXX"),
+  EXPECT_NE(testing_support::fileContent(out("id3/quiet.MP3")).substr(0, 4096).find("TXXX"),
             std::string::npos);
 }
 

@@ -32,6 +32,7 @@ using cli_testing::RunningProgram;
 using cli_testing::runProgram;
 using testing_support::fileNamesIn;
 using testing_support::linesOf;
+using testing_support::slashed;
 
 constexpr const char* kMp3 = "MP3 CD Quality(128 Kbps)";
 
@@ -168,7 +169,7 @@ TEST_F(ConvertProgramTest, UserPresetsFollowTheBuiltInOnesAndABadOneIsNamedAndLe
 
   ProgramRun listing = runProgram({"--list-presets"});
   EXPECT_EQ(listing.status, 0);
-  EXPECT_EQ(listing.err, badLine);
+  EXPECT_EQ(slashed(listing.err), slashed(badLine));
   std::vector<std::string> presets = linesOf(listing.out);
   ASSERT_EQ(presets.size(), 14u);
   EXPECT_EQ(presets[11], "51  m4a      M4A AAC High Quality(192 Kbps)");
@@ -178,7 +179,7 @@ TEST_F(ConvertProgramTest, UserPresetsFollowTheBuiltInOnesAndABadOneIsNamedAndLe
   std::string input = tone("tone.wav");
   ProgramRun run = runProgram({"-p", "opus 96", "-o", out(), input});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, badLine);
+  EXPECT_EQ(slashed(run.err), slashed(badLine));
   testing_support::ProbedMedia media = testing_support::probeMedia(out("tone.OPUS"));
   EXPECT_EQ(media.audioCodec, "opus");
   EXPECT_EQ(media.channels, 1);
@@ -357,11 +358,11 @@ TEST_F(ConvertProgramTest, RecursiveTakesTheAudioFilesOfAWholeTreeInPathOrder) {
   // Each file is named by its path below the folder given.
   ProgramRun run = runProgram({"-p", kMp3, "-o", out(), "-j", "1", "-r", folder_.file("library")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{
-                startLine(3, out()), doneLine("Artist A/x.wav", out(), "x.MP3"),
-                doneLine("Artist B/1.wav", out(), "1.MP3"),
-                doneLine("Artist B/2.wav", out(), "2.MP3"), "3 converted, 0 failed, 0 skipped"}));
+  EXPECT_EQ(
+      slashed(linesOf(run.out)),
+      slashed({startLine(3, out()), doneLine("Artist A/x.wav", out(), "x.MP3"),
+               doneLine("Artist B/1.wav", out(), "1.MP3"),
+               doneLine("Artist B/2.wav", out(), "2.MP3"), "3 converted, 0 failed, 0 skipped"}));
   EXPECT_EQ(fileNamesIn(out()), (std::set<std::string>{"x.MP3", "1.MP3", "2.MP3"}));
 
   // A folder that holds no sound is named, and with nothing else to do that is a failure.
@@ -391,12 +392,12 @@ TEST_F(ConvertProgramTest, KeepStructureMirrorsEachFolderGivenBelowItsOwnName) {
                                folder_.file("library/Artist/"), folder_.file("other"), single});
   EXPECT_EQ(run.status, 0) << run.err;
   // Inputs below the folder given (a file given by itself as typed), outputs below out().
-  EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{startLine(4, out()),
-                                      doneLine("Album 1/t.wav", out(), "Artist/Album 1/t-1.MP3"),
-                                      doneLine("Album 2/t.wav", out(), "Artist/Album 2/t.MP3"),
-                                      doneLine("Live/t.wav", out(), "other/Live/t.MP3"),
-                                      doneLine(single, out(), "t.MP3"), summary(4, 0, 0)}));
+  EXPECT_EQ(
+      slashed(linesOf(run.out)),
+      slashed({startLine(4, out()), doneLine("Album 1/t.wav", out(), "Artist/Album 1/t-1.MP3"),
+               doneLine("Album 2/t.wav", out(), "Artist/Album 2/t.MP3"),
+               doneLine("Live/t.wav", out(), "other/Live/t.MP3"), doneLine(single, out(), "t.MP3"),
+               summary(4, 0, 0)}));
   EXPECT_EQ(fs::file_size(out("Artist/Album 1/t.MP3")), 4u);
 
   // Without it, the same names share the output folder.
@@ -419,7 +420,8 @@ TEST_F(ConvertProgramTest, NamesOutputsByTheirTagsInFoldersItMakes) {
   };
   const std::string song =
       "-metadata artist=Nina -metadata album=Blue -metadata track=3/12 "
-      "-metadata 'title=Lilac: Wine' -metadata date=1966-05-01";
+      "-metadata " +
+      testing_support::shellQuoted("title=Lilac: Wine") + " -metadata date=1966-05-01";
   std::string first = taggedTone("a.mp3", song);
   std::string second = taggedTone("b.ogg", song);
   std::string hostile = taggedTone("c.flac", "-metadata artist=../x -metadata title=a/b");
@@ -428,16 +430,16 @@ TEST_F(ConvertProgramTest, NamesOutputsByTheirTagsInFoldersItMakes) {
                                "{artist}/{album}/{year} {track:02} - {title}", "--safe-names",
                                "--lower-case-extension", first, second, hostile, untagged});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(linesOf(run.out),
-            (std::vector<std::string>{
-                startLine(4, out()), doneLine(first, out(), "Nina/Blue/1966 03 - Lilac_ Wine.mp3"),
-                doneLine(second, out(), "Nina/Blue/1966 03 - Lilac_ Wine-1.mp3"),
-                doneLine(hostile, out(), ".._x/Unknown Album/Unknown Year 00 - a_b.mp3"),
-                doneLine(untagged, out(), "Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3"),
-                summary(4, 0, 0)}));
+  EXPECT_EQ(
+      slashed(linesOf(run.out)),
+      slashed({startLine(4, out()), doneLine(first, out(), "Nina/Blue/1966 03 - Lilac_ Wine.mp3"),
+               doneLine(second, out(), "Nina/Blue/1966 03 - Lilac_ Wine-1.mp3"),
+               doneLine(hostile, out(), ".._x/Unknown Album/Unknown Year 00 - a_b.mp3"),
+               doneLine(untagged, out(), "Unknown Artist/Unknown Album/Unknown Year 00 - d.mp3"),
+               summary(4, 0, 0)}));
   std::set<std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(out()))
-    tree.insert(fs::relative(entry.path(), out()).string());
+    tree.insert(slashed(testing_support::pathText(fs::relative(entry.path(), out()))));
   EXPECT_EQ(tree, (std::set<std::string>{"Nina", "Nina/Blue", "Nina/Blue/1966 03 - Lilac_ Wine.mp3",
                                          "Nina/Blue/1966 03 - Lilac_ Wine-1.mp3", ".._x",
                                          ".._x/Unknown Album",
@@ -519,6 +521,8 @@ TEST_F(ConvertProgramTest, OverwriteNeverReplacesAnInput) {
   const std::vector<Case> cases{
       {"the input stands at the name",
        [&](const std::string& root) { return std::vector<std::string>{inOut(root)}; }, numbered},
+#ifndef _WIN32
+      // Wine makes no symbolic links (Windows makes them only with a privilege).
       {"through a symbolic link",
        [&](const std::string& root) {
          fs::create_directories(folder_.file(root + "/in"));
@@ -526,6 +530,7 @@ TEST_F(ConvertProgramTest, OverwriteNeverReplacesAnInput) {
          return std::vector<std::string>{folder_.file(root + "/in/x.WAV")};
        },
        numbered},
+#endif
       {"through a hard link",
        [&](const std::string& root) {
          fs::create_directories(folder_.file(root + "/in"));
@@ -623,6 +628,9 @@ TEST_F(ConvertProgramTest, AFolderWithoutRecursiveIsRefused) {
   EXPECT_FALSE(fs::exists(out()));
 }
 
+#ifndef _WIN32
+// Signals and terminals are Linux's; scripts/windows-test stops the Windows program with Ctrl+C
+// in a console.
 TEST_F(ConvertProgramTest, CtrlCStopsEveryEncoderAndLeavesNoPartialFiles) {
   std::vector<std::string> arguments{"-p", kMp3, "-o", out(), "-j", "2"};
   for (std::string name : {"long1.wav", "long2.wav", "long3.wav"})
@@ -692,6 +700,8 @@ TEST_F(ConvertProgramTest, FilesAStopKeptFromStartingAreCountedOrListedWithVerbo
   }
 }
 
+#endif
+
 TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
   // Three inputs share a base name: their names are handed out in input order, whichever encoder
   // starts first.
@@ -728,17 +738,23 @@ TEST_F(ConvertProgramTest, TwoJobsGiveTheSameOutputsAsOne) {
 TEST_F(ConvertProgramTest, OddFileNameConvertsAndKeepsItsBaseName) {
   // Quotes, blanks, a leading dash, a colon (ffmpeg's protocol mark) and non-ASCII letters; given
   // as a relative path after "--".
+#ifdef _WIN32
+  // Windows allows neither quotation marks nor colons in a file name.
+  std::string name = "-odd 'quoted' it's ünïcödé 音乐";
+#else
   std::string name = "-odd \"quoted\" it's: ünïcödé 音乐";
+#endif
   tone(name + ".wav");
   ProgramRun run =
       runProgram({"-p", kMp3, "-o", "out", "--", name + ".wav"}, {.folder = folder_.path()});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   std::string output = out(name + ".MP3");
-  ASSERT_TRUE(fs::exists(output)) << run.out << run.err;
+  ASSERT_TRUE(fs::exists(fs::u8path(output))) << run.out << run.err;
   EXPECT_EQ(codecOf(output), "mp3\n");
-  EXPECT_EQ(run.out, "Converting 1 file into " + out() + "/\n" + name + ".wav -> " + name +
-                         ".MP3: done (" + core::sizeText(fs::file_size(output), "Kb") + ")\n" +
-                         summary(1, 0, 0) + "\n");
+  EXPECT_EQ(slashed(run.out),
+            slashed("Converting 1 file into " + out() + "/\n" + name + ".wav -> " + name +
+                    ".MP3: done (" + core::sizeText(fs::file_size(fs::u8path(output)), "Kb") +
+                    ")\n" + summary(1, 0, 0) + "\n"));
 }
 
 TEST_F(ConvertProgramTest, AnOutputFolderGivenRelativeOrFromHomeIsPrintedAndUsedInFull) {
@@ -758,8 +774,9 @@ TEST_F(ConvertProgramTest, AnOutputFolderGivenRelativeOrFromHomeIsPrintedAndUsed
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string output = c.full + "/tone.MP3";
     ASSERT_TRUE(fs::exists(output)) << c.given << "\n" << run.out << run.err;
-    EXPECT_EQ(run.out, startLine(1, c.full) + "\n" + doneLine(input, c.full, "tone.MP3") + "\n" +
-                           summary(1, 0, 0) + "\n");
+    EXPECT_EQ(slashed(run.out),
+              slashed(startLine(1, c.full) + "\n" + doneLine(input, c.full, "tone.MP3") + "\n" +
+                      summary(1, 0, 0) + "\n"));
     // Quiet says nothing but the summary.
     run = runProgram({"-q", "-p", kMp3, "-o", c.given, input}, {.folder = folder_.path()});
     EXPECT_EQ(run.out, summary(1, 0, 0) + "\n") << c.given;
@@ -767,6 +784,8 @@ TEST_F(ConvertProgramTest, AnOutputFolderGivenRelativeOrFromHomeIsPrintedAndUsed
   EXPECT_FALSE(fs::exists(folder_.file("~")));
 }
 
+#ifndef _WIN32
+// A pseudo-terminal is Linux's.
 TEST_F(ConvertProgramTest, OnATerminalRunningLinesAreRedrawnInPlace) {
   std::string input = tone("tone.wav", 60);
   ProgramOptions terminal;
@@ -871,6 +890,7 @@ TEST_F(ConvertProgramTest, QuietPrintsOnlyTheFailuresAndTheSummary) {
     EXPECT_TRUE(fs::exists(out(std::string(quiet) + "/good.MP3")));
   }
 }
+#endif
 
 }  // namespace
 }  // namespace cli
